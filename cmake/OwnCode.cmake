@@ -1,0 +1,25 @@
+# Warning and sanitizer flags for Dronewalk's own targets (never applied to third-party code).
+add_library(dw_warnings INTERFACE)
+target_compile_options(dw_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                             -Woverloaded-virtual -Wno-unused-parameter)
+if(DW_WERROR)
+  target_compile_options(dw_warnings INTERFACE -Werror)
+endif()
+if(DW_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# dw_add_test(name SOURCES...) builds one test program and registers its cases with CTest.
+function(dw_add_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE dw_test_support GTest::gmock GTest::gtest_main dw_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# dw_add_bench(name SOURCES...) builds one benchmark program, always optimised.
+function(dw_add_bench name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE dronewalk_game dronewalk_platform benchmark::benchmark dw_warnings)
+  target_compile_options(${name} PRIVATE -O2)
+endfunction()

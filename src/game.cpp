@@ -1,0 +1,7 @@
+#include "game.h"
+
+namespace game {
+
+void RegisterGameTypes() {}
+
+}  // namespace game
