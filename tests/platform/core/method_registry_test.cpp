@@ -1,0 +1,86 @@
+// Operations callable from data: lookup through base types, argument conversion, bindings.
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+using dwtest::EngineTest;
+
+namespace {
+
+class Lamp : public dw::Component {
+  DW_COMPONENT(Lamp, dw::Component)
+ public:
+  std::string last;
+  void TurnOn() { last = "on"; }
+  void SetLit(bool v) { last = v ? "lit" : "unlit"; }
+  void SetLevel(int v) { last = "level " + std::to_string(v); }
+  void SetBrightness(float v) { last = "brightness " + std::to_string(v); }
+  void Say(const std::string& s) { last = "say " + s; }
+};
+
+class ColourLamp : public Lamp {
+  DW_COMPONENT(ColourLamp, Lamp)
+ public:
+  void TurnOnRed() { last = "red"; }
+};
+
+struct MethodTest : EngineTest {
+  MethodTest() {
+    dw::Methods::Add<Lamp>("TurnOn", &Lamp::TurnOn);
+    dw::Methods::Add<Lamp>("SetLit", &Lamp::SetLit);
+    dw::Methods::Add<Lamp>("SetLevel", &Lamp::SetLevel);
+    dw::Methods::Add<Lamp>("SetBrightness", &Lamp::SetBrightness);
+    dw::Methods::Add<Lamp>("Say", &Lamp::Say);
+    dw::Methods::Add<ColourLamp>("TurnOnRed", &ColourLamp::TurnOnRed);
+  }
+};
+
+TEST_F(MethodTest, CallsWithEachArgumentKind) {
+  auto* lamp = engine().CreateObject("Lamp")->AddComponent<ColourLamp>();
+  struct Case {
+    const char* op;
+    dw::MethodArg arg;
+    bool ok;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"TurnOn", {}, true, "on"},
+      {"TurnOnRed", {}, true, "red"},  // the subclass's own operation
+      {"SetLit", true, true, "lit"},
+      {"SetLit", {}, true, "unlit"},  // no argument: the zero value
+      {"SetLevel", 3, true, "level 3"},
+      {"SetLevel", 2.9f, true, "level 2"},
+      {"SetBrightness", 2, true, "brightness 2.000000"},
+      {"SetBrightness", 0.5f, true, "brightness 0.500000"},
+      {"Say", std::string("hi"), true, "say hi"},
+      {"Say", 4, false, ""},
+      {"SetLevel", std::string("x"), false, ""},
+      {"Missing", {}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    lamp->last.clear();
+    EXPECT_EQ(dw::Methods::Call(*lamp, c.op, c.arg), c.ok);
+    EXPECT_EQ(lamp->last, c.result);
+  }
+  EXPECT_TRUE(log.Contains("ColourLamp on Lamp has no operation Missing"));
+  EXPECT_TRUE(log.Contains("ColourLamp.Say: argument 4 does not fit"));
+}
+
+TEST_F(MethodTest, BindingFindsTheComponentByTypeNameIncludingBases) {
+  dw::SceneObject* o = engine().CreateObject("Lamp");
+  auto* lamp = o->AddComponent<ColourLamp>();
+  dw::Binding b{o, "Lamp", "SetLevel", 7};
+  EXPECT_TRUE(b.Invoke());
+  EXPECT_EQ(lamp->last, "level 7");
+
+  dw::Binding wrongType{o, "Door", "Open", {}};
+  EXPECT_FALSE(wrongType.Invoke());
+  EXPECT_TRUE(log.Contains("Lamp has no Door component"));
+
+  dw::Binding noTarget{nullptr, "Lamp", "TurnOn", {}};
+  EXPECT_FALSE(noTarget.Invoke());
+  EXPECT_EQ(log.Count("target object is missing"), 1);
+}
+
+}  // namespace
