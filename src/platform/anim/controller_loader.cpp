@@ -324,7 +324,9 @@ std::shared_ptr<AnimClip> ReadClip(const Document& doc, const json& v, const Whe
       const AnimTrack& a = clip->tracks[i];
       const AnimTrack& b = clip->tracks[j];
       if (a.path == b.path && a.property == b.property && a.color == b.color)
-        doc.Error(at.Key("tracks").Index(i), fmt::format("track {} already drives this property of \"{}\"", j, a.path));
+        doc.Error(at.Key("tracks").Index(i),
+                  fmt::format("track {} already drives this property of {}", j,
+                              a.path.empty() ? std::string("the animator's object") : "\"" + a.path + "\""));
     }
   }
   std::stable_sort(clip->events.begin(), clip->events.end(),
