@@ -424,23 +424,50 @@ TEST_F(AnimTest, ColourTracksDriveRegisteredColourProperties) {
 }
 
 TEST_F(AnimTest, CrossFadeBlendsFromThePoseItLeaves) {
+  // "Down" slides along x for as long as it plays; "Raised" holds a height and hides the lamp.
   dw::Animator* a = MakeRig(R"({"parameters": [{"name": "Up", "type": "bool"}],
     "states": [
-      {"name": "Down", "clip": {"tracks": [{"path": "", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}]}]}},
-      {"name": "Raised", "clip": {"tracks": [{"path": "", "property": "position", "keys": [{"time": 0, "value": [0, 2, 0]}]}]}}],
+      {"name": "Down", "clip": {"length": 10, "tracks": [
+        {"path": "", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 10, "value": [10, 0, 0]}]}]}},
+      {"name": "Raised", "clip": {"tracks": [
+        {"path": "", "property": "position", "keys": [{"time": 0, "value": [0, 2, 0]}]},
+        {"path": "Lamp", "property": "active", "keys": [{"time": 0, "value": false}]}]}}],
     "transitions": [{"from": "Down", "to": "Raised", "duration": 0.5, "conditions": [{"parameter": "Up"}]}]})");
-  Step();
+  dw::SceneObject* lamp = engine().CreateObject("Lamp", rig->transform());
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  StepSeconds(0.5);
   a->SetBool("Up", true);
   Step();
   EXPECT_TRUE(a->isInTransition());
   EXPECT_EQ(a->currentStateName(), "Down");
   EXPECT_EQ(a->nextStateName(), "Raised");
-  StepSeconds(0.25);
-  EXPECT_NEAR(rig->transform()->localPosition().y, 1.0f, 2.0f / 0.5f * kFrame60 + 1e-4);
-  StepSeconds(0.25 + kFrame60);
+  StepSeconds(0.2);
+  EXPECT_TRUE(lamp->activeSelf());  // a flag switches halfway through the fade
+  StepSeconds(0.05);
+  // Halfway: the height is half-way to 2, and x is half the leaving clip's x, which kept moving.
+  const float slack = 2.0f / 0.5f * kFrame60 + 1e-3f;
+  dw::Vec3 p = rig->transform()->localPosition();
+  EXPECT_NEAR(p.y, 1.0f, slack);
+  EXPECT_NEAR(p.x, 0.5f * (0.75f + 2 * kFrame60), slack);
+  StepSeconds(0.1);
+  EXPECT_FALSE(lamp->activeSelf());
+  StepSeconds(0.15 + kFrame60);
   EXPECT_FALSE(a->isInTransition());
   EXPECT_EQ(a->currentStateName(), "Raised");
   EXPECT_FLOAT_EQ(rig->transform()->localPosition().y, 2.0f);
+  EXPECT_FLOAT_EQ(rig->transform()->localPosition().x, 0.0f);
+}
+
+TEST_F(AnimTest, AnyStateTransitionDoesNotRestartTheStateItLeadsTo) {
+  dw::Animator* a = MakeRig(R"({"parameters": [{"name": "Dead", "type": "bool"}],
+    "states": [{"name": "Idle"}, {"name": "Die", "clip": {"length": 1, "events": [{"time": 0, "operation": "Hit"}]}}],
+    "transitions": [{"from": "*", "to": "Die", "conditions": [{"parameter": "Dead"}]}]})");
+  a->SetBool("Dead", true);  // held true while the state plays
+  StepSeconds(0.5);
+  EXPECT_EQ(a->currentStateName(), "Die");
+  EXPECT_EQ(sink->received.size(), 1u);
+  EXPECT_GT(a->normalizedTime(), 0.4f);
 }
 
 TEST_F(AnimTest, TimeScaleZeroStopsAnimatorsUnlessTheyRunInRealTime) {
