@@ -416,7 +416,7 @@ bool Animator::ExitTimeReached(const AnimTransition& t) const {
   double before = cur_.prev / length;
   double k = before < t.exitTime ? 0.0 : std::floor(before - t.exitTime) + 1.0;
   double point = t.exitTime + k;
-  return (point > before || (cur_.includeStart && point >= before)) && point <= now;
+  return point > before && point <= now;
 }
 
 const AnimTransition* Animator::ChooseTransition() const {
