@@ -84,6 +84,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& dataFolder)
       early.values_.clear();
       early.dirty_.clear();
     }
+    early.warnedEarlyUse_ = false;
   }
 }
 
@@ -114,9 +115,8 @@ const PreferenceStore::Entry* PreferenceStore::Find(std::string_view key) const 
 }
 
 void PreferenceStore::NoteUseBeforeInstall(std::string_view what, std::string_view key) const {
-  static bool said = false;
-  if (said) return;
-  said = true;
+  if (warnedEarlyUse_) return;
+  warnedEarlyUse_ = true;
   Log("prefs: '{}' {} before the preference store was open (reads give 0; writes wait in memory)",
       key, what);
 }
@@ -366,6 +366,20 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenOnce(std::string& reason) {
     return OpenOutcome::Broken;
   }
 
+  // Nothing is written before the file is known to be ours or new: a database of another
+  // program is moved aside exactly as it was.
+  int64_t appId = QueryInt(db_, "PRAGMA application_id", code);
+  int64_t version = code == SQLITE_OK ? QueryInt(db_, "PRAGMA user_version", code) : 0;
+  int64_t objects = code == SQLITE_OK ? QueryInt(db_, "SELECT count(*) FROM sqlite_schema", code) : 0;
+  if (code != SQLITE_OK) return fail(code, "schema");
+  bool fresh = appId == 0 && version == 0 && objects == 0;
+  if (!fresh && (appId != kApplicationId || version != kSchemaVersion)) {
+    reason = appId != kApplicationId
+                 ? std::string("a database of another program")
+                 : fmt::format("schema version {} (this build knows {})", version, kSchemaVersion);
+    return OpenOutcome::Broken;
+  }
+
   sqlite3_stmt* mode = nullptr;
   code = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
   if (code == SQLITE_OK) code = sqlite3_step(mode) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db_);
@@ -377,29 +391,18 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenOnce(std::string& reason) {
 
   code = Exec(db_, "BEGIN IMMEDIATE");
   if (code != SQLITE_OK) return fail(code, "lock");
-  int64_t appId = QueryInt(db_, "PRAGMA application_id", code);
-  int64_t version = code == SQLITE_OK ? QueryInt(db_, "PRAGMA user_version", code) : 0;
-  int64_t objects = code == SQLITE_OK ? QueryInt(db_, "SELECT count(*) FROM sqlite_schema", code) : 0;
-  if (code != SQLITE_OK) {
-    Exec(db_, "ROLLBACK");
-    return fail(code, "schema");
-  }
-  if (appId == 0 && version == 0 && objects == 0) {
-    // A new file (or an empty one): ours to set up. The other copy waits on our lock and finds
-    // the schema done.
-    std::string create = fmt::format("{} PRAGMA application_id={}; PRAGMA user_version={};",
-                                     kCreateSchema, kApplicationId, kSchemaVersion);
-    code = Exec(db_, create.c_str());
+  if (fresh) {
+    // Under the write lock: the other copy may have set the file up since we looked.
+    objects = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", code);
+    if (code == SQLITE_OK && objects == 0) {
+      std::string create = fmt::format("{} PRAGMA application_id={}; PRAGMA user_version={};",
+                                       kCreateSchema, kApplicationId, kSchemaVersion);
+      code = Exec(db_, create.c_str());
+    }
     if (code != SQLITE_OK) {
       Exec(db_, "ROLLBACK");
       return fail(code, "create");
     }
-  } else if (appId != kApplicationId || version != kSchemaVersion) {
-    Exec(db_, "ROLLBACK");
-    reason = appId != kApplicationId
-                 ? std::string("a database of another program")
-                 : fmt::format("schema version {} (this build knows {})", version, kSchemaVersion);
-    return OpenOutcome::Broken;
   }
   if (!Prepare()) {
     std::string message = sqlite3_errmsg(db_);

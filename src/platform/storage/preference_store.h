@@ -138,6 +138,7 @@ class PreferenceStore : public EngineSystem {
   bool clearAll_ = false;
   bool standIn_ = false;
   bool failing_ = false;
+  mutable bool warnedEarlyUse_ = false;
 
   static inline PreferenceStore* current_ = nullptr;
 };

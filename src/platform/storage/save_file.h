@@ -55,7 +55,7 @@ class SaveFile {
   /// Largest file accepted on reading, in bytes.
   static constexpr size_t kMaxFileBytes = size_t{4} << 20;
   /// How deep values may nest inside a record (each field, element and pointer is a level).
-  static constexpr int kMaxDepth = 256;
+  static constexpr int kMaxDepth = 1024;
   /// Longest record name.
   static constexpr size_t kMaxNameBytes = 255;
 
