@@ -64,6 +64,22 @@ int64_t QueryInt(sqlite3* db, const char* sql, int& code) {
   return value;
 }
 
+// Runs quick_check; `verdict` gets its first line ("ok" for a sound file).
+int QuickCheck(sqlite3* db, std::string& verdict) {
+  sqlite3_stmt* check = nullptr;
+  int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+  verdict.clear();
+  if (code == SQLITE_OK) {
+    while ((code = sqlite3_step(check)) == SQLITE_ROW) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+      if (verdict.empty()) verdict = text ? text : "?";
+    }
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+  }
+  sqlite3_finalize(check);
+  return code;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& dataFolder)
@@ -200,6 +216,16 @@ void PreferenceStore::Shutdown() { Flush(); }
 bool PreferenceStore::Flush() {
   if (!db_) return false;
   bool ok = !hasPendingWrites() || Commit(kSlowBusyMs);
+  // The file is small, so checking it costs little; this is the last chance to notice that
+  // something broke it under us and to rewrite everything we hold before the game goes away.
+  std::string verdict;
+  if (db_) {
+    int code = QuickCheck(db_, verdict);
+    if (IsDamage(code) || (code == SQLITE_OK && verdict != "ok")) {
+      RecoverFromDamage(code == SQLITE_OK ? "quick_check: " + verdict : sqlite3_errstr(code));
+      ok = db_ && Commit(kSlowBusyMs);
+    }
+  }
   // Commits are not synced one by one (that costs a disk flush per frame); a checkpoint puts
   // them safely on disk before the game may lose power or be killed in the background.
   if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -207,12 +233,32 @@ bool PreferenceStore::Flush() {
 }
 
 bool PreferenceStore::Commit(int busyTimeoutMs) {
+  int code = CommitOnce(busyTimeoutMs);
+  if (IsDamage(code)) {
+    // The file broke under us: everything we hold goes into a new one at once, since this may
+    // be the last commit before the game quits.
+    RecoverFromDamage(sqlite3_errstr(code));
+    code = db_ ? CommitOnce(busyTimeoutMs) : code;
+  }
+  if (code != SQLITE_OK) {
+    if (!failing_)
+      Log("prefs: could not write {} ({}); the changes are kept and tried again",
+          path_.string(), sqlite3_errstr(code));
+    failing_ = true;
+    return false;
+  }
+  if (failing_) Log("prefs: {} takes writes again", path_.string());
+  failing_ = false;
+  return true;
+}
+
+int PreferenceStore::CommitOnce(int busyTimeoutMs) {
   sqlite3_busy_timeout(db_, busyTimeoutMs);
   int code = Exec(db_, "BEGIN IMMEDIATE");
   if (code == SQLITE_OK) {
     // Reading the other copy's commits here, inside our write transaction, means nothing can
     // slip in between the merge and our writes.
-    if (!clearAll_ && !ReloadIfChanged()) code = sqlite3_errcode(db_);
+    if (!clearAll_ && !ReloadIfChanged()) code = sqlite3_extended_errcode(db_);
     if (code == SQLITE_OK && !WritePending()) code = sqlite3_extended_errcode(db_);
     if (code == SQLITE_OK) code = Exec(db_, "COMMIT");
     if (code != SQLITE_OK) {
@@ -221,22 +267,13 @@ bool PreferenceStore::Commit(int busyTimeoutMs) {
       code = kept;
     }
   }
-  if (code != SQLITE_OK) {
-    if (!failing_)
-      Log("prefs: could not write {} ({}); the changes are kept and tried again",
-          path_.string(), sqlite3_errstr(code));
-    failing_ = true;
-    if (IsDamage(code)) RecoverFromDamage(code);
-    return false;
-  }
-  if (failing_) Log("prefs: {} takes writes again", path_.string());
-  failing_ = false;
+  if (code != SQLITE_OK) return code;
   for (Map::value_type* kv : dirty_) kv->second.dirty = false;
   for (Map::value_type* kv : dirty_)
     if (kv->second.kind == Kind::Deleted) values_.erase(kv->first);
   dirty_.clear();
   clearAll_ = false;
-  return true;
+  return SQLITE_OK;
 }
 
 bool PreferenceStore::WritePending() {
@@ -331,7 +368,7 @@ bool PreferenceStore::Open() {
       Log("prefs: cannot open {}: {}", path_.string(), reason);
       return false;
     }
-    MoveAside(reason);
+    MoveAside(reason, "starting from defaults");
   }
   return false;
 }
@@ -349,17 +386,8 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenOnce(std::string& reason) {
   sqlite3_busy_timeout(db_, kSlowBusyMs);
 
   // quick_check reads every page; a file of another kind fails here with "not a database".
-  sqlite3_stmt* check = nullptr;
-  code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
   std::string verdict;
-  if (code == SQLITE_OK) {
-    while ((code = sqlite3_step(check)) == SQLITE_ROW) {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-      if (verdict.empty()) verdict = text ? text : "";
-    }
-    if (code == SQLITE_DONE) code = SQLITE_OK;
-  }
-  sqlite3_finalize(check);
+  code = QuickCheck(db_, verdict);
   if (code != SQLITE_OK) return fail(code, "check");
   if (verdict != "ok") {
     reason = fmt::format("quick_check: {}", verdict);
@@ -441,7 +469,7 @@ void PreferenceStore::CloseDb() {
   db_ = nullptr;
 }
 
-void PreferenceStore::MoveAside(std::string_view reason) {
+void PreferenceStore::MoveAside(std::string_view reason, std::string_view next) {
   std::string base = path_.string() + ".broken-" + TimeStamp();
   std::string target = base;
   std::error_code ec;
@@ -456,15 +484,14 @@ void PreferenceStore::MoveAside(std::string_view reason) {
     std::string side = path_.string() + suffix;
     if (std::filesystem::exists(side, ec)) std::rename(side.c_str(), (target + suffix).c_str());
   }
-  Log("prefs: {} is unusable ({}); moved aside to {}, starting from defaults", path_.string(),
-      reason, target);
+  Log("prefs: {} is unusable ({}); moved aside to {}, {}", path_.string(), reason, target, next);
 }
 
-void PreferenceStore::RecoverFromDamage(int code) {
+void PreferenceStore::RecoverFromDamage(const std::string& reason) {
   // Moving the file aside keeps whatever it still holds; what we hold in memory is the newest
   // state, so all of it goes into the new file.
   CloseDb();
-  MoveAside(sqlite3_errstr(code));
+  MoveAside(reason, "writing what the game holds to a new file");
   Map kept = std::move(values_);
   values_.clear();
   dirty_.clear();

@@ -72,8 +72,9 @@ class PreferenceStore : public EngineSystem {
   void DeleteKey(std::string_view key);
   /// Forgets every key, in the file too (the other copy's keys included).
   void DeleteAll();
-  /// Commits pending writes now and makes them durable against power loss. False (with a log
-  /// line) when the file could not take them; they stay pending and are tried again.
+  /// Commits pending writes now, checks the file (a damaged one is moved aside and everything
+  /// held in memory is written to a new one) and makes the writes durable against power loss.
+  /// False (with a log line) when the file could not take them; they stay pending.
   bool Flush();
 
   /// True when the store has a file (false: running from memory only).
@@ -115,13 +116,14 @@ class PreferenceStore : public EngineSystem {
   OpenOutcome OpenOnce(std::string& reason);
   bool Prepare();
   void CloseDb();
-  void MoveAside(std::string_view reason);
+  void MoveAside(std::string_view reason, std::string_view next);
   bool Commit(int busyTimeoutMs);
+  int CommitOnce(int busyTimeoutMs);
   bool ReloadIfChanged();
   bool LoadAll();
   bool WritePending();
   int64_t DataVersion();
-  void RecoverFromDamage(int code);
+  void RecoverFromDamage(const std::string& reason);
 
   std::filesystem::path folder_;
   std::filesystem::path path_;

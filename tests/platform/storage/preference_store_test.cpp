@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <fstream>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -351,5 +353,65 @@ TEST_F(PreferenceStoreTest, ABusyFileKeepsTheWritesAndTakesThemLater) {
   EXPECT_EQ(other.Value("Level"), 2);
   EXPECT_TRUE(log.Contains("takes writes again"));
 }
+
+// Another program breaking the file under the running game, and how the game gets to notice.
+struct DamageCase {
+  const char* name;
+  std::function<void(const std::filesystem::path& file)> damage;
+  bool foundByTheNextCommit;  // else by the check at pause
+};
+
+const DamageCase kDamageCases[] = {
+    {"SchemaPointsNowhere",
+     [](const std::filesystem::path& file) {
+       RawDb(file).Exec(
+           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = 9999 WHERE name = 'prefs';"
+           "PRAGMA schema_version = 1000");
+     },
+     true},
+    {"PagesOverwritten",
+     [](const std::filesystem::path& file) {
+       RawDb(file).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+       std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+       f.seekp(4096 * 2);
+       std::string junk(4096 * 2, '\x5a');
+       f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+     },
+     false},
+};
+
+class DamageWhileRunningTest : public PreferenceStoreTest,
+                               public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamageWhileRunningTest, KeepsEveryValueInANewFile) {
+  PreferenceStore store(folder.path());
+  for (int i = 0; i < 3000; ++i) store.SetInt("key number " + std::to_string(i), i);
+  store.SetFloat("Save_Sensitivity", 0.5f);
+  store.EndFrame();
+  GetParam().damage(file());
+  if (GetParam().foundByTheNextCommit) {
+    store.SetInt("Save_Toys", 3);
+    store.EndFrame();
+    EXPECT_EQ(log.Count("moved aside"), 1) << ::testing::PrintToString(log.lines());
+    store.EndFrame();
+  } else {
+    EXPECT_TRUE(store.Flush());  // the game goes to the background, nothing pending
+    EXPECT_EQ(log.Count("moved aside"), 1) << ::testing::PrintToString(log.lines());
+  }
+  EXPECT_FALSE(store.hasPendingWrites());
+  EXPECT_TRUE(log.Contains("writing what the game holds to a new file"));
+  EXPECT_EQ(BrokenFiles().size(), 1u);
+
+  PreferenceStore reopened(folder.path());
+  EXPECT_EQ(reopened.GetInt("key number 2999"), 2999);
+  EXPECT_EQ(reopened.GetFloat("Save_Sensitivity"), 0.5f);
+  if (GetParam().foundByTheNextCommit) {
+    EXPECT_EQ(reopened.GetInt("Save_Toys"), 3);
+  }
+  EXPECT_EQ(BrokenFiles().size(), 1u) << "the new file is sound";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamageWhileRunningTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
