@@ -85,10 +85,7 @@ int QuickCheck(sqlite3* db, std::string& verdict) {
 PreferenceStore::PreferenceStore(const std::filesystem::path& dataFolder)
     : folder_(dataFolder), path_(dataFolder / std::string(kFileName)) {
   dirty_.reserve(64);
-  if (!Open()) {
-    Log("prefs: {} cannot be used; running from memory, changes of this session will not be kept",
-        path_.string());
-  }
+  Open();
   if (!current_) {
     current_ = this;
     // Game code that wrote before the store was open keeps its writes.
@@ -365,10 +362,16 @@ bool PreferenceStore::Open() {
     if (outcome == OpenOutcome::Ok) return true;
     CloseDb();
     if (outcome == OpenOutcome::Unusable) {
-      Log("prefs: cannot open {}: {}", path_.string(), reason);
+      Log("prefs: cannot open {} ({}); running from memory, changes of this session will not be "
+          "kept",
+          path_.string(), reason);
       return false;
     }
-    MoveAside(reason, "starting from defaults");
+    if (attempt == 0) MoveAside(reason, "starting from defaults");
+    else
+      Log("prefs: a new {} is unusable too ({}); running from memory, changes of this session "
+          "will not be kept",
+          path_.string(), reason);
   }
   return false;
 }
@@ -497,7 +500,6 @@ void PreferenceStore::RecoverFromDamage(const std::string& reason) {
   dirty_.clear();
   if (!Open()) {
     values_ = std::move(kept);
-    Log("prefs: running from memory, changes of this session will not be kept");
     return;
   }
   values_ = std::move(kept);

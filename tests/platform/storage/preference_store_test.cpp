@@ -296,6 +296,7 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeOpenedIsLeftAlone) {
   EXPECT_TRUE(std::filesystem::is_directory(file()));
   EXPECT_TRUE(BrokenFiles().empty());
   EXPECT_TRUE(log.Contains("running from memory"));
+  EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
   store.SetInt("Level", 2);
   EXPECT_EQ(store.GetInt("Level"), 2) << "the session still works from memory";
   EXPECT_FALSE(store.Flush());
