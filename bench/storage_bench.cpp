@@ -1,0 +1,107 @@
+// Cost of the preference store per frame: the settings slider writes one key every frame, and
+// the game reads a handful of keys every frame. Also reports heap allocations per frame.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "platform/core/log.h"
+#include "platform/storage/preference_store.h"
+
+namespace {
+
+struct Folder {
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dw-bench-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};
+
+const char* const kKeys[20] = {
+    "Level",           "Level_Start",        "Level_End",         "CheckCam_Map3",
+    "Save_IntroGame",  "Save_Toys",          "Save_DroneControl", "Save_RemoteControl",
+    "Save_CamUpdateDrone", "Save_FirstCheckDrone", "Tutorial",    "Tutorial_Slide",
+    "First_Game",      "Save_VolumeSound",   "Save_VolumeMusic",  "Save_Sensitivity",
+    "PickUp_TOY1_Map1", "PickUp_TOY2_Map1",  "PickUp_TOY3_Map1",  "CLICK_KEY_TUTORIALS",
+};
+
+// One frame of the settings popup: the slider writes the sensitivity, the frame ends.
+void BM_WriteOneKeyPerFrame(benchmark::State& state) {
+  Folder folder;
+  dw::PreferenceStore store(folder.path);
+  float value = 0.0f;
+  long long before = dwbench::Allocations();
+  for (auto _ : state) {
+    value += 0.001f;
+    store.SetFloat("Save_Sensitivity", value);
+    store.EndFrame();
+  }
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(dwbench::Allocations() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WriteOneKeyPerFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of play: 20 keys read, nothing written, the frame ends (the store looks for the
+// other copy's commits).
+void BM_Read20KeysPerFrame(benchmark::State& state) {
+  Folder folder;
+  dw::PreferenceStore store(folder.path);
+  for (int i = 0; i < 20; ++i) store.SetInt(kKeys[i], i);
+  store.EndFrame();
+  long long before = dwbench::Allocations();
+  int64_t sum = 0;
+  for (auto _ : state) {
+    for (const char* key : kKeys) sum += store.GetInt(key);
+    store.EndFrame();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(dwbench::Allocations() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Read20KeysPerFrame)->Unit(benchmark::kMicrosecond);
+
+// The reads alone, per read.
+void BM_ReadOneKey(benchmark::State& state) {
+  Folder folder;
+  dw::PreferenceStore store(folder.path);
+  for (int i = 0; i < 20; ++i) store.SetInt(kKeys[i], i);
+  store.EndFrame();
+  size_t i = 0;
+  int64_t sum = 0;
+  for (auto _ : state) {
+    sum += store.GetInt(kKeys[i]);
+    i = (i + 1) % 20;
+  }
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_ReadOneKey)->Unit(benchmark::kNanosecond);
+
+// Opening the store at start-up on a file of all the game's keys.
+void BM_Open(benchmark::State& state) {
+  Folder folder;
+  {
+    dw::PreferenceStore store(folder.path);
+    for (int i = 0; i < 20; ++i) store.SetInt(kKeys[i], i);
+  }
+  for (auto _ : state) {
+    dw::PreferenceStore store(folder.path);
+    benchmark::DoNotOptimize(store.GetInt("Level"));
+  }
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dw::SetLogToStderr(false);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
