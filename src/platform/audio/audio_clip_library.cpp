@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/audio/synth.h"
 
@@ -222,17 +224,31 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
     entries.push_back(std::move(entry));
   }
 
-  std::vector<std::shared_ptr<const AudioClip>> clips;
+  std::vector<std::shared_ptr<const AudioClip>> clips(entries.size());
   if (errors.empty()) {
-    for (Entry& e : entries) {
-      if (e.file.empty()) {
-        clips.push_back(RenderSynthClip(e.name, e.synth));
-      } else {
-        auto loaded = LoadAudioClipFile(e.name, e.file);
-        if (loaded) clips.push_back(std::move(*loaded));
-        else errors.push_back(fmt::format("{}: \"{}\": {}", path, e.name, loaded.error()));
+    // Rendering and decoding are independent per clip and take most of the start-up time, so
+    // they share the machine's cores; results keep the manifest's order.
+    std::vector<std::string> failures(entries.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i; (i = next.fetch_add(1)) < entries.size();) {
+        Entry& e = entries[i];
+        if (e.file.empty()) {
+          clips[i] = RenderSynthClip(e.name, e.synth);
+        } else if (auto loaded = LoadAudioClipFile(e.name, e.file)) {
+          clips[i] = std::move(*loaded);
+        } else {
+          failures[i] = fmt::format("{}: \"{}\": {}", path, e.name, loaded.error());
+        }
       }
-    }
+    };
+    size_t workers = std::min<size_t>(entries.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (auto& f : failures)
+      if (!f.empty()) errors.push_back(std::move(f));
   }
   if (!errors.empty()) {
     std::string message;

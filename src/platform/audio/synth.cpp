@@ -142,21 +142,33 @@ void RenderLayer(const SynthLayer& l, size_t clipFrames, std::vector<float>& mix
   if (useHigh) high.Set(true, l.highpass, l.resonance);
   uint32_t noise = l.seed * 2654435761u + 12345u;
   double phase = 0.0;
+  // Per-note values, worked out when a note begins rather than on every sample.
+  size_t currentNote = static_cast<size_t>(-1);
+  double noteLen = noteSeconds, noteHz = l.frequency, sweepStep = 1.0, sweepGain = 1.0;
+  bool rest = false;
+  const double sweepRatio = l.sweepTo > 0.0f ? static_cast<double>(l.sweepTo) / l.frequency : 1.0;
 
   for (size_t f = first; f < last; ++f) {
     double tLayer = static_cast<double>(f - first) / sr;
-    size_t noteIndex = patterned ? static_cast<size_t>(tLayer / noteSeconds) : 0;
+    size_t noteIndex = patterned ? std::min(static_cast<size_t>(tLayer / noteSeconds),
+                                            static_cast<size_t>((layerSeconds - 1e-9) / noteSeconds))
+                                 : 0;
     double tNote = tLayer - static_cast<double>(noteIndex) * noteSeconds;
-    double noteLen = std::min(noteSeconds, layerSeconds - static_cast<double>(noteIndex) * noteSeconds);
-    const std::optional<float>* note = patterned ? &l.notes[noteIndex % l.notes.size()] : nullptr;
-
-    double hz = l.frequency;
-    if (note && note->has_value()) hz *= std::exp2(**note / 12.0);
-    if (l.sweepTo > 0.0f) hz *= std::pow(static_cast<double>(l.sweepTo) / l.frequency, tNote / noteSeconds);
+    if (noteIndex != currentNote) {
+      currentNote = noteIndex;
+      noteLen = std::min(noteSeconds, layerSeconds - static_cast<double>(noteIndex) * noteSeconds);
+      const std::optional<float>* note = patterned ? &l.notes[noteIndex % l.notes.size()] : nullptr;
+      rest = note && !note->has_value();
+      noteHz = l.frequency * (note && note->has_value() ? std::exp2(**note / 12.0) : 1.0);
+      sweepStep = std::pow(sweepRatio, 1.0 / (noteSeconds * sr));
+      sweepGain = 1.0;
+      if (patterned) phase = 0.0;  // each note starts on a clean cycle
+    }
+    double hz = noteHz * sweepGain;
+    sweepGain *= sweepStep;
     if (l.vibratoDepth > 0.0f)
       hz *= std::exp2(l.vibratoDepth * std::sin(kTwoPi * l.vibratoRate * tLayer) / 12.0);
     double dt = std::min(0.5, hz / sr);
-    if (patterned && tNote * sr < 1.0) phase = 0.0;  // each note starts on a clean cycle
 
     double s;
     switch (l.wave) {
@@ -183,9 +195,7 @@ void RenderLayer(const SynthLayer& l, size_t clipFrames, std::vector<float>& mix
     }
     if (useHigh) s = high.Run(s);
 
-    double amp = l.gain;
-    if (note && !note->has_value()) amp = 0.0;
-    else amp *= EnvelopeAt(l.envelope, tNote, noteLen);
+    double amp = rest ? 0.0 : l.gain * EnvelopeAt(l.envelope, tNote, noteLen);
     if (l.tremoloDepth > 0.0f)
       amp *= 1.0 - l.tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * l.tremoloRate * tLayer));
     s *= amp;

@@ -120,6 +120,11 @@ TEST_F(ClipFilesTest, ManifestLoadsFilesAndSynthesizedClips) {
   EXPECT_NEAR(dw::AudioClipLibrary::Find("Knock")->length(), 0.3, 0.005);
   EXPECT_NEAR(dw::AudioClipLibrary::Find("Zap")->length(), 0.4, 1e-4);
   EXPECT_GT(dw::AudioClipLibrary::Find("Zap")->rms(), 0.01f);
+
+  Write("empty.json", R"({ "clips": [] })");
+  loaded = dw::AudioClipLibrary::LoadManifest(Path("empty.json"));
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(*loaded, 0);
 }
 
 TEST_F(ClipFilesTest, ABadManifestLoadsNothingAndListsEveryProblem) {
