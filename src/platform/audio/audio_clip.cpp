@@ -63,6 +63,7 @@ Error FileError(const std::string& path, const std::string& why) { return Error{
 Result<std::vector<int16_t>> Convert(const std::string& path, SDL_AudioFormat format, int channels,
                                      int rate, const uint8_t* data, size_t bytes) {
   std::vector<int16_t> out;
+  if (bytes < sizeof(int16_t) || !data) return out;
   if (format == AUDIO_S16SYS && channels == kAudioChannels && rate == kAudioSampleRate) {
     out.resize(bytes / sizeof(int16_t));
     std::memcpy(out.data(), data, out.size() * sizeof(int16_t));

@@ -207,6 +207,36 @@ TEST_F(AudioSourceTest, SourcesPlayTogetherAndDestroyedSourcesStop) {
   EXPECT_EQ(audio().activeSourceCount(), 0);
 }
 
+TEST_F(AudioSourceTest, CopiesTakeTheFieldsButNotThePlayback) {
+  struct Case {
+    bool playOnAwake;
+    bool copyPlays;
+  };
+  for (Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.playOnAwake ? "playOnAwake" : "no playOnAwake");
+    dw::AudioSource* original = MakeSource("Original");
+    original->volume = 0.3f;
+    original->loop = true;
+    original->playOnAwake = c.playOnAwake;
+    original->Play();
+    Step(12);
+    dw::SceneObject* copyObject = engine().Instantiate(*original->gameObject());
+    auto* copy = copyObject->GetComponent<dw::AudioSource>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->clip, original->clip);
+    EXPECT_EQ(copy->volume, 0.3f);
+    EXPECT_TRUE(copy->loop);
+    EXPECT_EQ(copy->isPlaying(), c.copyPlays);
+    EXPECT_NEAR(copy->time(), 0.0f, 1e-6) << "a copy never carries on the original's playback";
+    copy->Stop();
+    EXPECT_TRUE(original->isPlaying()) << "stopping the copy leaves the original alone";
+    EXPECT_NEAR(original->time(), 0.2f, 1e-3);
+    dw::Destroy(copyObject);
+    dw::Destroy(original->gameObject());
+    Step();
+  }
+}
+
 TEST_F(AudioSourceTest, OperationsAreCallableFromData) {
   dw::RegisterAudioTypes();
   CaptureTrace("audio");
