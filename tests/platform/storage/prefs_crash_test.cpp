@@ -76,6 +76,15 @@ FileState Inspect(const std::filesystem::path& file) {
   query("PRAGMA integrity_check", [&](sqlite3_stmt* st) {
     if (state.integrity.empty()) state.integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
   });
+  // A kill between creating the file and committing its schema leaves an empty database, which
+  // the store treats as new.
+  bool hasTable = false;
+  query("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'",
+        [&](sqlite3_stmt* st) { hasTable = sqlite3_column_int(st, 0) > 0; });
+  if (!hasTable) {
+    sqlite3_close(db);
+    return state;
+  }
   query("SELECT key, value FROM prefs", [&](sqlite3_stmt* st) {
     std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     int64_t value = sqlite3_column_int64(st, 1);
