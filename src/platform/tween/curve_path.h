@@ -14,7 +14,8 @@ namespace dw {
 enum class PathType : int32_t {
   /// Straight segments from point to point.
   Linear = 0,
-  /// A smooth curve through every point (uniform Catmull-Rom; the ends are extended by mirroring).
+  /// A smooth curve through every point (centripetal Catmull-Rom, which never loops between two
+  /// points; the ends are extended by mirroring).
   CatmullRom = 1,
 };
 
@@ -40,9 +41,12 @@ class CurvePath {
  private:
   int segmentCount() const;
   Vec3 SegmentPoint(int segment, float u) const;
+  Vec3 SegmentVelocity(int segment, float u) const;
+  float ArcLength(int segment, float a, float b) const;
   Vec3 ControlPoint(int index) const;
-  // Finds the sample span holding `distance`; returns the segment and its parameter.
-  void Locate(float distance, int& segment, float& u) const;
+  // Finds the sample span holding `distance`: the segment, a first guess of its parameter,
+  // the parameter where the span starts and how far into the span the distance lies.
+  void Locate(float distance, int& segment, float& u, float& spanStartU, float& intoSpan) const;
 
   std::vector<Vec3> points_;
   // Cumulative length at each sample; samplesPerSegment_ samples per segment plus the first.
