@@ -39,18 +39,21 @@ class CurvePath {
   Vec3 TangentAt(float distance) const;
 
  private:
-  int segmentCount() const;
-  Vec3 SegmentPoint(int segment, float u) const;
-  Vec3 SegmentVelocity(int segment, float u) const;
-  float ArcLength(int segment, float a, float b) const;
+  struct Segment {
+    Vec3 p0, p1, p2, p3;
+    float t0, t1, t2, t3;  // knots; only p1 and p2 matter for straight segments
+  };
+  int segmentCount() const { return static_cast<int>(segments_.size()); }
   Vec3 ControlPoint(int index) const;
-  // Finds the sample span holding `distance`: the segment, a first guess of its parameter,
-  // the parameter where the span starts and how far into the span the distance lies.
-  void Locate(float distance, int& segment, float& u, float& spanStartU, float& intoSpan) const;
+  Vec3 SegmentPoint(int segment, float u) const;
+  float SegmentSpeed(int segment, float u) const;
 
   std::vector<Vec3> points_;
-  // Cumulative length at each sample; samplesPerSegment_ samples per segment plus the first.
+  std::vector<Segment> segments_;
+  // Cumulative length at the end of each sample span (the first entry is 0).
   std::vector<float> lengths_;
+  // Speed (length per unit of segment parameter) at the start and end of each sample span.
+  std::vector<Vec2> spanSpeeds_;
   int samplesPerSegment_ = 1;
   float length_ = 0.0f;
   PathType type_ = PathType::Linear;

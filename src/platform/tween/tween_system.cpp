@@ -62,6 +62,7 @@ void ClearRecord(TweenRecord& r) {
   r.pathType = PathType::Linear;
   r.loops = 1;
   r.duration = r.delay = 0.0f;
+  r.invDuration = 0.0;
   r.overshoot = kDefaultOvershoot;
   r.position = r.createdTime = r.createdUnscaled = 0.0;
   r.targetId = r.hostId = r.ownerId = ObjectId{};
@@ -87,14 +88,23 @@ struct LoopPos {
   bool finished;
 };
 
-LoopPos Locate(const TweenRecord& r, double played) {
+inline LoopPos Locate(const TweenRecord& r, double played) {
   int loops = r.loops;
   if (r.duration <= 0.0f) return {std::max(loops, 1) - 1, 1.0f, true};
+  if (loops == 1) {
+    // The common case, without the division and rounding of loop counting.
+    if (played >= static_cast<double>(r.duration) - kEndSlack) return {0, 1.0f, true};
+    return {0, played <= 0.0 ? 0.0f : static_cast<float>(played * r.invDuration), false};
+  }
   double d = r.duration;
   if (loops > 0 && played >= d * loops - kEndSlack) return {loops - 1, 1.0f, true};
   if (played <= 0.0) return {0, 0.0f, false};
-  double k = std::floor(played / d);
-  double u = (played - k * d) / d;
+  double k = std::floor(played * r.invDuration);
+  double u = (played - k * d) * r.invDuration;
+  if (u >= 1.0) {  // rounding at a loop boundary
+    k += 1.0;
+    u = 0.0;
+  }
   return {static_cast<int>(std::min(k, 1e9)), static_cast<float>(u), false};
 }
 
@@ -401,6 +411,7 @@ bool TweenSystem::Seek(uint32_t index, double position, bool fire, const SeekCon
     return true;
   }
   if (!r.started) {
+    r.invDuration = r.duration > 0.0f ? 1.0 / r.duration : 0.0;
     ReadStart(r);
     r.started = true;
     if (fire && r.onStart && !Call(r.onStart, r, ctx)) return false;

@@ -71,6 +71,7 @@ struct TweenRecord {
   double position = 0.0;
   double createdTime = 0.0;
   double createdUnscaled = 0.0;
+  double invDuration = 0.0;  // set when the tween starts
 
   // Target, the object it lives on, and an optional owner it dies with.
   ObjectId targetId;
