@@ -277,13 +277,12 @@ bool TweenSystem::Disturbed(const SeekContext& ctx) const {
   return !root.alive || root.generation != ctx.generation || root.version != ctx.version;
 }
 
-bool TweenSystem::Call(const std::function<void()>& slot, TweenRecord& r, const SeekContext& ctx) {
-  // The callback may replace its own slot; run a moved-out copy so that is safe.
-  auto& mutableSlot = const_cast<std::function<void()>&>(slot);
-  std::function<void()> fn = std::move(mutableSlot);
+bool TweenSystem::Call(std::function<void()>& slot, TweenRecord& r, const SeekContext& ctx) {
+  // The callback may replace its own slot; run it moved out of the slot so that is safe.
+  std::function<void()> fn = std::move(slot);
   uint32_t generation = r.generation, version = r.version;
   fn();
-  if (!mutableSlot && r.generation == generation) mutableSlot = std::move(fn);
+  if (!slot && r.generation == generation) slot = std::move(fn);
   return !Disturbed(ctx) && r.alive && r.generation == generation && r.version == version;
 }
 
@@ -535,7 +534,6 @@ void TweenSystem::ResetToStart(uint32_t index) {
 }
 
 void TweenSystem::Advance(float deltaTime, float unscaledDeltaTime) {
-  advancing_ = true;
   size_t kept = 0;
   // New tweens made by callbacks join the end of the list and are reached in this same pass.
   for (size_t i = 0; i < active_.size(); ++i) {
@@ -570,7 +568,6 @@ void TweenSystem::Advance(float deltaTime, float unscaledDeltaTime) {
     active_[kept++] = index;
   }
   active_.resize(kept);
-  advancing_ = false;
 }
 
 void TweenSystem::KillAll() {

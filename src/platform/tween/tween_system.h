@@ -117,7 +117,7 @@ class TweenSystem : public EngineSystem {
   void Die(detail::TweenRecord& r);
   bool TargetsAlive(detail::TweenRecord& r) const;
   bool Disturbed(const SeekContext& ctx) const;
-  bool Call(const std::function<void()>& fn, detail::TweenRecord& r, const SeekContext& ctx);
+  bool Call(std::function<void()>& slot, detail::TweenRecord& r, const SeekContext& ctx);
   bool Seek(uint32_t index, double position, bool fire, const SeekContext& ctx);
   bool MoveTimeline(detail::TweenRecord& seq, double from, double to, bool fire,
                     const SeekContext& ctx);
@@ -145,7 +145,6 @@ class TweenSystem : public EngineSystem {
   std::vector<std::unique_ptr<detail::TweenRecord[]>> blocks_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> active_;  // top-level tweens in creation order
-  bool advancing_ = false;
 };
 
 }  // namespace dw

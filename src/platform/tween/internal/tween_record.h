@@ -67,27 +67,24 @@ struct TweenRecord {
   float delay = 0.0f;
   float overshoot = kDefaultOvershoot;
 
-  // Time: seconds since the tween began, delay included.
-  double position = 0.0;
-  double createdTime = 0.0;
-  double createdUnscaled = 0.0;
+  // Fields every update touches, kept together.
+  double position = 0.0;     // seconds since the tween began, delay included
   double invDuration = 0.0;  // set when the tween starts
-
-  // Target, the object it lives on, and an optional owner it dies with.
   ObjectId targetId;
-  ObjectId hostId;
   ObjectId ownerId;
-  SceneObject* host = nullptr;        // valid while the target resolves
+  SceneObject* host = nullptr;        // the target's object; valid while the target resolves
   SceneObject* ownerHost = nullptr;   // valid while the owner resolves
   Object* liveTarget = nullptr;       // the target as resolved for the current update
-
-  // Values.
   const TweenAccess* access = nullptr;
-  Vec4 param{0.0f};   // the end value as given (or offset when relative; shake strength)
   Vec4 start{0.0f};
   Vec4 end{0.0f};
   Vec4 change{0.0f};
-  Vec4 extra{0.0f};   // jump: power, count; shake: vibrato, randomness
+
+  double createdTime = 0.0;
+  double createdUnscaled = 0.0;
+  ObjectId hostId;
+  Vec4 param{0.0f};  // the end value as given (or offset when relative; shake strength)
+  Vec4 extra{0.0f};  // jump: power, count; shake: vibrato, randomness
   std::vector<Vec3> points;  // path points as given, or shake waypoints
   CurvePath curve;
   std::function<Vec4(Object*)> getFn;
