@@ -10,7 +10,11 @@
 //   s.AppendCallback([this] { Open(); });              // at 1.5 s
 //
 // A tween placed in a sequence reads its start values when the timeline reaches it. A tween
-// whose target is destroyed drops out silently; the rest of the sequence goes on.
+// whose target is destroyed drops out silently; the rest of the sequence goes on. Items are
+// visited in time order, so when one long frame passes several of them their callbacks still
+// come in timeline order. Callbacks (the items' and the inserted ones) fire when the timeline
+// passes them going forwards: a yoyo loop playing back fires none. A sequence's incremental
+// loops play like restart loops.
 
 #include <functional>
 

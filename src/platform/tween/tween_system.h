@@ -49,7 +49,8 @@ class TweenSystem : public EngineSystem {
 
   /// The tween system of the running engine, or null when none was added.
   static TweenSystem* Current();
-  /// Adds a tween system to `engine` at kOrder unless it has one; returns it.
+  /// Adds a tween system to `engine` at kOrder unless it has one; returns it. The runner calls
+  /// it when it builds the engine; tests do too.
   static TweenSystem& Install(Engine& engine);
 
   void Advance(float deltaTime, float unscaledDeltaTime) override;

@@ -26,7 +26,6 @@
 #include <span>
 #include <type_traits>
 
-#include "platform/core/log.h"
 #include "platform/math/math.h"
 #include "platform/tween/curve_path.h"
 #include "platform/tween/sequence.h"
