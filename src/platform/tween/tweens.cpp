@@ -1,6 +1,7 @@
 #include "platform/tween/tweens.h"
 
 #include "platform/core/component.h"
+#include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/tween/color_target.h"
 #include "platform/tween/internal/transform_access.h"
