@@ -19,6 +19,18 @@ constexpr int kRecoverIterations = 4;
 Vec3 Horizontal(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
 Vec3 ProjectOnPlane(Vec3 v, Vec3 n) { return v - n * glm::dot(v, n); }
+
+// The part of `move` taken before a hit, stopping kGap short of the surface (measured along
+// its normal) so the next sweep starts clear; backing off along the move keeps a capsule
+// resting on a slope from creeping sideways.
+Vec3 BackedOff(Vec3 move, const SweepHit& hit) {
+  float len = glm::length(move);
+  if (len < 1e-9f) return Vec3(0.0f);
+  Vec3 dir = move / len;
+  float travelled = hit.fraction * len;
+  float back = std::min(kGap / std::max(-glm::dot(dir, hit.normal), 0.1f), travelled);
+  return dir * (travelled - back);
+}
 }  // namespace
 
 void CharacterController::SetCenter(Vec3 center) {
@@ -88,6 +100,7 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
     pos += push + glm::normalize(push) * kGap;
   }
 
+  const float startFoot = pos.y - halfHeight;
   CollisionFlags flags = CollisionFlags::None;
   const float vertical = displacement.y;
   Vec3 side = Horizontal(displacement);
@@ -121,7 +134,7 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
         break;
       }
       float len = glm::length(rest);
-      pos += rest * hit.fraction + hit.normal * kGap;
+      pos += BackedOff(rest, hit);
       Vec3 left = rest * (1.0f - hit.fraction);
       Vec3 n = hit.normal;
       if (!walkable(n)) {
@@ -147,16 +160,18 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
         pos += rest;
         break;
       }
-      pos += rest * hit.fraction + hit.normal * kGap;
+      pos += BackedOff(rest, hit);
       Vec3 left = rest * (1.0f - hit.fraction);
       bool ground = walkable(hit.normal);
-      if (!ground && hit.point.y < pos.y - halfHeight + capRadius) {
-        // An edge: look straight down just inside it for a walkable top.
-        Vec3 toAxis = Horizontal(pos - hit.point);
-        float l = glm::length(toAxis);
-        Vec3 probe = hit.point + kUp * 0.05f + (l > 1e-5f ? toAxis / l * 0.02f : Vec3(0.0f));
+      // Only an edge within step height of where the move began can be stood on.
+      if (!ground && hit.point.y < pos.y - halfHeight + capRadius &&
+          hit.point.y <= startFoot + std::max(stepOffset_, 0.0f) + kGap) {
+        // Resting on an edge: look straight down just past it for a walkable top.
+        Vec3 outward = Horizontal(hit.point - pos);
+        float l = glm::length(outward);
+        Vec3 probe = hit.point + kUp * 0.1f + (l > 1e-5f ? outward / l * 0.02f : Vec3(0.0f));
         SweepHit below;
-        if (w.SolidRay(probe, probe + kDown * 0.1f, self, t, below) && walkable(below.normal)) ground = true;
+        if (w.SolidRay(probe, probe + kDown * 0.15f, self, t, below) && walkable(below.normal)) ground = true;
       }
       if (ground) {
         flags |= CollisionFlags::Below;

@@ -49,8 +49,8 @@ bool ContainsPoint(const btCollisionObject* o, int childIndex, const btVector3& 
       auto* cap = static_cast<const btCapsuleShape*>(s);
       int axis = cap->getUpAxis();
       float hh = cap->getHalfHeight(), r = cap->getRadius();
-      btVector3 q = local;
-      q[axis] = std::clamp(q[axis], -hh, hh);
+      btVector3 q(0, 0, 0);  // closest point of the capsule's core segment
+      q[axis] = std::clamp(local[axis], -hh, hh);
       return (local - q).length2() <= (r + eps) * (r + eps);
     }
     default:
@@ -244,6 +244,12 @@ void PhysicsWorldImpl::SwapRemove(std::vector<T*>& list, T* item) {
   list[static_cast<size_t>(slot)]->slot_ = slot;
   list.pop_back();
   item->slot_ = -1;
+}
+
+Vec3 PhysicsWorldImpl::VelocityBeforeStep(const Collider* c) {
+  if (c->body_) return c->body_->preStepVelocity_;
+  if (auto* cc = dynamic_cast<const CharacterController*>(c)) return cc->velocity();
+  return Vec3(0.0f);
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -651,11 +657,6 @@ void SendCollision(SceneObject* o, Collision& collision) {
   for (size_t i = 0; i < list.size(); ++i) list[i]->OnCollisionEnter(collision);
 }
 
-Vec3 VelocityOf(const Collider* c) {
-  if (c->attachedRigidbody()) return c->attachedRigidbody()->velocity();
-  if (auto* cc = dynamic_cast<const CharacterController*>(c)) return cc->velocity();
-  return Vec3(0.0f);
-}
 
 // The objects a contact of `self` reports to: its own, and its rigid body's when that differs.
 int Receivers(Collider* self, SceneObject* (&out)[2]) {
@@ -685,7 +686,7 @@ void PhysicsWorldImpl::Dispatch() {
       for (int i = 0; i < nb; ++i) SendTrigger(toB[i], ev.kind, *a);
       continue;
     }
-    Vec3 va = VelocityOf(a), vb = VelocityOf(b);
+    Vec3 va = VelocityBeforeStep(a), vb = VelocityBeforeStep(b);
     Collision ca;
     ca.collider = b;
     ca.rigidbody = b->attachedRigidbody();

@@ -71,14 +71,13 @@ TEST_F(ContactTest, TwoStaticCollidersReportNothingEvenWhenMoved) {
 }
 
 TEST_F(ContactTest, ColliderOnABodysChildReportsToBothObjects) {
-  Floor();
+  Floor()->gameObject()->AddComponent<ContactLog>();
   BoxCollider* zone = Box("Zone", {0, 3, 0}, {4, 1, 4}, true);
   zone->gameObject()->AddComponent<ContactLog>();
   SceneObject* crate = Object("Crate", {0, 6, 0});
   crate->AddComponent<ContactLog>();
   Box("Lid", {0, 6, 0}, {1, 1, 1}, false, crate->transform())->gameObject()->AddComponent<ContactLog>();
   Body(crate);
-  Floor()->gameObject()->AddComponent<ContactLog>();
   Step(1, kStep);
   TakeEvents();
 
@@ -128,11 +127,14 @@ TEST_F(ContactTest, TakingAColliderOutSendsNoExitAndPuttingItBackSendsEnter) {
     EXPECT_EQ(Count(e, "Probe.Enter(Zone)"), 1);
     EXPECT_EQ(Count(e, "Zone.Stay(Probe)"), 2);
 
+    // A destroy happens at the end of the frame, after that frame's step.
     c.takeOut(*zone);
-    Step(3, kStep);
+    Step(1, kStep);
+    Events first = TakeEvents();
+    Step(2, kStep);
     e = TakeEvents();
-    EXPECT_EQ(Count(e, "Zone.Exit(Probe)"), 0);
-    EXPECT_EQ(Count(e, "Probe.Exit(Zone)"), 0);
+    EXPECT_EQ(Count(first, "Zone.Exit(Probe)") + Count(e, "Zone.Exit(Probe)"), 0);
+    EXPECT_EQ(Count(first, "Probe.Exit(Zone)") + Count(e, "Probe.Exit(Zone)"), 0);
     EXPECT_EQ(Count(e, "Probe.Stay(Zone)"), 0);
 
     if (c.putBack) {

@@ -146,7 +146,7 @@ TEST_F(QueryTest, MovedAndRemovedCollidersAreSeenAtOnceAfterSync) {
 TEST_F(QueryTest, ScaledShapesFollowTheirTransforms) {
   SphereCollider* ball = Sphere("Ball", {0, 0, 10}, 0.5f);
   ball->transform()->SetLocalScale({4, 4, 4});
-  Step();
+  world.SyncTransforms();
   RaycastHit hit;
   ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 8.0f, 2e-3f);

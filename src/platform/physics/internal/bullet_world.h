@@ -119,6 +119,7 @@ struct PhysicsWorldImpl {
   void Attach(Collider* c);
   void Detach(Collider* c, bool keepBodyShape = false, bool keepPairs = false);
   static Rigidbody* NearestLiveBody(const Collider* c);
+  static Vec3 VelocityBeforeStep(const Collider* c);
   template <class T>
   static void SwapRemove(std::vector<T*>& list, T* item);
   void BuildStandalone(Collider* c);
