@@ -845,7 +845,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   rb->motion_.reset();
   rb->solids_.clear();
   rb->followers_.clear();
-  // When only the body goes, its colliders stay, as static ones or on a body further up.
+  // When only the body goes, its colliders stay, as static ones or on a body further up; when
+  // its object goes inactive they are about to go too.
+  if (!rb->gameObject()->activeInHierarchy()) return;
   for (Collider* c : members)
     if (c->isActiveAndEnabled()) w.Attach(c);
 }

@@ -60,10 +60,12 @@ void Rigidbody::SetUseGravity(bool use) {
 void Rigidbody::SetIsKinematic(bool kinematic) {
   if (isKinematic_ == kinematic) return;
   isKinematic_ = kinematic;
-  if (live_) {
-    if (kinematic) body_->setLinearVelocity(btVector3(0, 0, 0)), body_->setAngularVelocity(btVector3(0, 0, 0));
-    world_->RefreshBody(this);
+  if (!live_) return;
+  if (kinematic) {
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    body_->setAngularVelocity(btVector3(0, 0, 0));
   }
+  world_->RefreshBody(this);
 }
 
 Vec3 Rigidbody::velocity() const { return live_ ? FromBt(body_->getLinearVelocity()) : velocity_; }
