@@ -50,13 +50,26 @@ void CharacterController::SetSkinWidth(float width) {
   ShapeChanged();
 }
 
+CharacterController::CharacterController(const CharacterController& o)
+    : Collider(o),
+      center_(o.center_),
+      radius_(o.radius_),
+      height_(o.height_),
+      slopeLimit_(o.slopeLimit_),
+      stepOffset_(o.stepOffset_),
+      skinWidth_(o.skinWidth_),
+      minMoveDistance_(o.minMoveDistance_) {}
+
+CharacterController::~CharacterController() { delete sweepShape_; }
+
 btCollisionShape* CharacterController::CreateShape(Vec3 scale) const {
   // The capsule carries its skin: it stops `skinWidth` short of what it meets, and triggers
-  // see it that much early.
+  // see it that much early. The one in the world reaches a hair further than the one swept, so
+  // what the controller stops against touches it.
   float r = std::fabs(radius_) * std::max(std::fabs(scale.x), std::fabs(scale.z));
   float h = std::max(std::fabs(height_) * std::fabs(scale.y), 2.0f * r);
   float skin = std::max(skinWidth_, 0.0f);
-  return new btCapsuleShape(std::max(r + skin, 1e-3f), h - 2.0f * r);
+  return new btCapsuleShape(std::max(r + skin, 1e-3f) + kCharacterContactReach, h - 2.0f * r);
 }
 
 void CharacterController::ShapePose(Vec3& position, Quat& rotation) const {
@@ -81,7 +94,13 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
   w.SyncChain(t);
   w.SyncStandalone(this);
 
-  const btConvexShape* shape = static_cast<const btConvexShape*>(shape_);
+  if (!sweepShape_ || sweepFor_ != shape_) {
+    auto* worldShape = static_cast<const btCapsuleShape*>(shape_);
+    delete sweepShape_;
+    sweepShape_ = new btCapsuleShape(worldShape->getRadius() - kCharacterContactReach, 2.0f * worldShape->getHalfHeight());
+    sweepFor_ = shape_;
+  }
+  const btConvexShape* shape = static_cast<const btConvexShape*>(sweepShape_);
   btCollisionObject* self = standalone_;
   const Vec3 offset = ShapeOffset(t->lossyScale());
   const Vec3 start = t->position() + offset;
@@ -95,7 +114,7 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
   // Whatever moved into the capsule since the last move (a door, a platform) pushes it out.
   for (int i = 0; i < kRecoverIterations; ++i) {
     placeSelf(pos);
-    Vec3 push = w.DeepestPenetration(self, t, kGap);
+    Vec3 push = w.DeepestPenetration(self, t, kCharacterContactReach, kGap);
     if (push == Vec3(0.0f)) break;
     pos += push + glm::normalize(push) * kGap;
   }

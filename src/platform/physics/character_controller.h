@@ -24,6 +24,10 @@ constexpr bool operator&(CollisionFlags a, CollisionFlags b) {
 class CharacterController : public Collider {
   DW_COMPONENT(CharacterController, Collider)
  public:
+  CharacterController() = default;
+  CharacterController(const CharacterController& other);
+  ~CharacterController() override;
+
   template <class V>
   void Fields(V& v) {
     v("center", center_);
@@ -83,6 +87,8 @@ class CharacterController : public Collider {
 
   CollisionFlags collisionFlags_ = CollisionFlags::None;
   Vec3 velocity_{0.0f};
+  btCollisionShape* sweepShape_ = nullptr;      // owned: the capsule Move sweeps
+  const btCollisionShape* sweepFor_ = nullptr;  // the world shape it was made for
 };
 
 }  // namespace dw

@@ -20,6 +20,9 @@ PhysicsWorld* gCurrent = nullptr;
 
 // Contact points farther apart than this do not touch (Bullet keeps points a little beyond).
 constexpr float kTouchSlop = 1e-3f;
+// A character controller's capsule in the world reaches a little past the one it sweeps, so
+// what it stops against still touches it.
+constexpr float kCharacterTouchSlop = kCharacterContactReach;
 constexpr int kUserIndexBody = 1;
 
 bool IsCharacter(const Collider* c) { return dynamic_cast<const CharacterController*>(c) != nullptr; }
@@ -573,10 +576,11 @@ void PhysicsWorldImpl::GatherContacts() {
     const btCollisionObject* o1 = m->getBody1();
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
-      if (pt.getDistance() > kTouchSlop) continue;
+      if (pt.getDistance() > kCharacterTouchSlop) continue;
       Collider* c0 = ColliderOf(o0, pt.m_index0);
       Collider* c1 = ColliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      if (pt.getDistance() > kTouchSlop && !IsCharacter(c0) && !IsCharacter(c1)) continue;
       bool trigger = c0->isTrigger_ || c1->isTrigger_;
       auto dynamic = [](const Collider* c) { return c->body_ && !c->body_->isKinematic_; };
       if (!trigger && !dynamic(c0) && !dynamic(c1)) continue;
@@ -738,13 +742,15 @@ bool PhysicsWorldImpl::SolidRay(Vec3 from, Vec3 to, const btCollisionObject* sel
   return true;
 }
 
-Vec3 PhysicsWorldImpl::DeepestPenetration(btCollisionObject* object, const Transform* selfRoot, float slop) {
+Vec3 PhysicsWorldImpl::DeepestPenetration(btCollisionObject* object, const Transform* selfRoot, float inset,
+                                          float slop) {
   PenetrationCallback cb;
   cb.self = object;
   cb.selfRoot = selfRoot;
   world.contactTest(object, cb);
-  if (cb.deepest >= -slop) return Vec3(0.0f);
-  return FromBt(cb.normal) * -cb.deepest;
+  float depth = -cb.deepest - inset;
+  if (depth <= slop) return Vec3(0.0f);
+  return FromBt(cb.normal) * depth;
 }
 
 void PhysicsWorldImpl::RecordRay(Vec3 from, Vec3 to, bool hit) {

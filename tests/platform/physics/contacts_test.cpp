@@ -176,3 +176,44 @@ TEST_F(ContactTest, HooksReachDisabledComponentsAndSurviveADisarmingTrigger) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactTest, ControllerWalkingIntoALooseCrateHitsIt) {
+  Floor();
+  SceneObject* crate = Box("Crate", {3, 0.5f, 0}, {1, 1, 1})->gameObject();
+  crate->AddComponent<ContactLog>();
+  Body(crate);
+  CharacterController* cc = Controller("Player", {0, 1.09f, 0});
+  cc->gameObject()->AddComponent<ContactLog>();
+  Step(30, kStep);
+  TakeEvents();
+  Events all;
+  for (int i = 0; i < 40; ++i) {
+    cc->Move({0.05f, -0.1f, 0});
+    Step(1, kStep);
+    Events e = TakeEvents();
+    all.insert(all.end(), e.begin(), e.end());
+  }
+  EXPECT_EQ(Count(all, "Crate.Hit(Player)"), 1);
+  EXPECT_EQ(Count(all, "Player.Hit(Crate)"), 1);
+}
+
+TEST_F(ContactTest, ABodyAddedOrRemovedTakesItsCollidersAlong) {
+  BoxCollider* box = Box("Crate", {0, 5, 0}, {1, 1, 1});
+  Step(1, kStep);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  Rigidbody* rb = Body(box->gameObject());
+  EXPECT_EQ(box->attachedRigidbody(), rb);
+  Step(10, kStep);
+  EXPECT_LT(box->transform()->position().y, 5.0f);
+  float y = box->transform()->position().y;
+  rb->SetEnabled(false);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  EXPECT_TRUE(box->isLive());
+  Step(10, kStep);
+  EXPECT_EQ(box->transform()->position().y, y);
+  EXPECT_TRUE(world.Raycast({0, y, -5}, {0, 0, 1}, 10.0f));
+}
+
+}  // namespace

@@ -36,6 +36,9 @@ enum PhysicsGroup : int {
   kGroupTrigger = 8,
 };
 
+/// How far a character controller's capsule in the world reaches past the capsule it sweeps.
+inline constexpr float kCharacterContactReach = 0.01f;
+
 /// The collider a Bullet object (and compound child index) stands for, or null.
 Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 /// True when `c` sits on `root`'s object or below it.
@@ -144,9 +147,9 @@ struct PhysicsWorldImpl {
   /// Closest solid hit of a ray, ignoring `self` and the colliders under `selfRoot`.
   bool SolidRay(Vec3 from, Vec3 to, const btCollisionObject* self, const Transform* selfRoot,
                 SweepHit& hit);
-  /// Deepest overlap of `object` with solid colliders: the push that separates them (zero
-  /// when nothing overlaps by more than `slop`).
-  Vec3 DeepestPenetration(btCollisionObject* object, const Transform* selfRoot, float slop);
+  /// Deepest overlap of `object`, shrunk by `inset`, with solid colliders: the push that
+  /// separates them (zero when nothing overlaps by more than `slop`).
+  Vec3 DeepestPenetration(btCollisionObject* object, const Transform* selfRoot, float inset, float slop);
 
   void RecordRay(Vec3 from, Vec3 to, bool hit);
 };
