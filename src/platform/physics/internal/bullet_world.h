@@ -1,0 +1,157 @@
+#pragma once
+// Inside the physics world: the Bullet objects and the glue the components share. Not for use
+// outside platform/physics.
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/math/math.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/rigidbody.h"
+
+namespace dw {
+
+class Collider;
+class Rigidbody;
+class PhysicsDebugDraw;
+class Transform;
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+
+/// Broadphase groups: which pairs the world looks at (see PairFilter).
+enum PhysicsGroup : int {
+  kGroupStatic = 1,
+  kGroupKinematic = 2,  // kinematic bodies, character controllers, triggers riding a body
+  kGroupDynamic = 4,
+  kGroupTrigger = 8,
+};
+
+/// How far a character controller's capsule in the world reaches past the capsule it sweeps.
+inline constexpr float kCharacterContactReach = 0.01f;
+
+/// The collider a Bullet object (and compound child index) stands for, or null.
+Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+/// True when `c` sits on `root`'s object or below it.
+bool IsInSubtree(const Collider* c, const Transform* root);
+
+/// Pairs worth a narrowphase: something moves, and either a trigger or a dynamic body is in it.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+/// One touching pair of colliders in a step; `a` < `b` by identity.
+struct ContactPair {
+  uint64_t a = 0, b = 0;
+  ObjectId idA, idB;
+  bool trigger = false;
+  int contactCount = 0;
+  std::array<ContactPoint, Collision::kMaxContacts> contacts{};  // normals point towards A
+  Vec3 impulse{0.0f};                                            // towards A
+};
+
+enum class ContactEventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
+struct ContactEvent {
+  ContactEventKind kind;
+  int pair;  // index into the pairs the event came from
+  bool fromPrevious;
+};
+
+struct DebugRay {
+  Vec3 from{0.0f}, to{0.0f};
+  bool hit = false;
+};
+
+/// Result of a sweep of a character's capsule.
+struct SweepHit {
+  float fraction = 1.0f;
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+  const btCollisionObject* object = nullptr;
+};
+
+// The body's pose as Bullet should see it, and its pose at the last step (Bullet derives a
+// kinematic body's velocity from the move between the two).
+struct Rigidbody::Motion : btMotionState {
+  btTransform pose = btTransform::getIdentity();
+  btTransform stepPose = btTransform::getIdentity();
+  bool movedByCall = false;
+  void getWorldTransform(btTransform& out) const override { out = pose; }
+  void setWorldTransform(const btTransform& in) override { pose = in; }
+};
+
+struct PhysicsWorldImpl {
+  PhysicsWorldImpl();
+  ~PhysicsWorldImpl();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  PairFilter filter;
+
+  std::vector<Collider*> standalone;  // colliders with their own Bullet object
+  std::vector<Rigidbody*> bodies;
+  std::vector<ContactPair> pairs;     // touching pairs of the last step, sorted
+  std::vector<ContactPair> current;   // being gathered
+  std::vector<ContactEvent> events;
+  std::vector<ContactPair> eventPairs;  // pairs the events of this step refer to
+
+  btSphereShape querySphere{1.0f};
+  btCollisionObject queryObject;
+
+  PhysicsDebugDraw* debugDraw = nullptr;
+  std::array<DebugRay, 32> rays{};
+  int rayCount = 0;
+  int rayNext = 0;
+  double lastSimulationSeconds = 0.0;
+  bool dispatching = false;
+
+  /// Adds, removes and re-homes colliders.
+  void Attach(Collider* c);
+  void Detach(Collider* c, bool keepBodyShape = false, bool keepPairs = false);
+  static Rigidbody* NearestLiveBody(const Collider* c);
+  static Vec3 VelocityBeforeStep(const Collider* c);
+  template <class T>
+  static void SwapRemove(std::vector<T*>& list, T* item);
+  void BuildStandalone(Collider* c);
+  void PlaceStandalone(Collider* c);
+  void DropPairsOf(const Collider* c);
+  void RebuildBody(Rigidbody* rb);
+  void PlaceBody(Rigidbody* rb);
+  void WakeBodiesNear(const btCollisionObject* moved);
+
+  /// Brings the Bullet poses of the colliders on `t` and its ancestors up to date.
+  void SyncChain(const Transform* t);
+  bool SyncStandalone(Collider* c);
+
+  void Step(float dt);
+  void GatherContacts();
+  void Dispatch();
+
+  /// Closest solid hit of `shape` swept from `from` by `delta`, ignoring `self` and the
+  /// colliders under `selfRoot`, and surfaces it moves away from.
+  bool Sweep(const btConvexShape* shape, Vec3 from, Vec3 delta, const btCollisionObject* self,
+             const Transform* selfRoot, SweepHit& hit);
+  /// Closest solid hit of a ray, ignoring `self` and the colliders under `selfRoot`.
+  bool SolidRay(Vec3 from, Vec3 to, const btCollisionObject* self, const Transform* selfRoot,
+                SweepHit& hit);
+  /// Deepest overlap of `object`, shrunk by `inset`, with solid colliders: the push that
+  /// separates them (zero when nothing overlaps by more than `slop`).
+  Vec3 DeepestPenetration(btCollisionObject* object, const Transform* selfRoot, float inset, float slop);
+
+  void RecordRay(Vec3 from, Vec3 to, bool hit);
+};
+
+}  // namespace dw
