@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "platform/data/field_io.h"
 #include "platform/data/registry.h"
 
@@ -22,6 +24,18 @@ class DumpVisitor : public FieldVisitor {
 JsonNode Vec3Node(Vec3 v) {
   JsonNode a = JsonArray();
   for (int i = 0; i < 3; ++i) a.items.push_back(JsonFloat(std::stod(fmt::format("{}", v[i]))));
+  return a;
+}
+
+// Angles come back from the rotation with float noise (30.000002, -0.0); a ten-thousandth of a
+// degree is far below anything visible, and the dump reads as it was written.
+JsonNode AnglesNode(Vec3 v) {
+  JsonNode a = JsonArray();
+  for (int i = 0; i < 3; ++i) {
+    double d = std::round(static_cast<double>(v[i]) * 1e4) / 1e4;
+    if (d == 0.0 || d == 360.0) d = 0.0;
+    a.items.push_back(JsonFloat(d));
+  }
   return a;
 }
 }  // namespace
@@ -45,7 +59,7 @@ JsonNode DumpObject(const SceneObject& o) {
   const Transform& t = *o.transform();
   JsonNode tn = JsonObject();
   JsonSet(tn, "position", Vec3Node(t.localPosition()));
-  JsonSet(tn, "rotation", Vec3Node(t.localEulerAngles()));
+  JsonSet(tn, "rotation", AnglesNode(t.localEulerAngles()));
   JsonSet(tn, "scale", Vec3Node(t.localScale()));
   JsonSet(n, "transform", std::move(tn));
   JsonNode comps = JsonArray();
