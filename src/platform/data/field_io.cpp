@@ -188,6 +188,10 @@ void ReadRef(const FieldType& t, void* field, const JsonNode& v, FieldReadContex
 }
 
 void ReadBinding(Binding& b, const JsonNode& v, FieldReadContext& ctx) {
+  if (v.type == JsonType::Null) {
+    b = Binding{};
+    return;
+  }
   if (!v.isObject()) {
     ctx.Error(v, fmt::format("a binding is written as {{\"target\": ..., \"component\": ..., "
                              "\"operation\": ...}}, found {}",
@@ -516,6 +520,7 @@ JsonNode WriteField(const FieldType& t, const void* field) {
     case FieldKind::Asset: return JsonString(t.toName(field));
     case FieldKind::Binding: {
       const auto& b = *static_cast<const Binding*>(field);
+      if (!b.target.id().valid() && b.component.empty() && b.operation.empty()) return JsonNull();
       JsonNode o = JsonObject();
       JsonSet(o, "target", WriteField(FieldTypeOf<Ref<SceneObject>>(), &b.target));
       JsonSet(o, "component", JsonString(b.component));

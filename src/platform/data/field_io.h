@@ -12,7 +12,7 @@
 //   TemplateRef          { "template": "templates/key.json" }; null for none
 //   asset                its name, "Step"
 //   Binding              { "target": "Canvas/Play", "component": "Menu", "operation": "Show",
-//                          "argument": 2 }
+//                          "argument": 2 }; null for none
 
 #include <string>
 #include <string_view>
