@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  static dw::ContentLibrary content(DW_FUZZ_CONTENT_DIR);
+  // Never destroyed: it must not outlive the object table at exit.
+  static dw::ContentLibrary& content = *new dw::ContentLibrary(DW_FUZZ_CONTENT_DIR);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   auto scene = content.LoadSceneText("fuzz.json", text);
   if (scene) {
