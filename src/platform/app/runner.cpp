@@ -4,29 +4,62 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
+#include "platform/data/content_library.h"
+#include "platform/data/scene_dump.h"
+#include "platform/input/input.h"
 
 namespace dw {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kContentOrder = -2000;
+constexpr double kDefaultSeconds = 10.0;
+// A script without --seconds or --frames runs until it is done, but never longer than this.
+constexpr double kScriptCapSeconds = 3600.0;
+
+void PrintUsage() {
+  std::fprintf(stderr, "usage: dronewalk [--headless] [--scene FILE] [--seconds S | --frames N] "
+                       "[--dt S] [--trace CATEGORIES] [--script FILE] [--seed N] [--dump] [--help]\n");
+}
+
+void PrintErrors(const std::string& text) {
+  if (!text.empty()) std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+long long FramesFor(double seconds, double dt) {
+  return static_cast<long long>(std::ceil(seconds / dt - 1e-9));
+}
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   CLI::App app{"Dronewalk: a first-person adventure in three chapters", "dronewalk"};
   app.set_version_flag("--version", std::string("dronewalk ") + DW_VERSION);
   app.add_flag("--headless", o.headless, "Run without a window or sound device on a fixed frame time");
-  app.add_option("--seconds", o.seconds, "Stop after this much game time (headless)")->check(CLI::PositiveNumber);
-  app.add_option("--frames", o.frames, "Stop after this many frames (headless)")->check(CLI::PositiveNumber);
+  auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this much game time (headless)")
+                      ->check(CLI::PositiveNumber);
+  app.add_option("--frames", o.frames, "Stop after this many frames (headless; 0 loads and stops)")
+      ->check(CLI::NonNegativeNumber)
+      ->excludes(seconds);
   app.add_option("--dt", o.dt, "Frame time in seconds for headless runs")->check(CLI::Range(1e-4, 0.333));
   app.add_option("--trace", o.trace, "Print trace lines of these comma-separated categories (or all)");
   app.add_option("--data-dir", o.dataDir, "Folder for preferences and saves");
+  app.add_option("--content", o.content, "The content folder (scenes, templates, project.json)");
   app.add_option("--scene", o.scene, "Start in this scene file instead of scene 0");
   app.add_option("--script", o.script, "Play this scenario script");
   app.add_option("--seed", o.seed, "Seed of the random source");
   app.add_flag("--offline", o.offline, "Report no internet connection");
   app.add_flag("--no-ads", o.noAds, "Show no ads");
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  app.add_flag("--dump", o.dump, "Print the scene tree with every field when the run ends");
+  app.add_flag("--check", o.check, "Check every scene of the project (and --scene), then stop");
   app.add_option("--screenshot", o.screenshots, "Write a screenshot at T seconds: T:FILE.png");
   try {
     app.parse(argc, argv);
@@ -36,18 +69,30 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
-    std::fprintf(stderr, "usage: dronewalk [--headless] [--scene FILE] [--seconds S | --frames N] "
-                         "[--dt S] [--trace CATEGORIES] [--script FILE] [--seed N] [--help]\n");
+    PrintUsage();
     return 2;
   }
   return std::nullopt;
 }
 
+std::string FindContentDir(const std::string& given) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  if (fs::is_regular_file("content/project.json", ec)) return "content";
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+      if (fs::is_regular_file(p / "content" / "project.json", ec)) return (p / "content").string();
+    }
+  }
+#ifdef DW_SOURCE_CONTENT_DIR
+  if (fs::is_directory(DW_SOURCE_CONTENT_DIR, ec)) return DW_SOURCE_CONTENT_DIR;
+#endif
+  return "content";
+}
+
 long long RunHeadless(Engine& engine, const RunOptions& o) {
-  long long limit = 0;
-  if (o.frames) limit = *o.frames;
-  else if (o.seconds) limit = static_cast<long long>(std::ceil(*o.seconds / o.dt - 1e-9));
-  else limit = static_cast<long long>(std::ceil(10.0 / o.dt));
+  long long limit = o.frames ? *o.frames : FramesFor(o.seconds ? *o.seconds : kDefaultSeconds, o.dt);
   long long n = 0;
   while (n < limit && !engine.quitRequested()) {
     engine.Frame(static_cast<float>(o.dt));
@@ -59,19 +104,153 @@ long long RunHeadless(Engine& engine, const RunOptions& o) {
 int RunMain(int argc, char** argv, const GameHooks& game) {
   RunOptions options;
   if (auto status = ParseCommandLine(argc, argv, options)) return *status;
-  if (!options.trace.empty()) Trace::Enable(options.trace);
   if (options.seed) Random::Seed(*options.seed);
   if (game.registerTypes) game.registerTypes();
 
-  if (!options.headless) {
+  if (!options.headless && !options.check) {
     Log("dronewalk: the windowed runner is not built yet; running headless instead");
     options.headless = true;
   }
+
+  const std::string contentDir = FindContentDir(options.content);
   Engine engine;
-  long long frames = RunHeadless(engine, options);
+  InputSystem& input = InstallInput(engine);
+  ContentLibrary& content = engine.AddSystem<ContentLibrary>(kContentOrder, contentDir);
+  for (const Installer& install : game.installers)
+    if (install) install(engine, options);
+
+  std::error_code ec;
+  Project project;
+  if (fs::is_regular_file(fs::path(contentDir) / "project.json", ec)) {
+    auto loaded = content.LoadProject();
+    if (!loaded) {
+      PrintErrors(loaded.error());
+      return 2;
+    }
+    project = *loaded;
+  } else if (options.scene.empty()) {
+    PrintErrors(fmt::format("{}/project.json: no such file (use --content DIR or --scene FILE)", contentDir));
+    return 2;
+  }
+  std::vector<SceneEntry> scenes = content.BuildList(project);
+
+  // --scene names a file from here, or else one inside the content folder.
+  std::string sceneFile;
+  if (!options.scene.empty()) {
+    fs::path p(options.scene);
+    if (fs::exists(p, ec) || p.is_absolute())
+      sceneFile = fs::absolute(p, ec).lexically_normal().string();
+    else
+      sceneFile = options.scene;
+  }
+  int startIndex = 0;
+  if (!sceneFile.empty()) {
+    // A scene of the build list keeps its build index.
+    fs::path wanted = fs::absolute(fs::path(contentDir) / sceneFile, ec).lexically_normal();
+    startIndex = -1;
+    for (size_t i = 0; i < project.scenes.size(); ++i)
+      if (fs::absolute(fs::path(contentDir) / project.scenes[i], ec).lexically_normal() == wanted)
+        startIndex = static_cast<int>(i);
+    if (startIndex < 0) {
+      scenes.push_back(content.MakeSceneEntry(sceneFile));
+      startIndex = static_cast<int>(scenes.size()) - 1;
+    }
+  }
+  if (scenes.empty()) {
+    PrintErrors(fmt::format("{}/project.json lists no scenes", contentDir));
+    return 2;
+  }
+
+  if (options.check) {
+    bool ok = true;
+    std::vector<std::string> files = project.scenes;
+    if (!sceneFile.empty()) files.push_back(sceneFile);
+    for (const std::string& f : files) {
+      auto loaded = content.LoadScene(f);
+      if (!loaded) {
+        PrintErrors(loaded.error());
+        ok = false;
+      }
+    }
+    return ok ? 0 : 2;
+  }
+
+  // The start scene is checked before anything runs, so bad content stops here.
+  auto start = content.LoadScene(sceneFile.empty() ? project.scenes[0] : sceneFile);
+  if (!start) {
+    PrintErrors(start.error());
+    return 2;
+  }
+
+  std::optional<Scenario> scenario;
+  if (!options.script.empty()) {
+    auto loaded = LoadScenario(options.script, static_cast<bool>(game.locateUiElement));
+    if (!loaded) {
+      PrintErrors(loaded.error());
+      return 2;
+    }
+    scenario = std::move(*loaded);
+  }
+
+  if (scenario) {
+    // Checks read every category; only the asked-for ones are printed.
+    std::set<std::string, std::less<>> shown;
+    bool showAll = false;
+    for (size_t begin = 0; begin <= options.trace.size();) {
+      size_t comma = options.trace.find(',', begin);
+      if (comma == std::string::npos) comma = options.trace.size();
+      std::string name = options.trace.substr(begin, comma - begin);
+      if (name == "all") showAll = true;
+      else if (!name.empty()) shown.insert(name);
+      begin = comma + 1;
+    }
+    Trace::Enable("all");
+    Trace::SetSink([shown, showAll](const std::string& line) {
+      size_t f = line.find(" f=");
+      size_t a = f == std::string::npos ? std::string::npos : line.find(' ', f + 1);
+      size_t b = a == std::string::npos ? std::string::npos : line.find(' ', a + 1);
+      std::string_view category =
+          a == std::string::npos ? std::string_view() : std::string_view(line).substr(a + 1, b - a - 1);
+      if (showAll || shown.count(category)) std::printf("%s\n", line.c_str());
+    });
+  } else if (!options.trace.empty()) {
+    Trace::Enable(options.trace);
+  }
+
+  engine.SetBuildScenes(std::move(scenes));
+  engine.LoadScene(startIndex);
+
+  ScenarioPlayer* player = nullptr;
+  if (scenario)
+    player = &engine.AddSystem<ScenarioPlayer>(ScenarioPlayer::kOrder, engine, std::move(*scenario), input,
+                                               game.locateUiElement, &content);
+
+  long long frames = 0;
+  if (player && !options.frames && !options.seconds) {
+    const long long cap = FramesFor(kScriptCapSeconds, options.dt);
+    while (frames < cap && !engine.quitRequested() && !player->finished()) {
+      engine.Frame(static_cast<float>(options.dt));
+      ++frames;
+    }
+  } else {
+    frames = RunHeadless(engine, options);
+  }
+
+  int status = 0;
+  if (player) {
+    player->Finish();
+    Trace::Flush();
+    for (const std::string& f : player->failures()) std::fprintf(stderr, "%s\n", f.c_str());
+    if (player->failed()) status = 1;
+  }
+  if (options.dump) {
+    std::string dump = DumpScene(engine);
+    std::fwrite(dump.data(), 1, dump.size(), stdout);
+  }
   engine.Shutdown();
+  Trace::SetSink({});
   Log("dronewalk: ran {} frames ({:.3f} s of game time)", frames, Time::time);
-  return 0;
+  return status;
 }
 
 }  // namespace dw

@@ -1,13 +1,20 @@
 #pragma once
-// The runner: command line, then the headless loop (the windowed loop comes with the desktop
-// runtime). Exit status: 0 when the run ends normally, 1 when a scenario check failed, 2 for bad
-// arguments or bad content.
+// The runner: command line, engine set-up, then the headless loop (the windowed loop comes with
+// the desktop runtime). Exit status: 0 when the run ends normally, 1 when a scenario check
+// failed, 2 for bad arguments or bad content (the messages go to stderr).
+//
+// Subsystems plug into the engine set-up through GameHooks::installers, which run in order
+// once the engine, its input and its content library exist and before the first scene loads:
+//   hooks.installers.push_back([](dw::Engine& e, const dw::RunOptions& o) { InstallPhysics(e); });
+// The UI toolkit fills GameHooks::locateUiElement so that scenario `tap` commands can run.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/app/scenario.h"
 
 namespace dw {
 
@@ -20,12 +27,18 @@ struct RunOptions {
   double dt = 1.0 / 60.0;
   std::string trace;
   std::string dataDir;
+  /// The content folder; empty: found next to the program (see FindContentDir).
+  std::string content;
   std::string scene;
   std::string script;
   std::optional<uint64_t> seed;
   bool offline = false;
   bool noAds = false;
   bool fullscreen = false;
+  /// Print the scene tree, with every field, when the run ends.
+  bool dump = false;
+  /// Only check every scene of the project (and --scene) and report problems.
+  bool check = false;
   std::vector<std::string> screenshots;
 };
 
@@ -33,16 +46,28 @@ struct RunOptions {
 /// --version, 2 after a usage error, having printed the message), or nothing to go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
 
+/// Sets up one subsystem on a freshly made engine.
+using Installer = std::function<void(Engine&, const RunOptions&)>;
+
 /// Hooks the game gives the runner.
 struct GameHooks {
   /// Registers the game's component types and operations.
   std::function<void()> registerTypes;
+  /// Subsystems to set up, in order, after the engine is made and before the first scene.
+  std::vector<Installer> installers;
+  /// Finds UI elements for scenario `tap` commands (filled by the UI toolkit).
+  UiElementLocator locateUiElement;
 };
+
+/// The content folder to use: `given` when set, else ./content, else a content folder next to
+/// or above the program, else the source tree's content folder.
+std::string FindContentDir(const std::string& given);
 
 /// Runs the program as the command line says; returns the exit status.
 int RunMain(int argc, char** argv, const GameHooks& game);
 
-/// Runs `engine` headless for the frames or seconds of `options` on a fixed frame time.
+/// Runs `engine` headless for the frames or seconds of `options` on a fixed frame time
+/// (10 s when neither is given), stopping early when the engine is asked to quit.
 /// Returns the number of frames run.
 long long RunHeadless(Engine& engine, const RunOptions& options);
 

@@ -71,6 +71,12 @@ struct Binding {
   /// Calls the operation on the first component of the target that is (or derives from) the
   /// named type. A missing target, component or operation writes one log line and does nothing.
   bool Invoke() const;
+
+  /// Copies of templates rebind the target through this; the scene loader reads bindings whole.
+  template <class V>
+  void Fields(V& v) {
+    v("target", target);
+  }
 };
 
 template <class T, class Arg>

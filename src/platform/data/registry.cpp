@@ -8,6 +8,7 @@ namespace dw {
 namespace {
 struct Registries {
   std::vector<const TypeInfo*> components;
+  std::unordered_map<const TypeInfo*, ComponentFieldsFn> fields;
   std::unordered_map<std::type_index, EnumInfo> enums;
   std::unordered_map<std::type_index, RecordInfo> records;
 };
@@ -56,9 +57,15 @@ const RecordInfo* TypeRegistry::FindRecord(std::type_index type) {
   return it == R().records.end() ? nullptr : &it->second;
 }
 
-void TypeRegistry::AddComponent(const TypeInfo& type) {
+void TypeRegistry::AddComponent(const TypeInfo& type, ComponentFieldsFn fields) {
   auto& list = R().components;
   if (std::find(list.begin(), list.end(), &type) == list.end()) list.push_back(&type);
+  if (fields) R().fields[&type] = fields;
+}
+
+ComponentFieldsFn TypeRegistry::FieldsOf(const TypeInfo& type) {
+  auto it = R().fields.find(&type);
+  return it == R().fields.end() ? nullptr : it->second;
 }
 
 void TypeRegistry::AddEnum(std::type_index type, EnumInfo info) { R().enums[type] = std::move(info); }

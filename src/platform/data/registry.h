@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/data/field_type.h"
 
 namespace dw {
 
@@ -39,6 +40,9 @@ struct RecordInfo {
   std::string name;
 };
 
+/// Visits the declared fields of a component of one registered type.
+using ComponentFieldsFn = void (*)(Component&, FieldVisitor&);
+
 class TypeRegistry {
  public:
   /// The registered component type written `name` in scene files, or null.
@@ -48,16 +52,26 @@ class TypeRegistry {
   static const EnumInfo* FindEnum(std::type_index type);
   static const RecordInfo* FindRecord(std::type_index type);
 
-  static void AddComponent(const TypeInfo& type);
+  /// The field visitor of a registered component type; null for types never registered.
+  static ComponentFieldsFn FieldsOf(const TypeInfo& type);
+
+  static void AddComponent(const TypeInfo& type, ComponentFieldsFn fields = nullptr);
   static void AddEnum(std::type_index type, EnumInfo info);
   static void AddRecord(std::type_index type, RecordInfo info);
 };
 
-/// Makes the component type T known to scene files by its name (T::StaticType().name).
-/// Registering the same type twice is harmless.
+namespace detail {
+template <class T>
+void VisitComponentFields(Component& c, FieldVisitor& v) {
+  VisitFields(static_cast<T&>(c), v);
+}
+}  // namespace detail
+
+/// Makes the component type T known to scene files by its name (T::StaticType().name), with
+/// its declared fields. Registering the same type twice is harmless.
 template <class T>
 void RegisterComponent() {
-  TypeRegistry::AddComponent(T::StaticType());
+  TypeRegistry::AddComponent(T::StaticType(), &detail::VisitComponentFields<T>);
 }
 
 /// Makes an enum known by name, with the names scene files may use for its values.
