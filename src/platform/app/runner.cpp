@@ -1,5 +1,7 @@
 #include "platform/app/runner.h"
 
+#include "platform/app/platform_setup.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cmath>
@@ -105,6 +107,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   RunOptions options;
   if (auto status = ParseCommandLine(argc, argv, options)) return *status;
   if (options.seed) Random::Seed(*options.seed);
+  RegisterPlatformTypes();
   if (game.registerTypes) game.registerTypes();
 
   if (!options.headless && !options.check) {
@@ -116,8 +119,13 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   Engine engine;
   InputSystem& input = InstallInput(engine);
   ContentLibrary& content = engine.AddSystem<ContentLibrary>(kContentOrder, contentDir);
-  for (const Installer& install : game.installers)
-    if (install) install(engine, options);
+  for (const Installer& install : game.installers) {
+    if (!install) continue;
+    if (auto done = install(engine, options); !done) {
+      PrintErrors(done.error());
+      return 2;
+    }
+  }
 
   std::error_code ec;
   Project project;

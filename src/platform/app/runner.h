@@ -5,7 +5,10 @@
 //
 // Subsystems plug into the engine set-up through GameHooks::installers, which run in order
 // once the engine, its input and its content library exist and before the first scene loads:
-//   hooks.installers.push_back([](dw::Engine& e, const dw::RunOptions& o) { InstallPhysics(e); });
+//   hooks.installers.push_back([](dw::Engine& e, const dw::RunOptions& o) -> dw::Result<void> {
+//     InstallPhysics(e);
+//     return {};
+//   });
 // The UI toolkit fills GameHooks::locateUiElement so that scenario `tap` commands can run.
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "platform/app/scenario.h"
+#include "platform/core/result.h"
 
 namespace dw {
 
@@ -46,8 +50,8 @@ struct RunOptions {
 /// --version, 2 after a usage error, having printed the message), or nothing to go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
 
-/// Sets up one subsystem on a freshly made engine.
-using Installer = std::function<void(Engine&, const RunOptions&)>;
+/// Sets up one subsystem on a freshly made engine; an error stops the run with status 2.
+using Installer = std::function<Result<void>(Engine&, const RunOptions&)>;
 
 /// Hooks the game gives the runner.
 struct GameHooks {

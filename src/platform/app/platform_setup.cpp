@@ -1,0 +1,92 @@
+#include "platform/app/platform_setup.h"
+
+#include <filesystem>
+
+#include "platform/anim/animator_controllers.h"
+#include "platform/anim/animator_system.h"
+#include "platform/anim/register_anim_types.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/data/content_library.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/preference_store.h"
+#include "platform/tween/tween_system.h"
+#include "platform/tween/tween_types.h"
+
+namespace dw {
+namespace fs = std::filesystem;
+
+void RegisterPlatformTypes() {
+  RegisterPhysicsTypes();
+  RegisterAudioTypes();
+  RegisterTweenTypes();
+  RegisterAnimTypes();
+}
+
+namespace {
+
+Result<void> InstallStorage(Engine& engine, const RunOptions& o) {
+  auto folder = SetUpDataFolder(o.dataDir);
+  if (!folder) return Error{folder.error()};
+  InstallPreferenceStore(engine, folder.value());
+  return {};
+}
+
+Result<void> InstallSound(Engine& engine, const RunOptions& o, const std::string& contentDir) {
+  InstallAudio(engine, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Mixer);
+  if (!fs::is_regular_file(fs::path(contentDir) / "audio" / "sounds.json")) return {};
+  auto loaded = LoadAudioContent(contentDir);
+  if (!loaded) return Error{loaded.error()};
+  return {};
+}
+
+Result<void> InstallMotion(Engine& engine, const std::string& contentDir) {
+  TweenSystem::Install(engine);
+  AnimatorSystem::Install(engine);
+  fs::path anim = fs::path(contentDir) / "anim";
+  if (fs::is_directory(anim)) {
+    auto loaded = AnimatorControllers::LoadFolder(anim);
+    if (!loaded) return Error{loaded.error()};
+  }
+  return {};
+}
+
+Result<void> InstallPhysics(Engine& engine, ContentLibrary* content) {
+  if (!engine.GetSystem<PhysicsWorld>()) engine.AddSystem<PhysicsWorld>(kPhysicsOrder);
+  if (!content) return {};
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::path(content->root()) / "project.json", ec)) return {};
+  auto project = content->LoadProject();
+  if (!project) return {};  // the runner reports a broken project itself
+  std::vector<std::string> names;
+  for (const auto& [name, index] : project->layers) {
+    if (index < 0 || index > 31) continue;
+    if (names.size() <= static_cast<size_t>(index)) names.resize(static_cast<size_t>(index) + 1);
+    names[static_cast<size_t>(index)] = name;
+  }
+  return SetLayerNames(names);
+}
+
+}  // namespace
+
+void AddPlatformInstallers(GameHooks& hooks) {
+  hooks.installers.insert(
+      hooks.installers.begin(),
+      {
+          [](Engine& e, const RunOptions& o) { return InstallStorage(e, o); },
+          [](Engine& e, const RunOptions& o) {
+            auto* content = e.GetSystem<ContentLibrary>();
+            return InstallSound(e, o, content ? content->root() : std::string("content"));
+          },
+          [](Engine& e, const RunOptions&) {
+            auto* content = e.GetSystem<ContentLibrary>();
+            return InstallMotion(e, content ? content->root() : std::string("content"));
+          },
+          [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
+      });
+}
+
+}  // namespace dw

@@ -1,0 +1,23 @@
+#pragma once
+// The engine subsystems every run of the game sets up: registration of their types, and the
+// installers the runner calls once the engine exists (storage, audio, tweens, animators,
+// physics), each loading its content from the content folder.
+
+#include "platform/app/runner.h"
+
+namespace dw {
+
+/// Frame-order numbers of the platform's systems (lower runs first within a frame step).
+inline constexpr int kTweenOrder = 10;
+inline constexpr int kAnimatorOrder = 20;
+inline constexpr int kPhysicsOrder = 100;
+inline constexpr int kAudioOrder = 900;
+inline constexpr int kStorageOrder = 1000;
+
+/// Registers the component types, enums and operations of every platform subsystem.
+void RegisterPlatformTypes();
+
+/// Appends the platform's installers to `hooks` (before the game's own).
+void AddPlatformInstallers(GameHooks& hooks);
+
+}  // namespace dw
