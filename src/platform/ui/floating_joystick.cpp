@@ -43,8 +43,10 @@ void FloatingJoystick::SetInput(Vec2 v) {
 }
 
 void FloatingJoystick::OnPointerDown(PointerEventData& e) {
-  if (isHeld() && e.pointerId != pointerId_) return;
+  if (isHeld()) return;
   pointerId_ = e.pointerId;
+  OnPress(e);
+  if (pointerId_ != e.pointerId) return;  // the hook let go again
   if (RectTransform* bg = background.Get()) {
     if (auto* parent = dynamic_cast<RectTransform*>(bg->parent())) {
       Vec2 local;
@@ -74,6 +76,7 @@ void FloatingJoystick::OnPointerDrag(PointerEventData& e) {
 
 void FloatingJoystick::OnPointerUp(PointerEventData& e) {
   if (e.pointerId != pointerId_) return;
+  OnRelease(e);
   Release();
 }
 

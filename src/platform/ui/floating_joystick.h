@@ -6,8 +6,9 @@
 // (0, 0), the handle to the centre and the background hides. Only the finger that pressed it
 // steers it while it is held.
 //
-// Game code extends the press and release by deriving and overriding OnPointerDown and
-// OnPointerUp, calling these versions (the press is then handled as a drag).
+// Game code extends the press and release by deriving and overriding OnPress and OnRelease: they
+// run for the finger that takes the stick, before the stick's own handling (after the press the
+// finger's position is handled as a drag; after the release the input returns to (0, 0)).
 
 #include "platform/ui/selectable.h"
 
@@ -47,6 +48,12 @@ class FloatingJoystick : public Component {
   void OnPointerUp(PointerEventData& event) override;
   void OnPointerDrag(PointerEventData& event) override;
 
+ protected:
+  /// A finger took the stick (game code: footsteps, the hand's sway).
+  virtual void OnPress(PointerEventData& event) {}
+  /// The finger that held the stick let go.
+  virtual void OnRelease(PointerEventData& event) {}
+
   template <class V>
   void Fields(V& v) {
     v("handleRange", handleRange);
@@ -56,7 +63,6 @@ class FloatingJoystick : public Component {
     v("handle", handle);
   }
 
- protected:
   void Awake() override;
   /// Hides the background until the first press.
   void Start() override;

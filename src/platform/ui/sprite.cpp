@@ -116,7 +116,7 @@ float TriangleDistance(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   Vec2 pq0 = v0 - e0 * Clamp01(glm::dot(v0, e0) / glm::dot(e0, e0));
   Vec2 pq1 = v1 - e1 * Clamp01(glm::dot(v1, e1) / glm::dot(e1, e1));
   Vec2 pq2 = v2 - e2 * Clamp01(glm::dot(v2, e2) / glm::dot(e2, e2));
-  float s = Cross(e0, e2) < 0 ? 1.0f : -1.0f;
+  float s = Cross(e0, e2) > 0 ? 1.0f : -1.0f;
   Vec2 d = glm::min(glm::min(Vec2(glm::dot(pq0, pq0), s * Cross(v0, e0)),
                              Vec2(glm::dot(pq1, pq1), s * Cross(v1, e1))),
                     Vec2(glm::dot(pq2, pq2), s * Cross(v2, e2)));

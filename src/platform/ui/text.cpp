@@ -81,11 +81,14 @@ void Text::Build(TextLayout& out, float width, bool wrapLines) {
       prev = cp;
       ++i;
     }
+    size_t end = i;
+    if (!hard)
+      while (end > start && IsSpace(cps[end - 1])) --end;  // spaces at a wrap vanish
     TextLine line;
     line.firstGlyph = int(out.glyphs.size());
     float pen = 0.0f;
     prev = 0;
-    for (size_t k = start; k < i; ++k) {
+    for (size_t k = start; k < end; ++k) {
       pen += fe.Kerning(face_, size, prev, cps[k]);
       out.glyphs.push_back({cps[k], Vec2(pen, 0.0f)});
       pen += advance(cps[k]);
@@ -98,7 +101,7 @@ void Text::Build(TextLayout& out, float width, bool wrapLines) {
       if (i >= n) break;
       ++i;  // the line break itself
     } else {
-      while (i < n && IsSpace(cps[i])) ++i;  // spaces at a wrap vanish
+      while (i < n && IsSpace(cps[i])) ++i;
     }
   }
   float blockHeight = float(out.lines.size() - 1) * lineHeight + (m.ascent - m.descent);
