@@ -74,6 +74,7 @@ struct Page {
 
 struct FontEngine::Impl {
   bool ttfReady = false;
+  bool ownsTtf = false;
   bool searchedDefault = false;
   std::string defaultPath;
   std::vector<std::string> folders{"content/fonts"};
@@ -128,12 +129,19 @@ FontEngine& FontEngine::Get() {
 }
 
 FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {
-  impl_->ttfReady = TTF_WasInit() > 0 || TTF_Init() == 0;
+  impl_->ownsTtf = TTF_WasInit() == 0;
+  impl_->ttfReady = !impl_->ownsTtf || TTF_Init() == 0;
+  if (!impl_->ttfReady) impl_->ownsTtf = false;
   if (!impl_->ttfReady) Log("ui: SDL_ttf could not start: {}", TTF_GetError());
 }
 
 FontEngine::~FontEngine() {
-  // Process exit: SDL_ttf may already be gone with the rest of SDL, so fonts are left to it.
+  // At process exit SDL_ttf may already have been shut down by whoever started it; its fonts
+  // are gone with it then.
+  if (TTF_WasInit() == 0) return;
+  for (auto& [key, font] : impl_->fonts)
+    if (font) TTF_CloseFont(font);
+  if (impl_->ownsTtf) TTF_Quit();
 }
 
 const std::string& FontEngine::defaultFontPath() {
