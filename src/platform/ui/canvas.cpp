@@ -78,7 +78,7 @@ void Canvas::Awake() { EnsureRectTransform(gameObject()); }
 void Canvas::OnEnable() {
   if (EventSystem* s = system()) s->AddCanvas(this);
   Drive();
-  if (auto* rt = dynamic_cast<RectTransform*>(transform())) rt->ApplyLayoutTree();
+  if (auto* rt = AsRect(transform())) rt->ApplyLayoutTree();
 }
 
 void Canvas::OnDisable() {

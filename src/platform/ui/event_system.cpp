@@ -17,8 +17,8 @@ namespace dw {
 namespace {
 
 bool Masks(const SceneObject* o) {
-  const RectMask* m = o->GetComponent<RectMask>();
-  return m && m->enabled() && dynamic_cast<const RectTransform*>(o->transform());
+  const Component* m = o->GetComponentOfType(RectMask::StaticType());
+  return m && m->enabled() && AsRect(o->transform()) != nullptr;
 }
 
 void Send(SceneObject* o, uint32_t bit, void (Component::*hook)(PointerEventData&), PointerEventData& e) {
@@ -44,7 +44,7 @@ void DrawTree(SceneObject* o, const Mat4& fix, float scale, const UiRect* clip, 
   ctx.canvasScale = scale;
   ctx.clip = clip;
   for (Component* c : o->components())
-    if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled()) g->Draw(ctx);
+    if (c->GetType().IsA(Graphic::StaticType()) && c->enabled()) static_cast<Graphic*>(c)->Draw(ctx);
   UiRect inner;
   if (Masks(o)) {
     inner = static_cast<RectTransform*>(o->transform())->screenRect();
@@ -131,19 +131,22 @@ const std::vector<Canvas*>& EventSystem::SortedCanvases() {
   sorted_.clear();
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c);
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+  auto before = [](const Canvas* a, const Canvas* b) {
     bool ca = a->renderMode == RenderMode::ScreenSpaceCamera, cb = b->renderMode == RenderMode::ScreenSpaceCamera;
     if (ca != cb) return ca;  // camera canvases lie under the overlays
     if (ca && a->planeDistance != b->planeDistance) return a->planeDistance > b->planeDistance;
     return a->sortOrder < b->sortOrder;
-  });
+  };
+  // Insertion sort: stable like std::stable_sort, without its scratch allocation each frame.
+  for (size_t i = 1; i < sorted_.size(); ++i)
+    for (size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
   return sorted_;
 }
 
 void EventSystem::UpdateLayout() {
   for (Canvas* c : SortedCanvases()) {
     c->Drive();
-    if (auto* rt = dynamic_cast<RectTransform*>(c->transform())) rt->ApplyLayoutTree();
+    if (auto* rt = AsRect(c->transform())) rt->ApplyLayoutTree();
   }
 }
 
@@ -153,8 +156,11 @@ SceneObject* EventSystem::Raycast(SceneObject* o, Vec2 screen) {
   const auto& children = o->transform()->children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (SceneObject* hit = Raycast((*it)->gameObject(), screen)) return hit;
-  for (Component* c : o->components())
-    if (auto* g = dynamic_cast<Graphic*>(c); g && g->raycastTarget && g->enabled() && g->HitTest(screen)) return o;
+  for (Component* c : o->components()) {
+    if (!c->GetType().IsA(Graphic::StaticType())) continue;
+    auto* g = static_cast<Graphic*>(c);
+    if (g->raycastTarget && g->enabled() && g->HitTest(screen)) return o;
+  }
   return nullptr;
 }
 
@@ -249,7 +255,7 @@ bool EventSystem::IsPointerOverUi(int id) const {
 }
 
 std::optional<Vec2> EventSystem::ElementScreenCenter(const SceneObject& o) {
-  auto* rt = dynamic_cast<const RectTransform*>(o.transform());
+  auto* rt = AsRect(o.transform());
   if (!rt || !o.activeInHierarchy()) return std::nullopt;
   Canvas* c = rt->rootCanvas();
   if (!c || !c->isActiveAndEnabled()) return std::nullopt;
@@ -284,7 +290,7 @@ std::vector<Selectable*> EventSystem::Reachable() {
   std::vector<Selectable*> out;
   for (Selectable* s : selectables_) {
     if (!s->IsInteractable()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(s->transform());
+    auto* rt = AsRect(s->transform());
     if (!rt || !rt->rootCanvas()) continue;
     Vec2 c = rt->screenCenter();
     // Only what a finger could tap there: controls under a popup's backdrop are out of reach.

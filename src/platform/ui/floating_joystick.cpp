@@ -48,7 +48,7 @@ void FloatingJoystick::OnPointerDown(PointerEventData& e) {
   OnPress(e);
   if (pointerId_ != e.pointerId) return;  // the hook let go again
   if (RectTransform* bg = background.Get()) {
-    if (auto* parent = dynamic_cast<RectTransform*>(bg->parent())) {
+    if (auto* parent = AsRect(bg->parent())) {
       Vec2 local;
       if (parent->ScreenPointToLocal(e.position, local)) {
         // Centre the background's rect (whatever its pivot) under the finger.
@@ -65,7 +65,7 @@ void FloatingJoystick::OnPointerDown(PointerEventData& e) {
 void FloatingJoystick::OnPointerDrag(PointerEventData& e) {
   if (e.pointerId != pointerId_) return;
   RectTransform* bg = background.Get();
-  RectTransform* area = dynamic_cast<RectTransform*>(transform());
+  RectTransform* area = AsRect(transform());
   RectTransform* frame = bg ? bg : area;
   if (!frame) return;
   UiRect r = frame->screenRect();

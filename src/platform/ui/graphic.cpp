@@ -5,7 +5,7 @@
 
 namespace dw {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return AsRect(transform()); }
 
 Color Graphic::drawColor() const {
   return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};

@@ -43,7 +43,7 @@ void RectTransform::SetSize(Vec2 s) {
 }
 
 void RectTransform::ParentRect(Vec2& size, Vec2& pivot) const {
-  if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
+  if (auto* p = AsRect(parent())) {
     size = p->size();
     pivot = p->pivot_;
   } else {
@@ -79,7 +79,7 @@ void RectTransform::ApplyOwn(Vec2 parentSize, Vec2 parentPivot) {
 
 void RectTransform::ApplyBelow(Transform* t, Vec2 size, Vec2 pivot) {
   for (Transform* child : t->children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+    if (auto* rt = AsRect(child)) {
       rt->ApplyOwn(size, pivot);
       ApplyBelow(rt, (rt->anchorMax_ - rt->anchorMin_) * size + rt->sizeDelta_, rt->pivot_);
     } else {
@@ -165,7 +165,7 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 }
 
 RectTransform* EnsureRectTransform(SceneObject* object) {
-  if (auto* rt = dynamic_cast<RectTransform*>(object->transform())) return rt;
+  if (auto* rt = AsRect(object->transform())) return rt;
   return object->AddComponent<RectTransform>();
 }
 

@@ -95,6 +95,14 @@ class RectTransform : public Transform {
   bool layoutApplied_ = false;
 };
 
+/// `t` as a RectTransform, or null (cheaper than dynamic_cast on the per-frame paths).
+inline RectTransform* AsRect(Transform* t) {
+  return t && t->GetType().IsA(RectTransform::StaticType()) ? static_cast<RectTransform*>(t) : nullptr;
+}
+inline const RectTransform* AsRect(const Transform* t) {
+  return t && t->GetType().IsA(RectTransform::StaticType()) ? static_cast<const RectTransform*>(t) : nullptr;
+}
+
 /// The RectTransform of `object`, replacing its plain Transform when it has none.
 RectTransform* EnsureRectTransform(SceneObject* object);
 

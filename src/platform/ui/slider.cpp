@@ -72,10 +72,10 @@ void Slider::UpdateVisuals() {
 
 void Slider::FollowPointer(const PointerEventData& e) {
   RectTransform* track = nullptr;
-  if (RectTransform* handle = handleRect.Get()) track = dynamic_cast<RectTransform*>(handle->parent());
+  if (RectTransform* handle = handleRect.Get()) track = AsRect(handle->parent());
   if (!track)
-    if (RectTransform* fill = fillRect.Get()) track = dynamic_cast<RectTransform*>(fill->parent());
-  if (!track) track = dynamic_cast<RectTransform*>(transform());
+    if (RectTransform* fill = fillRect.Get()) track = AsRect(fill->parent());
+  if (!track) track = AsRect(transform());
   Vec2 local;
   if (!track || !track->ScreenPointToLocal(e.position, local)) return;
   UiRect r = track->rect();
