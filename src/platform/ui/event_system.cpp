@@ -244,7 +244,6 @@ void EventSystem::HandleUp(int id, Vec2 pos, bool cancelled) {
   if (cancelled || !click || !hit) return;
   // The click needs the up over the same object that the down's click would have gone to.
   if (FindPointerHandler(hit, kHookPointerClick) != click) return;
-  DW_TRACE("ui", "click {} {}", id, NameOf(click));
   Send(click, kHookPointerClick, &Component::OnPointerClick, e);
 }
 

@@ -21,6 +21,12 @@ enum class AxisOptions { Both = 0, Horizontal = 1, Vertical = 2 };
 class FloatingJoystick : public Component {
   DW_COMPONENT(FloatingJoystick, Component)
  public:
+  FloatingJoystick() = default;
+  /// Copies the settings; the copy starts released.
+  FloatingJoystick(const FloatingJoystick& o)
+      : Component(o), handleRange(o.handleRange), deadZone(o.deadZone), axisOptions(o.axisOptions),
+        background(o.background), handle(o.handle) {}
+
   /// How far the handle travels, as a fraction of the background's radius.
   float handleRange = 1.0f;
   /// Offsets shorter than this (0..1) read as 0.

@@ -26,6 +26,10 @@ struct UiDrawContext {
 class Graphic : public Component {
   DW_COMPONENT(Graphic, Component)
  public:
+  Graphic() = default;
+  /// Copies colour and raycast flag; the copy starts untinted.
+  Graphic(const Graphic& o) : Component(o), color(o.color), raycastTarget(o.raycastTarget) {}
+
   Color color = Color::White();
   /// True when this element catches pointer events (and blocks what is under it).
   bool raycastTarget = true;

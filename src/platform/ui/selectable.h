@@ -18,6 +18,12 @@ enum class NavDirection { Left = 0, Right = 1, Up = 2, Down = 3 };
 class Selectable : public Component {
   DW_COMPONENT(Selectable, Component)
  public:
+  Selectable() = default;
+  /// Copies the settings; the copy starts released and unfocused.
+  Selectable(const Selectable& o)
+      : Component(o), targetGraphic(o.targetGraphic), normalColor(o.normalColor), pressedColor(o.pressedColor),
+        selectedColor(o.selectedColor), disabledColor(o.disabledColor), interactable_(o.interactable_) {}
+
   /// The graphic that shows the state; the first graphic of this object when left empty.
   Ref<Graphic> targetGraphic;
   Color normalColor = Color::White();

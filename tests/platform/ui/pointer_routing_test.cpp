@@ -146,6 +146,25 @@ TEST_F(PointerRoutingTest, FingersAreRoutedIndependently) {
   EXPECT_FALSE(ui->IsPointerOverUi(1));
 }
 
+TEST_F(PointerRoutingTest, ACopyOfAPressedButtonKeepsItsLayoutAndBindingsButNotItsState) {
+  dw::Button* original = MakeButton("Retry", canvas, {0, 0}, {200, 80}, counter);
+  ui->PointerDown(-1, Centre());
+  Step();
+  ASSERT_TRUE(original->isPressed());
+  dw::SceneObject* copy = engine().Instantiate(*original->gameObject(), canvas->transform());
+  auto* rt = dw::AsRect(copy->transform());
+  ASSERT_NE(rt, nullptr);
+  EXPECT_EQ(rt->anchoredPosition(), Vec2(0, 0));
+  rt->SetAnchoredPosition({0, -300});
+  auto* button = copy->GetComponent<dw::Button>();
+  EXPECT_FALSE(button->isPressed());
+  EXPECT_EQ(copy->GetComponent<dw::Image>()->tint(), button->normalColor);
+  ui->PointerUp(-1, Centre({500, 500}));
+  Click(Centre({0, -300}));
+  EXPECT_EQ(events(), std::vector<std::string>{"hit Retry"});
+  EXPECT_EQ(button->targetGraphic.Get(), copy->GetComponent<dw::Image>()) << "the copy tints its own image";
+}
+
 TEST_F(PointerRoutingTest, TapPointsAimAtAnElementsCentreOnlyWhenATapWouldReachIt) {
   dw::Button* play = MakeButton("Play", canvas, {-300, 100}, {200, 80}, counter);
   dw::Button* quit = MakeButton("Quit", canvas, {300, 100}, {200, 80}, counter);
