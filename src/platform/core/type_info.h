@@ -19,6 +19,11 @@ enum HookBits : uint32_t {
   kHookUpdate = 1u << 1,
   kHookFixedUpdate = 1u << 2,
   kHookLateUpdate = 1u << 3,
+  // Pointer hooks: the UI event system hands an event to the nearest object that handles it.
+  kHookPointerDown = 1u << 4,
+  kHookPointerUp = 1u << 5,
+  kHookPointerClick = 1u << 6,
+  kHookPointerDrag = 1u << 7,
 };
 
 struct TypeInfo {

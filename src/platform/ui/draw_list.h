@@ -1,0 +1,68 @@
+#pragma once
+// The UI draw list: what the renderer draws for the UI in one frame, in painter's order.
+// Everything is a quad in screen pixels (origin bottom-left, y up) with texture coordinates,
+// a colour (straight alpha, multiplied with the texture) and an optional clip rect. Quads are
+// grouped into batches that share a texture and clip; glyph batches sample an Alpha8 glyph
+// atlas as coverage (white text tinted by the quad colour). Layers group the batches of one
+// root canvas: overlay layers go over everything, camera layers are drawn by their camera at
+// their plane distance. A triangle is a quad whose last two corners coincide.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_texture.h"
+
+namespace dw {
+
+struct UiVertex {
+  Vec2 position{0.0f};
+  Vec2 uv{0.0f};
+};
+
+struct UiQuad {
+  /// Corners in drawing order; draw triangles (0, 1, 2) and (0, 2, 3).
+  UiVertex corners[4];
+  Color color;
+};
+
+enum class UiBatchKind { Shapes = 0, Glyphs = 1 };
+
+struct UiBatch {
+  UiBatchKind kind = UiBatchKind::Shapes;
+  /// Null draws plain colour (a white texture).
+  const UiTexture* texture = nullptr;
+  /// Pixels outside this rect are not drawn when `clipped` is set.
+  UiRect clip;
+  bool clipped = false;
+  uint32_t firstQuad = 0;
+  uint32_t quadCount = 0;
+};
+
+struct UiLayer {
+  RenderMode mode = RenderMode::ScreenSpaceOverlay;
+  int sortOrder = 0;
+  float planeDistance = 0.0f;
+  Ref<SceneObject> camera;
+  uint32_t firstBatch = 0;
+  uint32_t batchCount = 0;
+};
+
+struct UiDrawList {
+  std::vector<UiQuad> quads;
+  std::vector<UiBatch> batches;
+  /// Camera layers first (farthest plane first), then overlay layers in sort order.
+  std::vector<UiLayer> layers;
+  /// The screen the list was built for, in pixels.
+  Vec2 screenSize{0.0f};
+
+  /// Empties the list, keeping its storage.
+  void Clear();
+  /// Appends a quad, starting a new batch when texture, clip or kind differ from the last one.
+  void Add(const UiQuad& quad, UiBatchKind kind, const UiTexture* texture, const UiRect* clip);
+};
+
+}  // namespace dw

@@ -1,0 +1,121 @@
+// Layout: anchors, pivots and sizes resolve to the same places a player sees at every window
+// size; the canvas scales from its reference resolution.
+#include "ui_fixture.h"
+
+using dw::Vec2;
+
+namespace dwtest {
+namespace {
+
+void ExpectRect(const dw::UiRect& r, Vec2 min, Vec2 max, const std::string& what) {
+  EXPECT_NEAR(r.min.x, min.x, 0.01f) << what;
+  EXPECT_NEAR(r.min.y, min.y, 0.01f) << what;
+  EXPECT_NEAR(r.max.x, max.x, 0.01f) << what;
+  EXPECT_NEAR(r.max.y, max.y, 0.01f) << what;
+}
+
+TEST(CanvasScale, BlendsWidthAndHeightFromTheReference) {
+  struct Case {
+    Vec2 screen;
+    float match;
+    dw::CanvasScaleMode mode;
+    float scale;
+  } cases[] = {
+      {{1920, 1080}, 0.0f, dw::CanvasScaleMode::ScaleWithScreenSize, 1.0f},
+      {{1280, 720}, 0.5f, dw::CanvasScaleMode::ScaleWithScreenSize, 2.0f / 3.0f},
+      {{2560, 1080}, 1.0f, dw::CanvasScaleMode::ScaleWithScreenSize, 1.0f},
+      {{2560, 1080}, 0.0f, dw::CanvasScaleMode::ScaleWithScreenSize, 4.0f / 3.0f},
+      {{3840, 1080}, 0.5f, dw::CanvasScaleMode::ScaleWithScreenSize, std::sqrt(2.0f)},
+      {{3840, 2160}, 0.5f, dw::CanvasScaleMode::ConstantPixelSize, 1.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(dw::Canvas::ComputeScale(c.screen, {1920, 1080}, c.match, c.mode), c.scale, 1e-5f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
+}
+
+class LayoutTest : public UiTest {};
+
+TEST_F(LayoutTest, AnchorsPivotsAndSizesAtTwoWindowSizes) {
+  dw::Canvas* canvas = MakeCanvas();  // matches the width: 1280 wide is 2/3 scale
+  struct Case {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+    Vec2 min1080, max1080;  // at 1920x1080 (scale 1, canvas 1920x1080)
+    Vec2 min1024, max1024;  // at 1280x1024 (scale 2/3, canvas 1920x1536)
+  } cases[] = {
+      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
+       {860, 490}, {1060, 590}, {573.333f, 478.667f}, {706.667f, 545.333f}},
+      {"bottom-left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50},
+       {10, 20}, {110, 70}, {6.667f, 13.333f}, {73.333f, 46.667f}},
+      {"top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100},
+       {1810, 970}, {1910, 1070}, {1206.667f, 950.667f}, {1273.333f, 1017.333f}},
+      {"stretched inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
+       {20, 20}, {1900, 1060}, {13.333f, 13.333f}, {1266.667f, 1010.667f}},
+      {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-100, 80},
+       {50, 30}, {1870, 110}, {33.333f, 20}, {1246.667f, 73.333f}},
+      {"right edge, pivot outside", {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-300, 0}, {200, 60},
+       {1620, 510}, {1820, 570}, {1080, 492}, {1213.333f, 532}},
+  };
+  std::vector<dw::RectTransform*> rts;
+  for (const Case& c : cases)
+    rts.push_back(Element(c.name, canvas, c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta));
+  // A child of the stretched panel, hanging from its top edge.
+  dw::RectTransform* title = Element("title", rts[3], {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {300, 50});
+
+  Step();
+  for (size_t i = 0; i < rts.size(); ++i)
+    ExpectRect(rts[i]->screenRect(), cases[i].min1080, cases[i].max1080, std::string(cases[i].name) + " at 1080");
+  ExpectRect(title->screenRect(), {810, 1000}, {1110, 1050}, "title at 1080");
+
+  ui->SetScreenSize({1280, 1024});
+  Step();
+  for (size_t i = 0; i < rts.size(); ++i) {
+    ExpectRect(rts[i]->screenRect(), cases[i].min1024, cases[i].max1024, std::string(cases[i].name) + " at 1024");
+    EXPECT_EQ(rts[i]->anchoredPosition(), cases[i].position) << cases[i].name;
+  }
+  ExpectRect(title->screenRect(), {540, 970.667f}, {740, 1004}, "title at 1024");
+}
+
+TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPositionAndSurvivesAResize) {
+  dw::Canvas* canvas = MakeCanvas();
+  dw::RectTransform* badge = Element("badge", canvas, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {80, 80});
+  Step();
+  // What a tween does: it writes the local position.
+  badge->SetLocalPosition(badge->localPosition() + dw::Vec3(-100, 0, 0));
+  EXPECT_EQ(badge->anchoredPosition(), Vec2(-120, -20));
+  ui->SetScreenSize({1280, 1024});
+  Step();
+  // Still 120 canvas units from the right edge and 20 from the top.
+  ExpectRect(badge->screenRect(), Vec2(1920 - 200, 1536 - 100) * (2.0f / 3.0f),
+             Vec2(1920 - 120, 1536 - 20) * (2.0f / 3.0f), "badge");
+}
+
+TEST_F(LayoutTest, ScreenPointsConvertToTheElementsOwnSpaceThroughScaleAndRotation) {
+  dw::Canvas* canvas = MakeCanvas();
+  dw::RectTransform* box = Box("box", canvas, {100, 0}, {200, 100});
+  box->SetLocalScale({2, 2, 1});
+  box->SetLocalEulerAngles({0, 0, 90});
+  Step();
+  // Rotated a quarter turn and doubled: the box's local +x points up the screen.
+  Vec2 local;
+  ASSERT_TRUE(box->ScreenPointToLocal(Centre({100, 50}), local));
+  EXPECT_NEAR(local.x, 25.0f, 1e-3f);
+  EXPECT_NEAR(local.y, 0.0f, 1e-3f);
+  EXPECT_TRUE(box->ContainsScreenPoint(Centre({100, 190})));
+  EXPECT_FALSE(box->ContainsScreenPoint(Centre({300, 0})));
+  box->SetLocalScale({0, 0, 1});
+  EXPECT_FALSE(box->ScreenPointToLocal(Centre({100, 0}), local));
+}
+
+TEST_F(LayoutTest, ACanvasReplacesThePlainTransformAndCoversTheScreen) {
+  dw::Canvas* canvas = MakeCanvas();
+  auto* rt = dynamic_cast<dw::RectTransform*>(canvas->transform());
+  ASSERT_NE(rt, nullptr);
+  ui->SetScreenSize({3840, 2160});
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.0f);
+  ExpectRect(rt->screenRect(), {0, 0}, {3840, 2160}, "canvas");
+  EXPECT_EQ(rt->size(), Vec2(1920, 1080));
+}
+
+}  // namespace
+}  // namespace dwtest

@@ -1,0 +1,204 @@
+// Texts: UTF-8 with Chinese, wrapping, alignment, effects and the glyph cache.
+#include "platform/ui/draw_list.h"
+#include "platform/ui/font_engine.h"
+#include "platform/ui/text.h"
+#include "ui_fixture.h"
+
+using dw::Vec2;
+
+namespace dwtest {
+namespace {
+
+std::vector<uint32_t> Codepoints(const std::string& s) {
+  std::vector<uint32_t> out;
+  dw::DecodeUtf8(s, out);
+  return out;
+}
+
+class TextTest : public UiTest {
+ protected:
+  TextTest() { canvas = MakeCanvas(); }
+  dw::Text* MakeText(const std::string& s, Vec2 size, int fontSize = 32) {
+    auto* t = Box("Label", canvas, {0, 0}, size)->gameObject()->AddComponent<dw::Text>();
+    t->text = s;
+    t->fontSize = fontSize;
+    return t;
+  }
+  /// The code points of one line.
+  static std::vector<uint32_t> Line(const dw::TextLayout& l, const dw::TextLine& line) {
+    std::vector<uint32_t> out;
+    for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) out.push_back(l.glyphs[size_t(i)].codepoint);
+    return out;
+  }
+  dw::Canvas* canvas = nullptr;
+};
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+  struct Case {
+    std::string bytes;
+    std::vector<uint32_t> codepoints;
+  } cases[] = {
+      {"A中", {'A', 0x4E2D}},
+      {"\xF0\x9F\x99\x82", {0x1F642}},
+      {"\xE4\xB8", {0xFFFD, 0xFFFD}},             // cut short
+      {"\xC0\xAF", {0xFFFD, 0xFFFD}},             // overlong
+      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
+      {"a\xFF" "b", {'a', 0xFFFD, 'b'}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Codepoints(c.bytes), c.codepoints) << c.bytes;
+}
+
+TEST_F(TextTest, TheDefaultFontIsTheSystemCjkFont) {
+  EXPECT_FALSE(dw::FontEngine::Get().defaultFontPath().empty());
+  dw::Text* t = MakeText("哈...可以用这架无人机到达高空", {2000, 100});
+  EXPECT_TRUE(t->layout().hasFont);
+  EXPECT_EQ(t->layout().lines.size(), 1u);
+  EXPECT_GT(t->preferredWidth(), 32.0f * 10);  // ten full-width characters at least
+}
+
+TEST_F(TextTest, ChineseWrapsBetweenCharactersButNeverBeforeClosingPunctuation) {
+  const std::string s = "我们必须找到钥匙，然后打开那扇门，快点！";
+  dw::Text* t = MakeText(s, {32 * 8 + 4, 400});
+  const dw::TextLayout& l = t->layout();
+  ASSERT_GE(l.lines.size(), 3u);
+  std::vector<uint32_t> all;
+  for (const dw::TextLine& line : l.lines) {
+    EXPECT_LE(line.width, 32 * 8 + 4 + 0.01f);
+    std::vector<uint32_t> cps = Line(l, line);
+    ASSERT_FALSE(cps.empty());
+    EXPECT_NE(cps.front(), U'，');
+    EXPECT_NE(cps.front(), U'！');
+    all.insert(all.end(), cps.begin(), cps.end());
+  }
+  EXPECT_EQ(all, Codepoints(s));  // nothing lost or doubled
+}
+
+TEST_F(TextTest, LatinWrapsAtSpacesAndSplitsWordsLongerThanALine) {
+  struct Case {
+    std::string text;
+    float width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"open the door now", 150, {"open the", "door now"}},
+      {"AAAAAAAAAAAAAAAAAAAAAAAA", 150, {}},  // split somewhere; checked by width below
+      {"one\ntwo", 1000, {"one", "two"}},
+      {"", 100, {""}},
+  };
+  for (const Case& c : cases) {
+    dw::Text* t = MakeText(c.text, {c.width, 400}, 24);
+    const dw::TextLayout& l = t->layout();
+    std::string joined;
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+      std::string line;
+      for (uint32_t cp : Line(l, l.lines[i])) line += char(cp);
+      if (!c.lines.empty() && c.lines.size() == l.lines.size()) {
+        EXPECT_EQ(line, c.lines[i]) << c.text;
+      }
+      EXPECT_LE(l.lines[i].width, c.width + 0.01f) << c.text;
+      if (i > 0) {
+        EXPECT_NE(line.substr(0, 1), " ") << c.text;
+      }
+      joined += line;
+    }
+    if (c.lines.empty()) {
+      EXPECT_GT(l.lines.size(), 1u) << c.text;
+      EXPECT_EQ(joined, c.text);
+    } else {
+      EXPECT_EQ(l.lines.size(), c.lines.size()) << c.text;
+    }
+    engine().Destroy(t->gameObject());
+    Step();
+  }
+}
+
+TEST_F(TextTest, AlignmentPlacesTheBlockInTheRect) {
+  dw::Text* t = MakeText("OK", {400, 200}, 40);
+  dw::FontMetrics m = dw::FontEngine::Get().Metrics(dw::FontEngine::Get().Face(""), 40);
+  ASSERT_GT(m.ascent, 0.0f);
+  struct Case {
+    dw::TextAnchor anchor;
+    float left;      // of the line, in the rect's space (x from -200 to 200)
+    float baseline;  // y from -100 to 100
+  };
+  float w = t->layout().lines[0].width;
+  float h = m.ascent - m.descent;
+  Case cases[] = {
+      {dw::TextAnchor::UpperLeft, -200, 100 - m.ascent},
+      {dw::TextAnchor::MiddleCenter, -w / 2, h / 2 - m.ascent},
+      {dw::TextAnchor::LowerRight, 200 - w, -100 - m.descent},
+  };
+  for (const Case& c : cases) {
+    t->alignment = c.anchor;
+    const dw::TextLayout& l = t->layout();
+    EXPECT_NEAR(l.glyphs[0].pen.x, c.left, 1e-3f) << int(c.anchor);
+    EXPECT_NEAR(l.glyphs[0].pen.y, c.baseline, 1e-3f) << int(c.anchor);
+  }
+}
+
+TEST_F(TextTest, LayoutKeepsToCanvasUnitsWhileGlyphsFollowTheScreen) {
+  dw::Text* t = MakeText("可以用这架无人机到达高空", {200, 300});
+  size_t lines = t->layout().lines.size();
+  dw::UiDrawList list;
+  ui->BuildDrawList(list);
+  ASSERT_FALSE(list.quads.empty());
+  EXPECT_EQ(list.batches[0].kind, dw::UiBatchKind::Glyphs);
+  EXPECT_EQ(list.batches[0].texture->format, dw::UiTextureFormat::Alpha8);
+  float height1080 = list.quads[0].corners[1].position.y - list.quads[0].corners[0].position.y;
+  uint32_t version = list.batches[0].texture->version;
+  ui->BuildDrawList(list);
+  EXPECT_EQ(list.batches[0].texture->version, version) << "cached glyphs are not drawn again";
+
+  ui->SetScreenSize({3840, 2160});
+  EXPECT_EQ(t->layout().lines.size(), lines);
+  ui->BuildDrawList(list);
+  float height2160 = list.quads[0].corners[1].position.y - list.quads[0].corners[0].position.y;
+  EXPECT_NEAR(height2160, height1080 * 2, 2.0f);
+  dw::UiRect area = t->rectTransform()->screenRect();
+  for (const dw::UiQuad& q : list.quads)
+    for (const dw::UiVertex& v : q.corners) {
+      EXPECT_GE(v.position.x, area.min.x - 4);
+      EXPECT_LE(v.position.x, area.max.x + 4);
+    }
+}
+
+TEST_F(TextTest, OutlineAndShadowDrawUnderTheText) {
+  dw::Text* t = MakeText("门", {200, 100});
+  t->color = dw::Color::White();
+  t->effectColor = dw::Color::Black();
+  struct Case {
+    dw::TextEffect effect;
+    size_t quads;
+  } cases[] = {{dw::TextEffect::None, 1}, {dw::TextEffect::Shadow, 2}, {dw::TextEffect::Outline, 2}};
+  dw::UiDrawList list;
+  for (const Case& c : cases) {
+    t->effect = c.effect;
+    t->effectDistance = {3, -3};
+    ui->BuildDrawList(list);
+    ASSERT_EQ(list.quads.size(), c.quads) << int(c.effect);
+    EXPECT_EQ(list.quads.back().color, dw::Color::White());
+    if (c.effect == dw::TextEffect::None) continue;
+    EXPECT_EQ(list.quads[0].color, dw::Color::Black());
+    Vec2 under = list.quads[0].corners[0].position, over = list.quads[1].corners[0].position;
+    if (c.effect == dw::TextEffect::Shadow) {
+      EXPECT_EQ(under - over, Vec2(3, -3));
+    } else {
+      EXPECT_LT(under.x, over.x);  // the outline is wider
+    }
+  }
+}
+
+TEST_F(TextTest, AMissingFontFileIsReportedOnceAndDrawsNothing) {
+  dw::Text* t = MakeText("hello", {200, 100});
+  t->font = "no-such-font.ttf";
+  EXPECT_FALSE(t->layout().hasFont);
+  t->font = "../../etc/fonts.ttf";
+  EXPECT_FALSE(t->layout().hasFont);
+  dw::UiDrawList list;
+  ui->BuildDrawList(list);
+  EXPECT_TRUE(list.quads.empty());
+  EXPECT_EQ(log.Count("no such file"), 1);
+  EXPECT_EQ(log.Count("must stay inside"), 1);
+}
+
+}  // namespace
+}  // namespace dwtest
