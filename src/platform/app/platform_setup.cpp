@@ -1,8 +1,11 @@
 #include "platform/app/platform_setup.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 #include "platform/anim/animator_controllers.h"
+#include "platform/app/ui_bridge.h"
 #include "platform/anim/animator_system.h"
 #include "platform/anim/register_anim_types.h"
 #include "platform/audio/audio.h"
@@ -15,6 +18,8 @@
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
 #include "platform/tween/tween_types.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_types.h"
 
 namespace dw {
 namespace fs = std::filesystem;
@@ -24,6 +29,7 @@ void RegisterPlatformTypes() {
   RegisterAudioTypes();
   RegisterTweenTypes();
   RegisterAnimTypes();
+  RegisterUiTypes();
 }
 
 namespace {
@@ -86,7 +92,30 @@ void AddPlatformInstallers(GameHooks& hooks) {
             return InstallMotion(e, content ? content->root() : std::string("content"));
           },
           [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
+          [](Engine& e, const RunOptions&) -> Result<void> {
+            InstallUi(e);
+            return {};
+          },
       });
+  hooks.locateUiElement = [](Engine& engine, std::string_view path, Vec2& centre, std::string& error) {
+    SceneObject* object = engine.Find(path);
+    if (!object) {
+      error = fmt::format("no object at \"{}\"", path);
+      return false;
+    }
+    EventSystem* ui = engine.GetSystem<EventSystem>();
+    if (!ui) {
+      error = "no UI is installed";
+      return false;
+    }
+    std::optional<Vec2> point = ui->TapPoint(*object);
+    if (!point) {
+      error = fmt::format("\"{}\" cannot be tapped: it has no rect on an active canvas, or something covers it", path);
+      return false;
+    }
+    centre = *point;
+    return true;
+  };
 }
 
 }  // namespace dw

@@ -94,7 +94,7 @@ TEST_F(RunnerTest, ExitStatusFollowsArgumentsContentAndChecks) {
       {"--headless --frames 3", 0, ""},
       {"--headless --script " + pass, 0, ""},
       {"--headless --script " + fail, 1, "fail.txt:1: at 0.5 expect \"scene create Dragon\" within 0.25: no trace line"},
-      {"--headless --script " + tap, 2, "tap.txt:1: tap needs the UI toolkit"},
+      {"--headless --script " + tap, 1, "tap.txt:1: at 0.5 tap Canvas/Play: no object at \"Canvas/Play\""},
       {"--headless --script /no/such/script.txt", 2, "cannot read the script"},
       {"--headless --scene /no/such/scene.json", 2, "no such file"},
       {"--headless --frames lots", 2, "usage: dronewalk"},

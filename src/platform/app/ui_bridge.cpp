@@ -1,0 +1,36 @@
+#include "platform/app/ui_bridge.h"
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/ui/event_system.h"
+
+namespace dw {
+namespace {
+constexpr int kEventSystemOrder = -800;
+}
+
+void UiInputBridge::Input() {
+  for (const PointerEvent& e : input_.pointerEvents()) {
+    switch (e.kind) {
+      case PointerEvent::Kind::Down: ui_.PointerDown(e.pointerId, e.position); break;
+      case PointerEvent::Kind::Move: ui_.PointerMove(e.pointerId, e.position); break;
+      case PointerEvent::Kind::Up: ui_.PointerUp(e.pointerId, e.position); break;
+    }
+  }
+  if (input_.GetKeyDown(Key::Left)) ui_.Navigate(NavDirection::Left);
+  if (input_.GetKeyDown(Key::Right)) ui_.Navigate(NavDirection::Right);
+  if (input_.GetKeyDown(Key::Up)) ui_.Navigate(NavDirection::Up);
+  if (input_.GetKeyDown(Key::Down)) ui_.Navigate(NavDirection::Down);
+  if (input_.GetKeyDown(Key::Enter)) ui_.Submit();
+}
+
+EventSystem& InstallUi(Engine& engine) {
+  if (EventSystem* existing = engine.GetSystem<EventSystem>()) return *existing;
+  EventSystem& ui = engine.AddSystem<EventSystem>(kEventSystemOrder);
+  InputSystem* input = engine.GetSystem<InputSystem>();
+  if (!input) input = &InstallInput(engine);
+  engine.AddSystem<UiInputBridge>(UiInputBridge::kOrder, *input, ui);
+  return ui;
+}
+
+}  // namespace dw
