@@ -51,6 +51,7 @@ class LocalAnalytics final : public AnalyticsService {
   void CheckAndFixDependencies(std::function<void(DependencyStatus)> continuation) override;
   void SetAnalyticsCollectionEnabled(bool enabled) override;
   bool analyticsCollectionEnabled() const override { return collecting_.load(); }
+  using AnalyticsService::LogEvent;
   void LogEvent(std::string_view name) override;
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) override;
 
