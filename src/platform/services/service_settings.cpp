@@ -22,7 +22,9 @@ class Reader {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   void Fail(const std::string& path, const std::string& message) {
-    if (error_.empty()) error_ = fmt::format("{}: {}: {}", origin_, path, message);
+    if (!error_.empty()) return;
+    error_ = path.empty() ? fmt::format("{}: {}", origin_, message)
+                          : fmt::format("{}: {}: {}", origin_, path, message);
   }
 
   /// Refuses fields other than `known` (a misspelt field would be silently ignored otherwise).
