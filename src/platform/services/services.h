@@ -46,9 +46,6 @@ class Services : public EngineSystem {
   virtual const Reachability& reachability() const = 0;
   /// The keys of this build; hand them to the services, never format them.
   virtual const ServiceKeys& keys() const = 0;
-
- private:
-  Services* previous_ = nullptr;
 };
 
 }  // namespace dw
