@@ -115,7 +115,7 @@ struct AdMediationEvents {
   ServiceEvent<AdInfo> bannerScreenDismissed;
   ServiceEvent<AdInfo> bannerLeftApplication;
 
-  // Instance-specific ("demand only") inventory, loaded and shown by instance id. The local
+  // Instance-specific inventory, loaded and shown by instance id. The local
   // network has no per-instance demand and never raises these; a phone build's service may.
   ServiceEvent<std::string> rewardedVideoInstanceLoaded;
   ServiceEvent<std::string, AdError> rewardedVideoInstanceLoadFailed;

@@ -18,13 +18,13 @@ namespace dw {
 /// Outcome of the dependency check.
 enum class DependencyStatus {
   Available = 0,
-  UnavailableDisabled = 1,
-  UnavailableInvalid = 2,
-  UnavailableMissing = 3,
-  UnavailablePermission = 4,
-  UnavailableUpdateRequired = 5,
-  UnavailableUpdating = 6,
-  UnavailableOther = 7,
+  Disabled = 1,
+  Invalid = 2,
+  Missing = 3,
+  PermissionDenied = 4,
+  UpdateRequired = 5,
+  Updating = 6,
+  Other = 7,
 };
 const char* DependencyStatusName(DependencyStatus status);
 

@@ -23,21 +23,21 @@ const char* AttributionLogLevelName(AttributionLogLevel level);
 /// Where the install came from; each field only where the service knows it.
 struct AttributionInfo {
   std::optional<std::string> trackerName, trackerToken, network, campaign, adgroup, creative,
-      clickLabel, adid;
+      clickLabel, deviceId;
 };
 
 struct EventSuccessInfo {
-  std::optional<std::string> message, timestamp, adid, eventToken, callbackId, jsonResponse;
+  std::optional<std::string> message, timestamp, deviceId, eventToken, callbackId, jsonResponse;
 };
 struct EventFailureInfo {
-  std::optional<std::string> message, timestamp, adid, eventToken, callbackId, jsonResponse;
+  std::optional<std::string> message, timestamp, deviceId, eventToken, callbackId, jsonResponse;
   bool willRetry = false;
 };
 struct SessionSuccessInfo {
-  std::optional<std::string> message, timestamp, adid, jsonResponse;
+  std::optional<std::string> message, timestamp, deviceId, jsonResponse;
 };
 struct SessionFailureInfo {
-  std::optional<std::string> message, timestamp, adid, jsonResponse;
+  std::optional<std::string> message, timestamp, deviceId, jsonResponse;
   bool willRetry = false;
 };
 

@@ -62,13 +62,13 @@ std::string TimeStamp() {
 const char* DependencyStatusName(DependencyStatus status) {
   switch (status) {
     case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Disabled: return "Disabled";
+    case DependencyStatus::Invalid: return "Invalid";
+    case DependencyStatus::Missing: return "Missing";
+    case DependencyStatus::PermissionDenied: return "PermissionDenied";
+    case DependencyStatus::UpdateRequired: return "UpdateRequired";
+    case DependencyStatus::Updating: return "Updating";
+    case DependencyStatus::Other: return "Other";
   }
   return "?";
 }

@@ -80,7 +80,7 @@ void LocalAttribution::Start(AttributionConfig config) {
   config_ = std::move(config);
   started_ = true;
   bool firstStart = false;
-  adid_ = DeviceId(firstStart);
+  deviceId_ = DeviceId(firstStart);
   DW_TRACE("services", "attribution start {} {}", AttributionEnvironmentName(config_.environment),
            AttributionLogLevelName(config_.logLevel));
   ServiceLog(AttributionLogLevel::Info, fmt::format("started in the {} environment", AttributionEnvironmentName(config_.environment)));
@@ -96,7 +96,7 @@ void LocalAttribution::TrySession(double retryDelay, bool firstStart) {
   if (!hub_.online()) {
     DW_TRACE("services", "attribution session failed, retry in {:.0f} s", retryDelay);
     ServiceLog(AttributionLogLevel::Error, "session failed: no internet connection; will retry");
-    SessionFailureInfo info{"Session failed (no internet connection)", Timestamp(), adid_, std::nullopt, true};
+    SessionFailureInfo info{"Session failed (no internet connection)", Timestamp(), deviceId_, std::nullopt, true};
     hub_.Deliver([cb = config_.sessionFailure, info] { if (cb) cb(info); });
     hub_.After(retryDelay, [this, retryDelay, firstStart] {
       TrySession(std::min(retryDelay * 2.0, 60.0), firstStart);
@@ -105,7 +105,7 @@ void LocalAttribution::TrySession(double retryDelay, bool firstStart) {
   }
   DW_TRACE("services", "attribution session tracked");
   ServiceLog(AttributionLogLevel::Debug, "session tracked");
-  SessionSuccessInfo info{"Session tracked", Timestamp(), adid_, std::string("{}")};
+  SessionSuccessInfo info{"Session tracked", Timestamp(), deviceId_, std::string("{}")};
   hub_.Deliver([cb = config_.sessionSuccess, info] { if (cb) cb(info); });
   if (firstStart) {
     DW_TRACE("services", "attribution changed organic");
@@ -113,7 +113,7 @@ void LocalAttribution::TrySession(double retryDelay, bool firstStart) {
     a.trackerName = "Organic";
     a.trackerToken = "organic";
     a.network = "Organic";
-    a.adid = adid_;
+    a.deviceId = deviceId_;
     hub_.Deliver([cb = config_.attributionChanged, a] { if (cb) cb(a); });
   }
   if (settings_.deferredDeeplink) {
@@ -136,12 +136,12 @@ void LocalAttribution::TrackEvent(const std::string& eventToken) {
   hub_.After(settings_.latency, [this, eventToken] {
     if (!hub_.online()) {
       DW_TRACE("services", "attribution event failed");
-      EventFailureInfo info{"Event failed (no internet connection)", Timestamp(), adid_, eventToken, std::nullopt, std::nullopt, true};
+      EventFailureInfo info{"Event failed (no internet connection)", Timestamp(), deviceId_, eventToken, std::nullopt, std::nullopt, true};
       hub_.Deliver([cb = config_.eventFailure, info] { if (cb) cb(info); });
       return;
     }
     DW_TRACE("services", "attribution event tracked");
-    EventSuccessInfo info{"Event tracked", Timestamp(), adid_, eventToken, std::nullopt, std::string("{}")};
+    EventSuccessInfo info{"Event tracked", Timestamp(), deviceId_, eventToken, std::nullopt, std::string("{}")};
     hub_.Deliver([cb = config_.eventSuccess, info] { if (cb) cb(info); });
   });
 }

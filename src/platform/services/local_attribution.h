@@ -45,7 +45,7 @@ class LocalAttribution final : public AttributionService {
   std::filesystem::path dataFolder_;
   AttributionConfig config_;
   bool started_ = false;
-  std::string adid_;
+  std::string deviceId_;
   double trackedRevenue_ = 0.0;
 };
 

@@ -18,8 +18,8 @@ class LocalServices::LocalReachability final : public Reachability {
  public:
   explicit LocalReachability(const LocalHub& hub) : hub_(hub) {}
   InternetReachability internetReachability() const override {
-    return hub_.online() ? InternetReachability::ReachableViaLocalAreaNetwork
-                         : InternetReachability::NotReachable;
+    return hub_.online() ? InternetReachability::LocalNetwork
+                         : InternetReachability::Offline;
   }
 
  private:

@@ -97,13 +97,13 @@ constexpr std::pair<const char*, FetchOutcome> kOutcomes[] = {
     {"cancelled", FetchOutcome::Cancelled}, {"faulted", FetchOutcome::Faulted}};
 constexpr std::pair<const char*, DependencyStatus> kStatuses[] = {
     {"Available", DependencyStatus::Available},
-    {"UnavailableDisabled", DependencyStatus::UnavailableDisabled},
-    {"UnavailableInvalid", DependencyStatus::UnavailableInvalid},
-    {"UnavailableMissing", DependencyStatus::UnavailableMissing},
-    {"UnavailablePermission", DependencyStatus::UnavailablePermission},
-    {"UnavailableUpdateRequired", DependencyStatus::UnavailableUpdateRequired},
-    {"UnavailableUpdating", DependencyStatus::UnavailableUpdating},
-    {"UnavailableOther", DependencyStatus::UnavailableOther}};
+    {"Disabled", DependencyStatus::Disabled},
+    {"Invalid", DependencyStatus::Invalid},
+    {"Missing", DependencyStatus::Missing},
+    {"PermissionDenied", DependencyStatus::PermissionDenied},
+    {"UpdateRequired", DependencyStatus::UpdateRequired},
+    {"Updating", DependencyStatus::Updating},
+    {"Other", DependencyStatus::Other}};
 
 void ReadAds(Reader& r, const json& j, AdNetworkSettings& s) {
   if (!r.Object(j, "ads", {"fill", "initLatency", "loadLatency", "rewardedLength", "interstitialLength",

@@ -212,7 +212,7 @@ TEST_P(DependencyCheck, ContinuesOnAWorkerThreadWithTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DependencyCheck,
                          ::testing::Values(DependencyCase{"available", dw::DependencyStatus::Available},
-                                           DependencyCase{"missing", dw::DependencyStatus::UnavailableMissing}),
+                                           DependencyCase{"missing", dw::DependencyStatus::Missing}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -122,7 +122,7 @@ class AttributionTest : public dwtest::ServicesTest {
     c.logDelegate = [this](const std::string& line) { serviceLines.push_back(line); };
     c.attributionChanged = [this](const dw::AttributionInfo& a) {
       Hear("attribution " + a.network.value_or("?"));
-      EXPECT_TRUE(a.adid.has_value());
+      EXPECT_TRUE(a.deviceId.has_value());
     };
     c.sessionSuccess = [this](const dw::SessionSuccessInfo&) { Hear("session"); };
     c.sessionFailure = [this](const dw::SessionFailureInfo& f) { Hear(f.willRetry ? "session failed, retry" : "session failed"); };
