@@ -14,6 +14,7 @@
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
+#include "platform/services/local_services.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
@@ -94,6 +95,19 @@ void AddPlatformInstallers(GameHooks& hooks) {
           [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
           [](Engine& e, const RunOptions&) -> Result<void> {
             InstallUi(e);
+            return {};
+          },
+          [](Engine& e, const RunOptions& o) -> Result<void> {
+            LocalServicesOptions s;
+            auto* content = e.GetSystem<ContentLibrary>();
+            s.contentFolder = content ? content->root() : std::string("content");
+            // A content folder without service settings (a test's) runs without services.
+            if (!fs::is_regular_file(s.contentFolder / "services.json")) return {};
+            s.dataFolder = PersistentDataPath();
+            s.ads = o.ads;
+            s.offline = o.offline;
+            auto installed = InstallLocalServices(e, s);
+            if (!installed) return Error{installed.error()};
             return {};
           },
       });

@@ -59,6 +59,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_option("--seed", o.seed, "Seed of the random source");
   app.add_flag("--offline", o.offline, "Report no internet connection");
   app.add_flag("--no-ads", o.noAds, "Show no ads");
+  app.add_option("--ads", o.ads, "Local ad network: fill, nofill, fail, showfail, latency=S, video=S");
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   app.add_flag("--dump", o.dump, "Print the scene tree with every field when the run ends");
   app.add_flag("--check", o.check, "Check every scene of the project (and --scene), then stop");

@@ -38,6 +38,9 @@ struct RunOptions {
   std::optional<uint64_t> seed;
   bool offline = false;
   bool noAds = false;
+  /// Behaviour of the local ad network: comma-separated fill, nofill, fail, showfail,
+  /// latency=S, video=S (empty: content/services.json decides).
+  std::string ads;
   bool fullscreen = false;
   /// Print the scene tree, with every field, when the run ends.
   bool dump = false;
