@@ -164,8 +164,8 @@ bool ParseHexColor(std::string_view text, Color& out) {
   int v[8];
   for (size_t i = 0; i < text.size() && i < 8; ++i)
     if ((v[i] = HexDigit(text[i])) < 0) return false;
-  if (text.size() == 3) {
-    out = {v[0] / 15.0f, v[1] / 15.0f, v[2] / 15.0f, 1.0f};
+  if (text.size() == 3 || text.size() == 4) {
+    out = {v[0] / 15.0f, v[1] / 15.0f, v[2] / 15.0f, text.size() == 4 ? v[3] / 15.0f : 1.0f};
     return true;
   }
   if (text.size() != 6 && text.size() != 8) return false;

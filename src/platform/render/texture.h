@@ -54,7 +54,7 @@ class Texture {
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-/// Parses "#rgb", "#rrggbb" or "#rrggbbaa"; false on anything else.
+/// Parses "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa"; false on anything else.
 bool ParseHexColor(std::string_view text, Color& out);
 
 class TextureLibrary {
