@@ -217,6 +217,8 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
       Capture(*rs, F12Path(options.screenshotDir, f12Counter));
     }
     SDL_GL_SwapWindow(win.window);
+    // Some drivers queue frames without waiting; a benchmark must count the finished work.
+    if (bench) rs->Finish();
     double ms = Seconds(Clock::now() - frameStart) * 1000.0;
     frameMs.push_back(ms);
     rs->debugOverlay().RecordFrame(static_cast<float>(ms));

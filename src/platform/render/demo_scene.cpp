@@ -1,5 +1,6 @@
 #include "platform/render/demo_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -148,7 +149,8 @@ Camera* BuildLitBoxesScene(Engine& engine, int boxCount, int lightCount) {
   settings->fogStartDistance = 20.0f;
   settings->fogEndDistance = 70.0f;
 
-  int columns = static_cast<int>(std::ceil(std::sqrt(boxCount * 1.5)));
+  boxCount = std::max(boxCount, 0);
+  int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(boxCount * 1.5))));
   int rows = (boxCount + columns - 1) / columns;
   float spacing = 1.6f;
   float width = columns * spacing, depth = rows * spacing;

@@ -66,6 +66,10 @@ void RenderSystem::Render() {
                          debugOverlay_.GatherLines(), lists_);
 }
 
+void RenderSystem::Finish() {
+  if (renderer_) renderer_->Finish();
+}
+
 void RenderSystem::Shutdown() { DetachGpu(); }
 
 }  // namespace dw

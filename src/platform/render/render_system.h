@@ -50,6 +50,9 @@ class RenderSystem : public EngineSystem {
   /// Reads the last drawn frame (before it is shown) as RGBA rows from the top; false headless.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
+  /// Waits until the GPU has finished every command given so far (frame timing in benchmarks).
+  void Finish();
+
   void Render() override;
   void Shutdown() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -145,6 +146,7 @@ bool GlRenderer::Init(std::string& error) {
   makeStream(lineVao_, lineVbo_, {{3, 0}, {4, 12}}, 7 * sizeof(float));
   makeStream(uiVao_, uiVbo_, {{2, 0}, {2, 8}, {4, 16}}, sizeof(Draw2D::Vertex));
   makeStream(quadVao_, quadVbo_, {{2, 0}}, 2 * sizeof(float));
+  glGenBuffers(1, &instanceVbo_);
   const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
   glBindVertexArray(0);
@@ -183,6 +185,8 @@ void GlRenderer::Release() {
   GLuint vbos[] = {fxVbo_, lineVbo_, uiVbo_, quadVbo_};
   glDeleteVertexArrays(4, vaos);
   glDeleteBuffers(4, vbos);
+  glDeleteBuffers(1, &instanceVbo_);
+  instanceVbo_ = 0;
   if (sceneFbo_) {
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteTextures(1, &sceneColor_);
@@ -220,6 +224,10 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+  for (int a = 3; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   g.version = mesh.version();
   boundMesh_ = nullptr;
   return g;
@@ -253,7 +261,7 @@ GLuint GlRenderer::Bind(const Texture* texture, int unit) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   } else if (texture->wrap == TextureWrap::Repeat) {
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -307,7 +315,9 @@ void GlRenderer::RenderFrame(int width, int height, float time, const DebugLines
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   cameras_.assign(world.cameras.items().begin(), world.cameras.items().end());
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) {
+    return a->depth != b->depth ? a->depth < b->depth : a->id().index < b->id().index;
+  });
   Camera* mainCam = Camera::main();
   for (Camera* cam : cameras_) DrawCamera(*cam, width, height, time, lines, cam == mainCam);
   stats_.cameras = static_cast<int>(cameras_.size());
@@ -367,14 +377,37 @@ void GlRenderer::ChooseLights(Vec3 center, float radius, int* indices, int& coun
   }
 }
 
-void GlRenderer::DrawMeshItem(const DrawItem& item) {
-  if (item.mesh != boundMesh_) {
-    glBindVertexArray(Upload(*item.mesh).vao);
-    boundMesh_ = item.mesh;
-  } else {
-    meshes_[item.mesh->uid()].lastUsed = frame_;
+void GlRenderer::AddBatch(const DrawItem* begin, const DrawItem* end) {
+  Batch b{begin->mesh, begin->material, begin->submesh, static_cast<uint32_t>(instances_.size()), 0, begin->depth};
+  bool lit = ModeOf(begin->material->shader) == 0;
+  for (const DrawItem* it = begin; it != end; ++it) {
+    Instance inst{};
+    std::memcpy(inst.model, &it->model[0][0], sizeof inst.model);
+    if (lit) {
+      int idx[kMaxObjectLights] = {};
+      int n = 0;
+      ChooseLights(it->center, it->radius, idx, n);
+      for (int k = 0; k < n; ++k) inst.lights[k] = idx[k];
+      inst.lightCount = n;
+    }
+    instances_.push_back(inst);
+    b.depth = std::min(b.depth, it->depth);
   }
-  const Material& m = *item.material;
+  b.instanceCount = static_cast<uint32_t>(instances_.size()) - b.firstInstance;
+  batches_.push_back(b);
+}
+
+void GlRenderer::DrawBatch(const Batch& b) {
+  glBindVertexArray(Upload(*b.mesh).vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = sizeof(Instance);
+  const uintptr_t base = static_cast<uintptr_t>(b.firstInstance) * stride;
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
+  glVertexAttribIPointer(7, 4, GL_INT, stride, reinterpret_cast<void*>(base + offsetof(Instance, lights)));
+  glVertexAttribIPointer(8, 4, GL_INT, stride, reinterpret_cast<void*>(base + offsetof(Instance, lights) + 16));
+  glVertexAttribIPointer(9, 1, GL_INT, stride, reinterpret_cast<void*>(base + offsetof(Instance, lightCount)));
+  const Material& m = *b.material;
   if (&m != boundMaterial_) {
     glUniform4f(mesh_.Loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(mesh_.Loc("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
@@ -384,22 +417,13 @@ void GlRenderer::DrawMeshItem(const DrawItem& item) {
     Bind(m.mainTexture.get());
     boundMaterial_ = &m;
   }
-  glUniformMatrix4fv(mesh_.Loc("uModel"), 1, GL_FALSE, &item.model[0][0]);
-  glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-  glUniformMatrix3fv(mesh_.Loc("uNormalMat"), 1, GL_FALSE, &normalMat[0][0]);
-  if (ModeOf(m.shader) == 0) {
-    int idx[kMaxObjectLights] = {};
-    int n = 0;
-    ChooseLights(item.center, item.radius, idx, n);
-    glUniform1i(mesh_.Loc("uLightCount"), n);
-    if (n > 0) glUniform1iv(mesh_.Loc("uLightIndex"), n, idx);
-  }
-  Mesh::SubMesh sm = item.mesh->submesh(item.submesh);
+  Mesh::SubMesh sm = b.mesh->submesh(b.submesh);
   if (sm.count == 0) return;
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<uintptr_t>(sm.first) * sizeof(uint32_t)));
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(sm.first) * sizeof(uint32_t)),
+                          static_cast<GLsizei>(b.instanceCount));
   ++stats_.drawCalls;
-  stats_.triangles += static_cast<int>(sm.count / 3);
+  stats_.triangles += static_cast<int>(sm.count / 3 * b.instanceCount);
 }
 
 void GlRenderer::DrawCamera(Camera& cam, int width, int height, float time, const DebugLines* lines,
@@ -470,16 +494,35 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, float time, cons
     for (size_t i = 0; i < mats.size(); ++i) {
       const Material* mat = mats[i].get();
       if (!mat) continue;
-      uint64_t tex = mat->mainTexture ? mat->mainTexture->uid() : 0;
-      uint64_t key = (static_cast<uint64_t>(ModeOf(mat->shader)) << 62) | ((tex & 0xfffff) << 42) |
-                     ((mesh->uid() & 0xfffff) << 22) | (reinterpret_cast<uintptr_t>(mat) >> 4 & 0x3fffff);
+      // Items of one key are drawn as one instanced batch.
+      uint64_t key = ((reinterpret_cast<uintptr_t>(mat) >> 4 & 0xffffffffull) << 32) |
+                     ((mesh->uid() & 0xffffff) << 8) | (i & 0xff);
       DrawItem item{key, depth, mr, mesh, mat, static_cast<uint32_t>(i), model, center, radius};
       (mat->shader == ShaderKind::Transparent || mat->color.a < 0.999f ? transparent_ : opaque_).push_back(item);
     }
   }
-  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  // One batch per mesh and material, near to far inside it; batches go near to far by their
+  // nearest object, so hidden surfaces fail the depth test before they are shaded (fragment
+  // work is what costs most on software drivers).
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.key != b.key ? a.key < b.key : a.depth < b.depth;
+  });
   std::sort(transparent_.begin(), transparent_.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  instances_.clear();
+  batches_.clear();
+  for (size_t i = 0; i < opaque_.size();) {
+    size_t j = i + 1;
+    while (j < opaque_.size() && opaque_[j].key == opaque_[i].key) ++j;
+    AddBatch(&opaque_[i], &opaque_[j]);
+    i = j;
+  }
+  std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+  size_t opaqueBatches = batches_.size();
+  for (const DrawItem& item : transparent_) AddBatch(&item, &item + 1);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -508,14 +551,13 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, float time, cons
     glUniform4fv(mesh_.Loc("uLightSpot"), n, &spot[0][0]);
   }
   boundMaterial_ = nullptr;
-  boundMesh_ = nullptr;
-  for (const DrawItem& item : opaque_) DrawMeshItem(item);
+  for (size_t i = 0; i < opaqueBatches; ++i) DrawBatch(batches_[i]);
 
-  if (!transparent_.empty()) {
+  if (batches_.size() > opaqueBatches) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : transparent_) DrawMeshItem(item);
+    for (size_t i = opaqueBatches; i < batches_.size(); ++i) DrawBatch(batches_[i]);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -574,11 +616,13 @@ void GlRenderer::BuildFx(Camera& cam, const Mat4& view) {
   }
   for (TextMesh* tm : world.texts.items()) {
     if (tm->text.empty()) continue;
-    std::string key = std::to_string(tm->fontSize) + '|' + std::to_string(static_cast<int>(tm->alignment)) + '|' +
-                      tm->font + '|' + tm->text;
     TextEntry& e = texts_[tm];
-    if (e.key != key) {
-      e.key = key;
+    if (e.text != tm->text || e.font != tm->font || e.fontSize != tm->fontSize || e.alignment != tm->alignment ||
+        e.lastUsed == 0) {
+      e.text = tm->text;
+      e.font = tm->font;
+      e.fontSize = tm->fontSize;
+      e.alignment = tm->alignment;
       e.texture = Fonts::Rasterize(tm->text, tm->fontSize, tm->alignment, tm->font);
     }
     e.lastUsed = frame_;
@@ -595,7 +639,9 @@ void GlRenderer::BuildFx(Camera& cam, const Mat4& view) {
          t->TransformPoint({x0, y0 + h, 0}), tm->color);
     end();
   }
-  std::stable_sort(fxDraws_.begin(), fxDraws_.end(), [](const FxDraw& a, const FxDraw& b) { return a.depth > b.depth; });
+  std::sort(fxDraws_.begin(), fxDraws_.end(), [](const FxDraw& a, const FxDraw& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.first < b.first;
+  });
   (void)view;
 }
 

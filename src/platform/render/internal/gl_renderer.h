@@ -26,6 +26,7 @@ class Material;
 class MeshRenderer;
 class TextMesh;
 class ScreenFilter;
+enum class TextAlignment;
 
 namespace gl {
 
@@ -47,6 +48,7 @@ class GlRenderer {
   /// Reads the default framebuffer's back buffer as RGBA rows from the top.
   void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
   const RenderStats& stats() const { return stats_; }
+  void Finish() { glFinish(); }
 
  private:
   struct Program {
@@ -80,6 +82,20 @@ class GlRenderer {
     Vec3 center;
     float radius;
   };
+  // Per-instance data of the mesh program (attributes 3..9).
+  struct Instance {
+    float model[16];
+    int32_t lights[8];
+    int32_t lightCount;
+  };
+  struct Batch {
+    const Mesh* mesh;
+    const Material* material;
+    uint32_t submesh;
+    uint32_t firstInstance;
+    uint32_t instanceCount;
+    float depth;
+  };
   struct FxVertex {
     Vec3 position;
     Vec2 uv;
@@ -92,7 +108,10 @@ class GlRenderer {
     uint32_t first, count;
   };
   struct TextEntry {
-    std::string key;
+    std::string text;
+    std::string font;
+    int fontSize = 0;
+    TextAlignment alignment{};
     std::shared_ptr<Texture> texture;
     long long lastUsed = 0;
   };
@@ -103,7 +122,9 @@ class GlRenderer {
   void DrawCamera(Camera& cam, int width, int height, float time, const DebugLines* lines, bool isMain);
   void SetFrameUniforms(Program& p, const Mat4& viewProj, Vec3 camPos);
   void ChooseLights(Vec3 center, float radius, int* indices, int& count);
-  void DrawMeshItem(const DrawItem& item);
+  /// Appends the instances of items [begin, end) (all of one mesh and material) as one batch.
+  void AddBatch(const DrawItem* begin, const DrawItem* end);
+  void DrawBatch(const Batch& batch);
   void BuildFx(Camera& cam, const Mat4& view);
   void DrawFx(const Mat4& viewProj, Vec3 camPos);
   void DrawLines(const DebugLines& lines, const Mat4& viewProj);
@@ -126,6 +147,9 @@ class GlRenderer {
   Vec3 dirDirection_{0, -1, 0};
   Vec3 dirColor_{0.0f};
   std::vector<DrawItem> opaque_, transparent_;
+  std::vector<Instance> instances_;
+  std::vector<Batch> batches_;
+  GLuint instanceVbo_ = 0;
   std::vector<FxVertex> fxVertices_;
   std::vector<FxDraw> fxDraws_;
   std::vector<float> lineData_;

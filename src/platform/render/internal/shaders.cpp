@@ -20,18 +20,31 @@ const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// One instance per drawn object: its matrix and the lights chosen for it.
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in ivec4 iLights0;
+layout(location = 8) in ivec4 iLights1;
+layout(location = 9) in int iLightCount;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform vec4 uTexST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out ivec4 vLights0;
+flat out ivec4 vLights1;
+flat out int vLightCount;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 w = model * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
   vUv = aUv * uTexST.xy + uTexST.zw;
+  vLights0 = iLights0;
+  vLights1 = iLights1;
+  vLightCount = iLightCount;
   gl_Position = uViewProj * w;
 }
 )";
@@ -41,6 +54,9 @@ DW_FOG_GLSL
 R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in ivec4 vLights0;
+flat in ivec4 vLights1;
+flat in int vLightCount;
 out vec4 outColor;
 uniform sampler2D uTex;
 uniform vec4 uColor;
@@ -52,8 +68,6 @@ uniform vec3 uDirColor;       // zero when there is none
 uniform vec4 uLightPos[64];   // position, range
 uniform vec4 uLightColor[64]; // colour * intensity, type (1 point, 2 spot)
 uniform vec4 uLightSpot[64];  // direction, cosine of the half angle
-uniform int uLightCount;
-uniform int uLightIndex[8];
 void main() {
   vec4 base = uColor * texture(uTex, vUv);
   vec3 c;
@@ -64,29 +78,24 @@ void main() {
   } else {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCamPos - vWorld);
-    vec3 diffuse = uAmbient;
-    vec3 spec = vec3(0.0);
-    float nd = max(dot(n, -uDirDir), 0.0);
-    diffuse += uDirColor * nd;
-    for (int i = 0; i < uLightCount; ++i) {
-      int k = uLightIndex[i];
+    vec3 diffuse = uAmbient + uDirColor * max(dot(n, -uDirDir), 0.0);
+    for (int i = 0; i < vLightCount; ++i) {
+      int k = i < 4 ? vLights0[i] : vLights1[i - 4];
       vec3 d = uLightPos[k].xyz - vWorld;
-      float dist = length(d);
-      vec3 l = d / max(dist, 1e-4);
-      float x = dist / uLightPos[k].w;
-      float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-      float att = window * window / (1.0 + 8.0 * x * x);
+      float d2 = dot(d, d);
+      float inv = inversesqrt(max(d2, 1e-8));
+      float x2 = d2 / (uLightPos[k].w * uLightPos[k].w);
+      float window = clamp(1.0 - x2 * x2, 0.0, 1.0);
+      float att = window * window / (1.0 + 8.0 * x2);
       if (uLightColor[k].w > 1.5) {
         float outer = uLightSpot[k].w;
-        att *= smoothstep(outer, mix(outer, 1.0, 0.3), dot(-l, uLightSpot[k].xyz));
+        att *= smoothstep(outer, mix(outer, 1.0, 0.3), dot(-d * inv, uLightSpot[k].xyz));
       }
-      float lambert = max(dot(n, l), 0.0);
+      // Wrapped diffuse: a little light reaches past the terminator, which reads softer in the dark.
+      float lambert = clamp((dot(n, d) * inv + 0.15) / 1.15, 0.0, 1.0);
       diffuse += uLightColor[k].rgb * (att * lambert);
-      vec3 h = normalize(l + v);
-      spec += uLightColor[k].rgb * (att * lambert * pow(max(dot(n, h), 0.0), 32.0) * 0.25);
     }
-    c = base.rgb * diffuse + spec + uEmission;
+    c = base.rgb * diffuse + uEmission;
   }
   outColor = vec4(ApplyFog(c, vWorld), base.a);
 }
@@ -192,7 +201,11 @@ float Hash(vec2 p) {
   p += dot(p, p.yx + 19.19);
   return fract((p.x + p.y) * p.x);
 }
-vec3 Scene(vec2 px) { return texture(uScene, px / uResolution).rgb; }
+// Whole-pixel reads: unfiltered fetches cost far less than filtered ones on software drivers.
+vec3 Scene(vec2 px) {
+  ivec2 p = clamp(ivec2(px), ivec2(0), ivec2(uResolution) - 1);
+  return texelFetch(uScene, p, 0).rgb;
+}
 void main() {
   vec2 px = gl_FragCoord.xy;
   vec3 plain = Scene(px);
