@@ -1,6 +1,7 @@
 // Frame cost of the renderer at 1280x720: the demo scene and a 600-box hall with 8 lights.
-// Each case runs the windowed loop for a fixed number of frames as fast as it can and reports
-// the median and 99th percentile frame times, draw calls and heap allocations per frame.
+// Each case runs the windowed loop for a fixed number of frames as fast as it can (waiting for
+// the GPU to finish every frame) and reports the median and 99th percentile frame times, draw
+// calls and heap allocations per frame (those of the GL driver included).
 // Needs a display: run under xvfb-run -a, or it uses SDL's off-screen driver.
 #include <benchmark/benchmark.h>
 
@@ -14,13 +15,10 @@
 #include "platform/core/time.h"
 #include "platform/render/camera_system.h"
 #include "platform/render/demo_scene.h"
-#include "platform/render/screen_filter.h"
-#include "platform/render/particle_system.h"
-#include "platform/core/scene_object.h"
 
 namespace {
 
-constexpr long long kFrames = 200;
+constexpr long long kFrames = 600;
 
 void RunScene(benchmark::State& state, const std::function<void(dw::Engine&)>& build) {
   for (auto _ : state) {
@@ -28,8 +26,8 @@ void RunScene(benchmark::State& state, const std::function<void(dw::Engine&)>& b
     engine.AddSystem<dw::CameraSystem>(dw::CameraSystem::kOrder);
     build(engine);
     dw::WindowedOptions o;
-    o.width = std::getenv("W") ? std::atoi(std::getenv("W")) : 1280;
-    o.height = std::getenv("H") ? std::atoi(std::getenv("H")) : 720;
+    o.width = 1280;
+    o.height = 720;
     o.benchFrames = kFrames;
     dw::WindowedResult r;
     long long allocBefore = dwbench::Allocations();
@@ -48,18 +46,14 @@ void RunScene(benchmark::State& state, const std::function<void(dw::Engine&)>& b
 }
 
 void BM_DemoScene(benchmark::State& state) {
-  RunScene(state, [](dw::Engine& e) { auto d = dw::BuildRenderDemoScene(e); if (std::getenv("NOFILTER")) d.filter->SetEnabled(false); if (std::getenv("NOPART")) d.sparks->gameObject()->SetActive(false); });
+  RunScene(state, [](dw::Engine& e) { dw::BuildRenderDemoScene(e); });
 }
-void BM_Empty(benchmark::State& state) {
-  RunScene(state, [](dw::Engine& e) { dw::BuildLitBoxesScene(e, 0, 0); });
-}
-BENCHMARK(BM_Empty)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_LitBoxes600Lights8(benchmark::State& state) {
-  RunScene(state, [](dw::Engine& e) { dw::BuildLitBoxesScene(e, 600, std::getenv("LIGHTS") ? std::atoi(std::getenv("LIGHTS")) : 8); });
+  RunScene(state, [](dw::Engine& e) { dw::BuildLitBoxesScene(e, 600, 8); });
 }
 
-// The same scenes stepped headless: the cost the render components add to a frame without
-// drawing (the blender, particles), and its heap allocations.
+// The demo scene stepped headless: what the render components cost a frame without drawing
+// (the blender, the particles), and its heap allocations.
 void BM_DemoSceneHeadless(benchmark::State& state) {
   dw::Engine engine;
   engine.AddSystem<dw::CameraSystem>(dw::CameraSystem::kOrder);

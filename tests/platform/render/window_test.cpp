@@ -14,6 +14,8 @@
 #include "platform/render/camera_system.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/light.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen_filter.h"
 #include "platform/render/text_mesh.h"
 
 using dwtest::EngineTest;
@@ -138,6 +140,106 @@ TEST_F(WindowTest, DemoSceneShowsTheLampTextSparksAndTheLedLookOnTheRightHalf) {
   };
   EXPECT_GT(gridContrast(img.width / 2, img.width), 1.3);
   EXPECT_LT(gridContrast(0, img.width / 2), 1.1);
+}
+
+// A camera that sees nothing but its grey background: what shows is the filter's own pattern.
+dw::Camera* GreyView(dw::Engine& engine) {
+  dw::SceneObject* o = engine.CreateObject("Main Camera");
+  o->SetTag("MainCamera");
+  auto* cam = o->AddComponent<dw::Camera>();
+  cam->backgroundColor = {0.5f, 0.5f, 0.5f, 1.0f};
+  return cam;
+}
+
+TEST_F(WindowTest, OldTvLookHasScanlinesAndDarkCorners) {
+  dw::Camera* cam = GreyView(engine());
+  auto* tv = cam->gameObject()->AddComponent<dw::ScreenFilter>();
+  tv->look = dw::ScreenLook::OldTv;
+  tv->noise = 0.0f;
+  const std::string shot = (dir / "tv.png").string();
+  dw::WindowedOptions o;
+  o.width = 480;
+  o.height = 270;
+  o.maxFrames = 5;
+  o.screenshots = {"0:" + shot};
+  ASSERT_EQ(dw::RunWindowed(engine(), o), 0);
+  Image img = Load(shot);
+  ASSERT_EQ(img.width, 480);
+  // Rows repeat every three pixels: the middle row of each three is the bright one.
+  double phase[3] = {0, 0, 0};
+  for (int row = img.height / 4; row < img.height * 3 / 4; ++row)
+    for (int x = img.width / 4; x < img.width * 3 / 4; ++x) phase[(img.height - 1 - row) % 3] += Luma(img.At(x, row));
+  EXPECT_GT(phase[1], phase[0] * 1.2) << phase[0] << " " << phase[1] << " " << phase[2];
+  EXPECT_GT(phase[1], phase[2] * 1.2);
+  float centre = Luma(img.Mean(img.width / 2, img.height / 2 + 1, 1));
+  float corner = Luma(img.Mean(4, 4, 1));
+  EXPECT_LT(corner, centre * 0.8f) << corner << " vs " << centre;
+}
+
+TEST_F(WindowTest, DebugOverlayDrawsItsPanelAndTheLinesOfItsSources) {
+  dw::Camera* cam = GreyView(engine());
+  cam->transform()->SetPosition({0, 0, -5});
+  auto& rs = engine().AddSystem<dw::RenderSystem>(dw::RenderSystem::kOrder, engine());
+  rs.debugOverlay().SetVisible(true);
+  int gathered = 0;
+  rs.debugOverlay().AddLineSource("physics", [&](dw::DebugLines& lines) {
+    ++gathered;
+    for (float y = -0.05f; y <= 0.05f; y += 0.01f) lines.Add({-10, y, 0}, {10, y, 0}, dw::Color::Red());
+  });
+  const std::string shot = (dir / "overlay.png").string();
+  dw::WindowedOptions o;
+  o.width = 640;
+  o.height = 360;
+  o.maxFrames = 5;
+  o.screenshots = {"1000:" + shot};
+  ASSERT_EQ(dw::RunWindowed(engine(), o), 0);
+  EXPECT_EQ(gathered, 5);
+  Image img = Load(shot);
+  ASSERT_EQ(img.width, 640);
+  dw::Vec3 line = img.Mean(500, 180, 0);
+  EXPECT_GT(line.x, 0.9f);
+  EXPECT_LT(line.y, 0.1f);
+  // The panel darkens the top left; the graph draws bars in it.
+  EXPECT_LT(Luma(img.At(360, 60)), 0.3f);
+  EXPECT_NEAR(Luma(img.At(600, 20)), 0.5f, 0.02f);
+}
+
+// Sends window events from inside the game loop, as the window system would.
+class WindowEvents : public dw::Component {
+  DW_COMPONENT(WindowEvents, dw::Component)
+ public:
+  void Update() override {
+    ++frame;
+    SDL_Event e{};
+    if (frame == 3 || frame == 6) {
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = frame == 3 ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+      SDL_PushEvent(&e);
+    } else if (frame == 9) {
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    }
+  }
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+  int frame = 0;
+  std::vector<bool> pauses;
+};
+
+TEST_F(WindowTest, FocusPausesTheGameAndClosingQuitsIt) {
+  GreyView(engine());
+  auto* events = engine().CreateObject("Events")->AddComponent<WindowEvents>();
+  int seen = 0;
+  dw::WindowedOptions o;
+  o.width = 320;
+  o.height = 180;
+  o.maxFrames = 1000;
+  o.onEvent = [&](const SDL_Event& e) { seen += e.type == SDL_QUIT; };
+  dw::WindowedResult r;
+  ASSERT_EQ(dw::RunWindowed(engine(), o, &r), 0);
+  EXPECT_EQ(r.frames, 9);  // the close of frame 9 is read before frame 10 starts
+  EXPECT_TRUE(engine().quitRequested());
+  EXPECT_EQ(events->pauses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(seen, 1);
 }
 
 TEST_F(WindowTest, TargetFrameRateSixtyDoesNotRunFaster) {
