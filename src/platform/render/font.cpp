@@ -42,6 +42,8 @@ std::string FindWithFontconfig() {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  // Nothing else here uses fontconfig: free its configuration once the answer is in.
+  FcFini();
   return found;
 }
 
@@ -67,6 +69,12 @@ struct FontStore {
   bool ttfReady = false;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::set<std::string> reported;
+
+  ~FontStore() {
+    for (auto& [key, font] : fonts)
+      if (font) TTF_CloseFont(font);
+    if (ttfReady) TTF_Quit();
+  }
 
   TTF_Font* Open(const std::string& requested, int size) {
     std::string path = requested.empty() ? Fonts::DefaultFontPath() : requested;
