@@ -64,8 +64,12 @@ void MeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> m) {
 }
 
 MeshFilter* MeshRenderer::filter() {
-  if (!filter_) filter_ = gameObject()->GetComponent<MeshFilter>();
-  return filter_;
+  MeshFilter* f = filter_.Get();
+  if (!f) {
+    f = gameObject()->GetComponent<MeshFilter>();
+    filter_ = f;
+  }
+  return f;
 }
 
 // Camera

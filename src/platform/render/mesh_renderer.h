@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/render/material.h"
 #include "platform/render/render_world.h"
 
@@ -34,7 +35,7 @@ class MeshRenderer : public Component {
   void SetSharedMaterials(std::vector<MaterialPtr> m);
   void SetSharedMaterial(MaterialPtr m) { SetSharedMaterials({std::move(m)}); }
 
-  /// The MeshFilter of the same object, looked up once it is needed.
+  /// The MeshFilter of the same object (looked up again whenever the one found before is gone).
   MeshFilter* filter();
 
   void OnEnable() override;
@@ -44,7 +45,7 @@ class MeshRenderer : public Component {
  private:
   std::vector<MaterialPtr> sharedMaterials_;
   bool instanced_ = false;
-  MeshFilter* filter_ = nullptr;
+  Ref<MeshFilter> filter_;
 };
 
 }  // namespace dw

@@ -18,6 +18,7 @@
 #include "platform/render/render_world.h"
 #include "platform/render/screen_filter.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/static_batch.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/virtual_camera.h"
 
@@ -364,6 +365,49 @@ TEST(Draw2DList, QuadsBatchByTextureAndClip) {
   EXPECT_EQ(list.quadCount(), 4u);
   list.Begin(800, 600);
   EXPECT_EQ(list.quadCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using StaticBatchTest = EngineTest;
+
+TEST_F(StaticBatchTest, WallsOfOneMaterialBecomeOneMeshInThePlaceTheyWere) {
+  auto brick = std::make_shared<dw::Material>();
+  brick->name = "Brick";
+  auto glow = std::make_shared<dw::Material>(dw::ShaderKind::Emissive);
+  dw::SceneObject* map = engine().CreateObject("Map");
+  map->transform()->SetPosition({100, 0, 0});
+  map->transform()->SetLocalScale({2, 2, 2});
+  auto wall = [&](const char* name, dw::Vec3 at, dw::MaterialPtr m, bool active = true) {
+    dw::SceneObject* o = engine().CreateObject(name, map->transform());
+    o->transform()->SetLocalPosition(at);
+    o->AddComponent<dw::MeshFilter>()->mesh = dw::MeshLibrary::Find("Cube");
+    auto* r = o->AddComponent<dw::MeshRenderer>();
+    r->SetSharedMaterial(std::move(m));
+    o->SetActive(active);
+    return r;
+  };
+  dw::MeshRenderer* a = wall("A", {0, 0, 0}, brick);
+  dw::MeshRenderer* b = wall("B", {5, 0, 0}, brick);
+  dw::MeshRenderer* lamp = wall("Lamp", {0, 3, 0}, glow);  // alone in its material: kept
+  dw::MeshRenderer* hidden = wall("Hidden", {9, 0, 0}, brick, false);
+  EXPECT_EQ(dw::CombineStaticMeshes(*map), 2);
+  EXPECT_FALSE(a->enabled());
+  EXPECT_FALSE(b->enabled());
+  EXPECT_TRUE(lamp->enabled());
+  EXPECT_TRUE(hidden->enabled());
+  dw::Transform* combined = map->transform()->Find("Combined Brick");
+  ASSERT_NE(combined, nullptr);
+  const dw::MeshPtr& mesh = combined->gameObject()->GetComponent<dw::MeshFilter>()->mesh;
+  EXPECT_EQ(mesh->positions.size(), 2 * dw::MeshLibrary::Find("Cube")->positions.size());
+  // In world space the merged mesh covers both walls: x from 99 to 111 (scale 2).
+  dw::Vec3 lo = combined->TransformPoint(mesh->bounds().center - mesh->bounds().extents);
+  dw::Vec3 hi = combined->TransformPoint(mesh->bounds().center + mesh->bounds().extents);
+  EXPECT_NEAR(lo.x, 99.0f, 1e-3f);
+  EXPECT_NEAR(hi.x, 111.0f, 1e-3f);
+  EXPECT_EQ(combined->gameObject()->GetComponent<dw::MeshRenderer>()->sharedMaterials()[0], brick);
 }
 
 }  // namespace
