@@ -224,7 +224,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
-  for (int a = 3; a <= 9; ++a) {
+  for (int a = 3; a <= 12; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -383,6 +383,8 @@ void GlRenderer::AddBatch(const DrawItem* begin, const DrawItem* end) {
   for (const DrawItem* it = begin; it != end; ++it) {
     Instance inst{};
     std::memcpy(inst.model, &it->model[0][0], sizeof inst.model);
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it->model)));
+    std::memcpy(inst.normal, &normal[0][0], sizeof inst.normal);
     if (lit) {
       int idx[kMaxObjectLights] = {};
       int n = 0;
@@ -407,6 +409,9 @@ void GlRenderer::DrawBatch(const Batch& b) {
   glVertexAttribIPointer(7, 4, GL_INT, stride, reinterpret_cast<void*>(base + offsetof(Instance, lights)));
   glVertexAttribIPointer(8, 4, GL_INT, stride, reinterpret_cast<void*>(base + offsetof(Instance, lights) + 16));
   glVertexAttribIPointer(9, 1, GL_INT, stride, reinterpret_cast<void*>(base + offsetof(Instance, lightCount)));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(10 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
   const Material& m = *b.material;
   if (&m != boundMaterial_) {
     glUniform4f(mesh_.Loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);

@@ -82,11 +82,13 @@ class GlRenderer {
     Vec3 center;
     float radius;
   };
-  // Per-instance data of the mesh program (attributes 3..9).
+  // Per-instance data of the mesh program (attributes 3..12). The normal matrix is made here
+  // once per object rather than for every vertex.
   struct Instance {
     float model[16];
     int32_t lights[8];
     int32_t lightCount;
+    float normal[9];
   };
   struct Batch {
     const Mesh* mesh;

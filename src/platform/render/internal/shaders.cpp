@@ -28,6 +28,9 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in ivec4 iLights0;
 layout(location = 8) in ivec4 iLights1;
 layout(location = 9) in int iLightCount;
+layout(location = 10) in vec3 iNormal0;
+layout(location = 11) in vec3 iNormal1;
+layout(location = 12) in vec3 iNormal2;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 out vec3 vWorld;
@@ -40,7 +43,7 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 w = model * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vUv = aUv * uTexST.xy + uTexST.zw;
   vLights0 = iLights0;
   vLights1 = iLights1;
