@@ -211,7 +211,11 @@ class WindowEvents : public dw::Component {
   void Update() override {
     ++frame;
     SDL_Event e{};
-    if (frame == 3 || frame == 6) {
+    if (frame == 2 || frame == 4) {
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = frame == 2 ? SDLK_F12 : SDLK_F3;
+      SDL_PushEvent(&e);
+    } else if (frame == 3 || frame == 6) {
       e.type = SDL_WINDOWEVENT;
       e.window.event = frame == 3 ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
       SDL_PushEvent(&e);
@@ -225,7 +229,7 @@ class WindowEvents : public dw::Component {
   std::vector<bool> pauses;
 };
 
-TEST_F(WindowTest, FocusPausesTheGameAndClosingQuitsIt) {
+TEST_F(WindowTest, WindowKeysFocusAndClose) {
   GreyView(engine());
   auto* events = engine().CreateObject("Events")->AddComponent<WindowEvents>();
   int seen = 0;
@@ -233,6 +237,7 @@ TEST_F(WindowTest, FocusPausesTheGameAndClosingQuitsIt) {
   o.width = 320;
   o.height = 180;
   o.maxFrames = 1000;
+  o.screenshotDir = dir.string();
   o.onEvent = [&](const SDL_Event& e) { seen += e.type == SDL_QUIT; };
   dw::WindowedResult r;
   ASSERT_EQ(dw::RunWindowed(engine(), o, &r), 0);
@@ -240,6 +245,12 @@ TEST_F(WindowTest, FocusPausesTheGameAndClosingQuitsIt) {
   EXPECT_TRUE(engine().quitRequested());
   EXPECT_EQ(events->pauses, (std::vector<bool>{true, false}));
   EXPECT_EQ(seen, 1);
+  // F12 wrote one screenshot into the folder; F3 turned the debug overlay on.
+  int pngs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    pngs += entry.path().extension() == ".png" && entry.path().filename().string().rfind("dronewalk-", 0) == 0;
+  EXPECT_EQ(pngs, 1);
+  EXPECT_TRUE(engine().GetSystem<dw::RenderSystem>()->debugOverlay().visible());
 }
 
 TEST_F(WindowTest, TargetFrameRateSixtyDoesNotRunFaster) {
