@@ -9,8 +9,8 @@ namespace dw {
 namespace {
 
 bool IsMainTexture(std::string_view property, const char* op) {
-  if (property == "_MainTex") return true;
-  Log("Material.{}: no texture property {} (only _MainTex)", op, property);
+  if (property == "mainTexture") return true;
+  Log("Material.{}: no texture property {} (only mainTexture)", op, property);
   return false;
 }
 
@@ -32,15 +32,15 @@ Library& TheLibrary() {
 }  // namespace
 
 void Material::SetColor(std::string_view property, Color value) {
-  if (property == "_Color") color = value;
+  if (property == "color") color = value;
   else if (property == "_EmissionColor") emissionColor = value;
-  else Log("Material.SetColor: no colour property {} (only _Color, _EmissionColor)", property);
+  else Log("Material.SetColor: no colour property {} (only color, _EmissionColor)", property);
 }
 
 Color Material::GetColor(std::string_view property) const {
-  if (property == "_Color") return color;
+  if (property == "color") return color;
   if (property == "_EmissionColor") return emissionColor;
-  Log("Material.GetColor: no colour property {} (only _Color, _EmissionColor)", property);
+  Log("Material.GetColor: no colour property {} (only color, _EmissionColor)", property);
   return Color::Black();
 }
 

@@ -40,12 +40,12 @@ class Material {
     v("mainTextureScale", mainTextureScale);
   }
 
-  /// Sets a colour property: "_Color" (the colour) or "_EmissionColor". Another name writes one
-  /// log line and changes nothing.
+  /// Sets a colour property by its field name: "color" or "_EmissionColor". Another name writes
+  /// one log line and changes nothing.
   void SetColor(std::string_view property, Color value);
-  /// Reads "_Color" or "_EmissionColor"; black (with a log line) for another name.
+  /// Reads "color" or "_EmissionColor"; black (with a log line) for another name.
   Color GetColor(std::string_view property) const;
-  /// Sets "_MainTex" (the main texture); another name writes a log line.
+  /// Sets "mainTexture"; another name writes a log line (likewise its offset and scale).
   void SetTexture(std::string_view property, TexturePtr texture);
   void SetTextureOffset(std::string_view property, Vec2 offset);
   void SetTextureScale(std::string_view property, Vec2 scale);
