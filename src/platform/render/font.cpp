@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if DW_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +22,7 @@ namespace {
 
 std::string FindWithFontconfig() {
   std::string found;
+#if DW_HAVE_FONTCONFIG
   if (!FcInit()) return found;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
   if (!pattern) return found;
@@ -44,6 +47,7 @@ std::string FindWithFontconfig() {
   FcPatternDestroy(pattern);
   // Nothing else here uses fontconfig: free its configuration once the answer is in.
   FcFini();
+#endif
   return found;
 }
 
