@@ -74,24 +74,6 @@ Component* FindComponentByName(const SceneObject& object, std::string_view typeN
   return found;
 }
 
-bool ParseHexColor(std::string_view s, Color& out) {
-  if (s.empty() || s[0] != '#' || (s.size() != 7 && s.size() != 9)) return false;
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  float ch[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-    int hi = hex(s[1 + i * 2]), lo = hex(s[2 + i * 2]);
-    if (hi < 0 || lo < 0) return false;
-    ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-  }
-  out = Color(ch[0], ch[1], ch[2], ch[3]);
-  return true;
-}
-
 namespace {
 
 std::string Found(const JsonNode& v) { return JsonTypeName(v.type); }
@@ -387,7 +369,8 @@ void ReadField(const FieldType& t, void* field, const JsonNode& v, FieldReadCont
     case FieldKind::Color: {
       if (v.type == JsonType::String) {
         Color c;
-        if (!ParseHexColor(v.text, c))
+        // Scene files spell colours with two digits per channel only.
+        if ((v.text.size() != 7 && v.text.size() != 9) || !ParseHexColor(v.text, c))
           return ctx.Error(v, fmt::format("\"{}\" is not a colour; write \"#rrggbb\", \"#rrggbbaa\" or "
                                           "[r, g, b, a]",
                                           v.text));

@@ -52,7 +52,4 @@ std::string ObjectPath(const SceneObject& object);
 Component* FindComponentByName(const SceneObject& object, std::string_view typeName,
                                std::string_view path, std::string& error);
 
-/// Parses "#rrggbb" or "#rrggbbaa"; false when the text is not one of those.
-bool ParseHexColor(std::string_view text, Color& out);
-
 }  // namespace dw

@@ -135,6 +135,25 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
   return out;
 }
 
+bool ParseHexColor(std::string_view text, Color& out) {
+  if (text.empty() || text[0] != '#') return false;
+  text.remove_prefix(1);
+  if (text.size() != 3 && text.size() != 4 && text.size() != 6 && text.size() != 8) return false;
+  int v[8];
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    v[i] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (v[i] < 0) return false;
+  }
+  if (text.size() <= 4) {
+    out = {v[0] / 15.0f, v[1] / 15.0f, v[2] / 15.0f, text.size() == 4 ? v[3] / 15.0f : 1.0f};
+    return true;
+  }
+  auto byte = [&](int i) { return static_cast<float>(v[i * 2] * 16 + v[i * 2 + 1]) / 255.0f; };
+  out = {byte(0), byte(1), byte(2), text.size() == 8 ? byte(3) : 1.0f};
+  return true;
+}
+
 bool Approximately(float a, float b, float eps) {
   float diff = std::fabs(a - b);
   return diff <= eps || diff <= eps * std::max(std::fabs(a), std::fabs(b));

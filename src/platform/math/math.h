@@ -3,6 +3,8 @@
 // Conventions: left-handed, Y up, +Z forward, +X right. Euler angles (x = pitch, y = yaw,
 // z = roll) are applied roll first, then pitch, then yaw: q = yaw(y) * pitch(x) * roll(z).
 
+#include <string_view>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -30,6 +32,10 @@ struct Color {
   static constexpr Color Blue() { return {0, 0, 1, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
+
+/// Parses "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa" (hex digits of either case); false on
+/// anything else, leaving `out` unchanged.
+bool ParseHexColor(std::string_view text, Color& out);
 
 inline constexpr Vec3 kForward{0, 0, 1};
 inline constexpr Vec3 kBack{0, 0, -1};

@@ -22,13 +22,6 @@ uint32_t Hash(uint32_t x) {
   return x;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 struct Library {
   std::mutex mutex;
   std::map<std::string, TexturePtr, std::less<>> textures;
@@ -156,22 +149,6 @@ TexturePtr Texture::Dot(int size) {
     }
   t->wrap = TextureWrap::Clamp;
   return t;
-}
-
-bool ParseHexColor(std::string_view text, Color& out) {
-  if (text.empty() || text[0] != '#') return false;
-  text.remove_prefix(1);
-  int v[8];
-  for (size_t i = 0; i < text.size() && i < 8; ++i)
-    if ((v[i] = HexDigit(text[i])) < 0) return false;
-  if (text.size() == 3 || text.size() == 4) {
-    out = {v[0] / 15.0f, v[1] / 15.0f, v[2] / 15.0f, text.size() == 4 ? v[3] / 15.0f : 1.0f};
-    return true;
-  }
-  if (text.size() != 6 && text.size() != 8) return false;
-  auto byte = [&](int i) { return (v[i * 2] * 16 + v[i * 2 + 1]) / 255.0f; };
-  out = {byte(0), byte(1), byte(2), text.size() == 8 ? byte(3) : 1.0f};
-  return true;
 }
 
 TexturePtr TextureLibrary::Resolve(std::string_view name, std::string* error) {

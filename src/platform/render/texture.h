@@ -54,9 +54,6 @@ class Texture {
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-/// Parses "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa"; false on anything else.
-bool ParseHexColor(std::string_view text, Color& out);
-
 class TextureLibrary {
  public:
   /// The texture named `name`, else the procedural texture it describes (made once, then kept
