@@ -85,6 +85,9 @@ TEST_F(ScreenLightTest, APresetOutsideTheTableOrNotAuthoredLeavesTheLightAsItIs)
     ExpectNear(LightForward(), forward, what);
   };
 
+  // Entries past the table are authored too, so only the preset's range keeps them out.
+  screen->colors.resize(1001, dw::Color(1.0f, 0.0f, 0.0f, 1.0f));
+  screen->rotationLight.resize(1001, dw::Vec3(0.0f, 90.0f, 0.0f));
   for (int outside : {-1, 8, 1000}) {
     screen->lightScreen = static_cast<LightScreen>(outside);
     screen->ShowLight();
@@ -93,6 +96,7 @@ TEST_F(ScreenLightTest, APresetOutsideTheTableOrNotAuthoredLeavesTheLightAsItIs)
 
   // A screen authored with fewer presets than the one it asks for: nothing half-applied.
   screen->lightScreen = LightScreen::INGAME;
+  screen->colors.resize(8);
   screen->rotationLight.resize(1);
   log.Clear();
   screen->ShowLight();
