@@ -14,6 +14,8 @@
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera_system.h"
+#include "platform/render/render_types.h"
 #include "platform/services/local_services.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
@@ -31,6 +33,7 @@ void RegisterPlatformTypes() {
   RegisterTweenTypes();
   RegisterAnimTypes();
   RegisterUiTypes();
+  RegisterRenderTypes();
 }
 
 namespace {
@@ -95,6 +98,7 @@ void AddPlatformInstallers(GameHooks& hooks) {
           [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
           [](Engine& e, const RunOptions&) -> Result<void> {
             InstallUi(e);
+            if (!e.GetSystem<CameraSystem>()) e.AddSystem<CameraSystem>(CameraSystem::kOrder);
             return {};
           },
           [](Engine& e, const RunOptions& o) -> Result<void> {

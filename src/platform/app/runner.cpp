@@ -1,6 +1,7 @@
 #include "platform/app/runner.h"
 
 #include "platform/app/platform_setup.h"
+#include "platform/app/windowed_runner.h"
 
 #include <CLI/CLI.hpp>
 
@@ -63,6 +64,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   app.add_flag("--dump", o.dump, "Print the scene tree with every field when the run ends");
   app.add_flag("--check", o.check, "Check every scene of the project (and --scene), then stop");
+  app.add_option("--bench-frames", o.benchFrames,
+                 "Windowed: run N frames unpaced, then print median and p99 frame times")
+      ->check(CLI::PositiveNumber);
   app.add_option("--screenshot", o.screenshots, "Write a screenshot at T seconds: T:FILE.png");
   try {
     app.parse(argc, argv);
@@ -111,9 +115,9 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   RegisterPlatformTypes();
   if (game.registerTypes) game.registerTypes();
 
-  if (!options.headless && !options.check) {
-    Log("dronewalk: the windowed runner is not built yet; running headless instead");
-    options.headless = true;
+  if (options.headless && !options.screenshots.empty()) {
+    std::fprintf(stderr, "--screenshot needs a window; it cannot be used with --headless\n");
+    return 2;
   }
 
   const std::string contentDir = FindContentDir(options.content);
@@ -235,7 +239,21 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
                                                game.locateUiElement, &content);
 
   long long frames = 0;
-  if (player && !options.frames && !options.seconds) {
+  if (!options.headless) {
+    WindowedOptions w;
+    w.fullscreen = options.fullscreen;
+    w.screenshots = options.screenshots;
+    w.benchFrames = options.benchFrames;
+    if (options.frames) w.maxFrames = *options.frames;
+    else if (options.seconds) w.maxFrames = FramesFor(*options.seconds, 1.0 / 60.0);
+    WindowedResult result;
+    int windowStatus = RunWindowed(engine, w, &result);
+    frames = result.frames;
+    if (windowStatus != 0) {
+      engine.Shutdown();
+      return windowStatus;
+    }
+  } else if (player && !options.frames && !options.seconds) {
     const long long cap = FramesFor(kScriptCapSeconds, options.dt);
     while (frames < cap && !engine.quitRequested() && !player->finished()) {
       engine.Frame(static_cast<float>(options.dt));

@@ -47,6 +47,8 @@ struct RunOptions {
   /// Only check every scene of the project (and --scene) and report problems.
   bool check = false;
   std::vector<std::string> screenshots;
+  /// Windowed: run this many frames unpaced and print frame-time figures (0: a normal run).
+  long long benchFrames = 0;
 };
 
 /// Parses the command line. Returns the exit status to stop with (0 after --help or

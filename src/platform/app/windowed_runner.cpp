@@ -125,6 +125,12 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
       return out.status = Fail(std::string("no display available (") + SDL_GetError() +
                                "); run with --headless, or under xvfb-run");
     win.videoStarted = true;
+    // With no display SDL falls back to drivers that show nothing; the game would then run
+    // unseen. They are used only when asked for by name (tests ask for "offscreen").
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
+      return out.status = Fail("no display available (only the \"" + driver +
+                               "\" video driver answered); run with --headless, or under xvfb-run");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
