@@ -1,0 +1,51 @@
+#pragma once
+// DebugOverlay: the F3 panel: a graph of recent frame times, frames per second, counts of
+// objects, draw calls, triangles, lights and particles, and the debug lines of the registered
+// sources (physics colliders, navigation paths) drawn over the view.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/render/debug_lines.h"
+#include "platform/render/render_stats.h"
+
+namespace dw {
+
+class Draw2D;
+
+class DebugOverlay {
+ public:
+  using LineSource = std::function<void(DebugLines&)>;
+
+  bool visible() const { return visible_; }
+  void SetVisible(bool on) { visible_ = on; }
+  void Toggle() { visible_ = !visible_; }
+
+  /// Adds a source of debug lines under a name shown in the panel ("physics", "nav").
+  void AddLineSource(std::string name, LineSource source);
+  /// Gathers this frame's lines from every source (only while visible).
+  const DebugLines* GatherLines();
+
+  /// Records the real duration of the last frame, in milliseconds.
+  void RecordFrame(float milliseconds);
+  /// Draws the panel for the stats of the previous frame.
+  void Draw(Draw2D& out, const RenderStats& stats, size_t objectCount);
+
+  /// Median and 99th percentile of the recorded frame times (ms).
+  float MedianMs() const;
+  float P99Ms() const;
+
+ private:
+  bool visible_ = false;
+  std::vector<float> history_ = std::vector<float>(240, 0.0f);
+  size_t head_ = 0;
+  size_t recorded_ = 0;
+  std::vector<std::pair<std::string, LineSource>> sources_;
+  DebugLines lines_;
+  std::vector<float> sorted_;
+  std::string text_;
+  double lastTextUpdate_ = -1.0;
+};
+
+}  // namespace dw

@@ -1,0 +1,80 @@
+#pragma once
+// Draw2D: a list of screen-space quads (rectangles, images, text) recorded on the CPU each frame
+// and drawn over the 3D view by the backend, in the order recorded. The UI toolkit and the debug
+// overlay draw through it. Coordinates are window pixels from the top left; `clip` rectangles
+// limit what later quads may cover. Recording needs no window, so it can be checked headless.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/render/texture.h"
+
+namespace dw {
+
+enum class TextAlignment;
+
+struct Rect2D {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+class Draw2D {
+ public:
+  struct Vertex {
+    Vec2 position;
+    Vec2 uv;
+    Color color;
+  };
+  /// A run of quads with one texture (null: plain colour) and one clip rectangle.
+  struct Batch {
+    const Texture* texture = nullptr;
+    Rect2D clip;
+    bool clipped = false;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+  };
+
+  /// Starts a new frame of `width` x `height` pixels (keeps the storage).
+  void Begin(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  void Rect(Rect2D r, Color color);
+  /// Draws `texture` (its `uv` part: x, y, width, height in 0..1) tinted by `color`.
+  void Image(Rect2D r, const TexturePtr& texture, Color color = Color::White(),
+             Rect2D uv = {0, 0, 1, 1});
+  /// Text with its top left at (x, y); returns its size in pixels. Text textures are cached
+  /// per (text, size) and dropped after a few frames unused.
+  Vec2 Text(float x, float y, std::string_view text, int pixelSize, Color color);
+  /// Size the text would take.
+  static Vec2 MeasureText(std::string_view text, int pixelSize);
+
+  void PushClip(Rect2D r);
+  void PopClip();
+
+  const std::vector<Vertex>& vertices() const { return vertices_; }
+  const std::vector<Batch>& batches() const { return batches_; }
+  /// Textures drawn this frame (kept alive until the next Begin).
+  const std::vector<TexturePtr>& textures() const { return textures_; }
+  size_t quadCount() const { return vertices_.size() / 6; }
+
+ private:
+  void Quad(Rect2D r, Rect2D uv, Color color, const TexturePtr& texture);
+
+  int width_ = 0, height_ = 0;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  std::vector<TexturePtr> textures_;
+  std::vector<Rect2D> clips_;
+  struct CachedText {
+    TexturePtr texture;
+    long long lastUsed = 0;
+  };
+  std::unordered_map<std::string, CachedText> textCache_;
+  long long frame_ = 0;
+};
+
+}  // namespace dw
