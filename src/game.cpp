@@ -1,7 +1,11 @@
 #include "game.h"
 
+#include "ui/register_menu_types.h"
+
 namespace game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+  RegisterMenuTypes();
+}
 
 }  // namespace game

@@ -1,0 +1,9 @@
+#include "ui/anim_rewards.h"
+
+namespace game {
+
+void AnimRewards::Rewards(float) {}
+void AnimRewards::ShowLightRw(int) {}
+void AnimRewards::ChooseRewards() {}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// AnimRewards: the reward wheel on the win screen; its swinging needle points at a multiplier.
+
+#include "platform/anim/animator.h"
+#include "platform/core/component.h"
+
+namespace game {
+
+class AnimRewards : public dw::Component {
+  DW_COMPONENT(AnimRewards, dw::Component)
+ public:
+  /// The last segment value reported by the wheel animation.
+  float rewardLimit = 0.0f;
+  /// The multiplier the needle points at (2 to 5).
+  int rewardReceived = 0;
+  /// Plays the swinging needle.
+  dw::Ref<dw::Animator> animator;
+
+  template <class V>
+  void Fields(V& v) {
+    v("rewardLimit", rewardLimit);
+    v("rewardReceived", rewardReceived);
+    v("animator", animator);
+  }
+
+  /// Animation event: the needle reached segment value `rwLimit`.
+  void Rewards(float rwLimit);
+  /// Lights highlight `value` of the win screen's wheel and darkens the others.
+  void ShowLightRw(int value);
+  /// Stops the needle where it is.
+  void ChooseRewards();
+};
+
+}  // namespace game

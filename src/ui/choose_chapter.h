@@ -1,0 +1,39 @@
+#pragma once
+// ChooseChapter: one entry of the home screen's chapter list (the entry also carries a button).
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+class ChooseChapter : public dw::Component {
+  DW_COMPONENT(ChooseChapter, dw::Component)
+ public:
+  /// The chapter index, assigned when the list is shown.
+  int idChapter = 0;
+  dw::Ref<dw::SceneObject> lockChapter;
+  dw::Ref<dw::SceneObject> imgPassed;
+  /// The lock icon.
+  dw::Ref<dw::SceneObject> imgLock;
+  /// Picture of the chapter.
+  dw::Ref<dw::Image> imgMap;
+  /// Label of the chapter.
+  dw::Ref<dw::Text> txtChapter;
+
+  template <class V>
+  void Fields(V& v) {
+    v("idChapter", idChapter);
+    v("lockChapter", lockChapter);
+    v("imgPassed", imgPassed);
+    v("imgLock", imgLock);
+    v("imgMap", imgMap);
+    v("txtChapter", txtChapter);
+  }
+
+  /// The entry's button: shows the HUD, then starts chapter `idChapter`.
+  void PlayChapter();
+};
+
+}  // namespace game

@@ -1,0 +1,186 @@
+#pragma once
+// GamePlayUI: the in-game HUD, shown while a chapter is played. Other screens and the game reach
+// it as UIManager::ins->gamePlay.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene_object.h"
+#include "platform/ui/floating_joystick.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "ui/ui_control.h"
+
+namespace game {
+
+class GamePlayUI : public UIControl {
+  DW_COMPONENT(GamePlayUI, UIControl)
+ public:
+  /// Carries the interaction raycaster.
+  dw::Ref<dw::SceneObject> selection;
+  /// The in-game widgets shown during play and hidden at the chapter end.
+  std::vector<dw::Ref<dw::SceneObject>> UIGame;
+  /// One slot per collectible toy kind, index = toy id.
+  std::vector<dw::Ref<dw::Image>> itemFutile;
+  /// Icon per item kind, index = item kind value.
+  std::vector<dw::SpriteRef> imgItems;
+  /// Icon per toy kind.
+  std::vector<dw::SpriteRef> imgItemFutile;
+  /// Count per toy slot.
+  std::vector<dw::Ref<dw::Text>> txtItemFutile;
+  /// Fly target per toy slot.
+  std::vector<dw::Ref<dw::Transform>> posItemFutile;
+  /// The movement stick.
+  dw::Ref<dw::FloatingJoystick> floatingJoystick;
+  dw::Ref<dw::SceneObject> btnChangeCamDrone;
+  dw::Ref<dw::SceneObject> btnTeleportDrone;
+  dw::Ref<dw::SceneObject> btnUse;
+  /// The objective item counter at the right edge.
+  dw::Ref<dw::SceneObject> itemPickUpRight;
+  /// Chapter-1 paper note overlay.
+  dw::Ref<dw::SceneObject> paperMap1;
+  /// Subtitle panel.
+  dw::Ref<dw::SceneObject> panelTextConditions;
+  /// Chapter-3 objectives overlay.
+  dw::Ref<dw::SceneObject> conditionsMap3;
+  /// End-of-chapter overlay.
+  dw::Ref<dw::SceneObject> uIEndGame;
+  /// Interstitial countdown panel.
+  dw::Ref<dw::SceneObject> adsInGame;
+  /// The first chapter's suggestion popup (carries a button).
+  dw::Ref<dw::SceneObject> popupTutorials;
+  /// The "use" tutorial hint.
+  dw::Ref<dw::SceneObject> popupTutorialUse;
+  /// Speed boost indicator.
+  dw::Ref<dw::SceneObject> panelSpeed;
+  /// Speed boost button (rewarded video).
+  dw::Ref<dw::SceneObject> btnRewardSpeed;
+  dw::Ref<dw::SceneObject> btnJump;
+  /// Input blocker.
+  dw::Ref<dw::SceneObject> panelNotClick;
+  /// Drone-ready hint.
+  dw::Ref<dw::SceneObject> panelDrone;
+  /// Fly targets of keys, of other items and of the drone camera upgrade.
+  dw::Ref<dw::Transform> flyKey;
+  dw::Ref<dw::Transform> flyItem;
+  dw::Ref<dw::Transform> flyUpdateDrone;
+  /// Icon of the item just picked up.
+  dw::Ref<dw::Image> itemPickupUI;
+  /// Key counter icon.
+  dw::Ref<dw::Image> imgKeyPickupRight;
+  /// The icon that flies to its slot.
+  dw::Ref<dw::Image> itemFly;
+  /// Objective counter icon.
+  dw::Ref<dw::Image> imgItemPickupRight;
+  /// The subtitle text (an object carrying a text).
+  dw::Ref<dw::SceneObject> textConditions;
+  /// Objective counter number.
+  dw::Ref<dw::Text> textItemPickupRight;
+  /// Key counter number.
+  dw::Ref<dw::Text> textKeyPickupRight;
+  /// Interstitial countdown text.
+  dw::Ref<dw::Text> txtAdsInGame;
+  /// The look touch area; held as its component until the player's touch field type lands.
+  dw::Ref<dw::Component> fixedTouchField;
+  /// The main HUD panel, toggled by ActiveGamePlay.
+  dw::Ref<dw::SceneObject> panelMain;
+  /// The suggestion popup has been closed.
+  bool clickTutorial = false;
+  /// State of the ActiveGamePlay toggle.
+  bool checkActive = false;
+
+  template <class V>
+  void Fields(V& v) {
+    UIControl::Fields(v);
+    v("selection", selection);
+    v("UIGame", UIGame);
+    v("itemFutile", itemFutile);
+    v("imgItems", imgItems);
+    v("imgItemFutile", imgItemFutile);
+    v("txtItemFutile", txtItemFutile);
+    v("posItemFutile", posItemFutile);
+    v("floatingJoystick", floatingJoystick);
+    v("btnChangeCamDrone", btnChangeCamDrone);
+    v("btnTeleportDrone", btnTeleportDrone);
+    v("btnUse", btnUse);
+    v("itemPickUpRight", itemPickUpRight);
+    v("paperMap1", paperMap1);
+    v("panelTextConditions", panelTextConditions);
+    v("conditionsMap3", conditionsMap3);
+    v("uIEndGame", uIEndGame);
+    v("adsInGame", adsInGame);
+    v("popupTutorials", popupTutorials);
+    v("popupTutorialUse", popupTutorialUse);
+    v("panelSpeed", panelSpeed);
+    v("btnRewardSpeed", btnRewardSpeed);
+    v("btnJump", btnJump);
+    v("panelNotClick", panelNotClick);
+    v("panelDrone", panelDrone);
+    v("flyKey", flyKey);
+    v("flyItem", flyItem);
+    v("flyUpdateDrone", flyUpdateDrone);
+    v("itemPickupUI", itemPickupUI);
+    v("imgKeyPickupRight", imgKeyPickupRight);
+    v("itemFly", itemFly);
+    v("imgItemPickupRight", imgItemPickupRight);
+    v("textConditions", textConditions);
+    v("textItemPickupRight", textItemPickupRight);
+    v("textKeyPickupRight", textKeyPickupRight);
+    v("txtAdsInGame", txtAdsInGame);
+    v("fixedTouchField", fixedTouchField);
+    v("panelMain", panelMain);
+    v("clickTutorial", clickTutorial);
+    v("checkActive", checkActive);
+  }
+
+  // Bound to HUD controls in the scene.
+  /// Pause button: opens the pause popup.
+  void PauseGame();
+  /// Jump button: the current player jumps.
+  void Jump();
+  /// Speed boost button: doubles the walking speed for 15 s after a rewarded video.
+  void RewardsBoost();
+  /// Drone switch button: hands control between player and drone.
+  void ChangeDrone();
+  /// Drone teleport button: puts the drone at the map's current drone point.
+  void ChangeLocationDron();
+  /// Closes the first chapter's suggestion popup.
+  void HideTutorialsMap1();
+  /// Toggles the main HUD panel; the first use hides it.
+  void ActiveGamePlay();
+  void HidePaperMap1();
+  void HideConditionsMap3();
+  /// Deactivates the HUD's own scene object.
+  void Hide();
+
+  // Called by other screens and by the game.
+  /// Shows the objective and key counters of chapter index `value`.
+  void UpdateItemFirst(int value);
+  /// Shows the objective counter for item kind `value`, 2 s later.
+  void UpdateItemRight(int value);
+  /// Shows the objective counter for item kind `value` at once.
+  void UpdateItemRight0s(int value);
+  /// Shows the key counter, 2 s later.
+  void UpdateKeyRight();
+  /// Flies the icon of item kind `numItem` to its counter.
+  void ControlItemPickUp(int numItem);
+  /// Flies the icon of toy `numItem` to its slot and then shows the toy's count.
+  void ControlItemFutileFly(int numItem);
+  /// Zeroes every objective counter and both numbers.
+  void UpdateTextConditionNone();
+  /// Shows both drone buttons once the drone can be controlled.
+  void SetActiveButtonDrone();
+  /// Shows subtitle `content`; a second line `content2`, when given, replaces it 5.3 s later.
+  void UpdateTextSpeech(const std::string& content,
+                        const std::optional<std::string>& content2 = std::nullopt);
+  /// Shows (or hides) the interstitial countdown with `time` seconds left.
+  void ShowAdsInGame(bool isShow, float time);
+  /// Hides the in-game widgets and shows the end-of-chapter overlay.
+  void EndGame();
+  /// Resets the HUD for a run: widgets on, toy slots tinted by their counts.
+  void PlayGame();
+};
+
+}  // namespace game

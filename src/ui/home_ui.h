@@ -1,0 +1,54 @@
+#pragma once
+// HomeUI: the home screen, the first menu of the game scene.
+
+#include <vector>
+
+#include "platform/core/scene_object.h"
+#include "ui/choose_chapter.h"
+#include "ui/ui_control.h"
+
+namespace game {
+
+class HomeUI : public UIControl {
+  DW_COMPONENT(HomeUI, UIControl)
+ public:
+  /// One entry per chapter, index = chapter index.
+  std::vector<dw::Ref<ChooseChapter>> chooseChapter;
+  /// Main panel with the buttons.
+  dw::Ref<dw::SceneObject> mainHome;
+  /// Quit confirmation panel.
+  dw::Ref<dw::SceneObject> mainQuit;
+  /// Chapter list panel.
+  dw::Ref<dw::SceneObject> mainChapters;
+  /// Settings panel.
+  dw::Ref<dw::SceneObject> mainSettings;
+
+  template <class V>
+  void Fields(V& v) {
+    UIControl::Fields(v);
+    v("chooseChapter", chooseChapter);
+    v("mainHome", mainHome);
+    v("mainQuit", mainQuit);
+    v("mainChapters", mainChapters);
+    v("mainSettings", mainSettings);
+  }
+
+  /// Play button: starts the stored chapter, then shows the HUD.
+  void PlayGame();
+  void BtnShowChapters();
+  void BtnHideChapters();
+  void BtnShowSettings();
+  void BtnHideSettings();
+  /// Opens the settings popup.
+  void ShowSettings();
+  void ShowQuitGame();
+  void HideQuitGame();
+  /// Quits the application.
+  void QuitGame();
+  /// Unlocks the chapter list up to the highest unlocked chapter.
+  void SpawnChapter();
+  /// Applies the first-run defaults.
+  void UpdateSettingsSound();
+};
+
+}  // namespace game

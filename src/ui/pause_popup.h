@@ -1,0 +1,33 @@
+#pragma once
+// PausePopup: opened from the HUD's pause button; stops game time while it is open.
+
+#include <vector>
+
+#include "platform/core/scene_object.h"
+#include "platform/ui/sprite.h"
+#include "ui/ui_control.h"
+
+namespace game {
+
+class PausePopup : public UIControl {
+  DW_COMPONENT(PausePopup, UIControl)
+ public:
+  /// Index 0: the HUD pause button's image while the popup is open; index 1: its normal image.
+  std::vector<dw::SpriteRef> imgButtonPause;
+  /// The HUD's pause button (carries a button and an image).
+  dw::Ref<dw::SceneObject> pauseButton;
+
+  template <class V>
+  void Fields(V& v) {
+    UIControl::Fields(v);
+    v("imgButtonPause", imgButtonPause);
+    v("pauseButton", pauseButton);
+  }
+
+  /// Resume button.
+  void Hide();
+  /// Home button: leaves the chapter for the home screen.
+  void BackToHome();
+};
+
+}  // namespace game

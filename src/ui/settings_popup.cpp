@@ -1,0 +1,9 @@
+#include "ui/settings_popup.h"
+
+namespace game {
+
+void SettingsPopup::SettingsMusic() {}
+void SettingsPopup::SettingsSound() {}
+void SettingsPopup::HideSettings() {}
+
+}  // namespace game
