@@ -34,9 +34,11 @@ class RunnerTest : public ::testing::Test {
     return p.string();
   }
 
-  Outcome Run(const std::string& args) {
+  Outcome Run(const std::string& args, const std::string& content = DW_CONTENT_PATH) {
     std::string err = (dir_ / "stderr.txt").string();
-    std::string cmd = std::string(DW_RUNNER_PATH) + " --content " + DW_CONTENT_PATH + " " + args + " 2>" + err;
+    // Preferences go to the test's own folder, never to the user's.
+    std::string cmd = std::string(DW_RUNNER_PATH) + " --content " + content + " --data-dir " +
+                      (dir_ / "data").string() + " " + args + " 2>" + err;
     Outcome o;
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
@@ -118,4 +120,19 @@ TEST_F(RunnerTest, TheDumpPrintsTheLoadedTree) {
   EXPECT_THAT(o.out, testing::HasSubstr("\"tag\": \"Chair\""));
 }
 
+TEST_F(RunnerTest, ScenarioTapClicksAButtonWhoseBindingClicksAnother) {
+  std::string tap = File("tap.txt",
+                         "at 0.2 tap Canvas/Play\n"
+                         "at 0.2 expect \"ui click Play\" within 0.2\n"
+                         "at 0.2 expect \"ui click Quit\" within 0.2\n"
+                         "at 0.5 quit\n");
+  Outcome o = Run("--headless --trace ui --script " + tap, DW_MENU_CONTENT_PATH);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_THAT(o.out, ::testing::HasSubstr("ui down -1 Play"));
+  // A tap on a covered or missing element fails the scenario.
+  std::string miss = File("miss.txt", "at 0.2 tap Canvas/Nothing\n");
+  EXPECT_EQ(Run("--headless --script " + miss, DW_MENU_CONTENT_PATH).status, 1);
+}
+
 }  // namespace
+
