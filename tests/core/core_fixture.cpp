@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 
+#include <map>
+#include <memory>
+
 #include "engine_fixture.h"
 #include "game.h"
 #include "platform/app/platform_setup.h"
@@ -18,11 +21,17 @@
 namespace coretest {
 
 namespace {
+/// Adds a plain tone called `name`; each clip is rendered once per test program.
 void AddClip(const std::string& name, float seconds) {
-  dw::SynthClip desc;
-  desc.duration = seconds;
-  desc.layers.push_back({});
-  dw::AudioClipLibrary::Add(dw::RenderSynthClip(name, desc));
+  static std::map<std::string, std::shared_ptr<const dw::AudioClip>> rendered;
+  auto& clip = rendered[name];
+  if (!clip) {
+    dw::SynthClip desc;
+    desc.duration = seconds;
+    desc.layers.push_back({});
+    clip = dw::RenderSynthClip(name, desc);
+  }
+  dw::AudioClipLibrary::Add(clip);
 }
 
 std::string CounterNow() {
@@ -61,12 +70,12 @@ CoreTest::CoreTest() {
   engine().AddSystem<dw::PhysicsWorld>(dw::kPhysicsOrder);
 
   dw::AudioClipLibrary::Clear();
-  AddClip("Music", 60.0f);
+  AddClip("Music", 6.0f);
   AddClip("Click", 0.1f);
   for (const char* effect : {"OpenDoor", "PickKey", "KnockDoor", "MorvikVoice"}) AddClip(effect, 1.0f);
   for (const char* loop : {"Step", "BGMBossMap2"}) AddClip(loop, 1.0f);
   for (const char* speech : {"map1VoiceC1", "map1VoiceC2", "voiceCharacter1", "voiceCharacter5"})
-    AddClip(speech, 10.0f);
+    AddClip(speech, 8.0f);
 
   content_ = &engine().AddSystem<dw::ContentLibrary>(0, DW_CORE_TEST_DATA);
 }

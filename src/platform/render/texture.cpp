@@ -45,7 +45,7 @@ TexturePtr Describe(std::string_view text, std::string& error) {
   in >> kind;
   auto colorAt = [&](Color& c) {
     std::string word;
-    if (!(in >> word) || !ParseHexColor(word, c)) {
+    if (!(in >> word) || !ParseTextureHexColor(word, c)) {
       error = "texture \"" + std::string(text) + "\": expected a colour like #ff8000";
       return false;
     }
@@ -158,7 +158,7 @@ TexturePtr Texture::Dot(int size) {
   return t;
 }
 
-bool ParseHexColor(std::string_view text, Color& out) {
+bool ParseTextureHexColor(std::string_view text, Color& out) {
   if (text.empty() || text[0] != '#') return false;
   text.remove_prefix(1);
   int v[8];

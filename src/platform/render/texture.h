@@ -54,8 +54,9 @@ class Texture {
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-/// Parses "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa"; false on anything else.
-bool ParseHexColor(std::string_view text, Color& out);
+/// Parses "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa"; false on anything else. (Scene files have
+/// their own, stricter ParseHexColor in platform/data.)
+bool ParseTextureHexColor(std::string_view text, Color& out);
 
 class TextureLibrary {
  public:
