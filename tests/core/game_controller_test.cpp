@@ -35,7 +35,7 @@ void FillCounters(game::GameController& c, int value) {
 TEST_F(GameControllerTest, PlayGameReplacesTheOldMapBeforeCreatingTheNewOneAndResetsCountersAfter) {
   LoadGame();
   controller().PlayGame();
-  game::MapController* first = controller().mapController;
+  dw::Ref<game::MapController> first = controller().mapController;
   Step(1, kFrame);
   FillCounters(controller(), 3);
   EventRecorder::Clear();
@@ -47,10 +47,10 @@ TEST_F(GameControllerTest, PlayGameReplacesTheOldMapBeforeCreatingTheNewOneAndRe
                                              "awake drone counter=3"};
   EXPECT_EQ(EventRecorder::Events(), expected);
   EXPECT_EQ(controller().theNumberOfItems[2].number, 0);
-  EXPECT_NE(controller().mapController.Get(), first);
+  EXPECT_NE(controller().mapController.Get(), first.Get());
   EXPECT_EQ(game::MapController::ins.Get(), controller().mapController.Get());
   Step(1, kFrame);
-  EXPECT_EQ(dw::Ref<game::MapController>(first).Get(), nullptr);
+  EXPECT_EQ(first.Get(), nullptr);
 }
 
 TEST_F(GameControllerTest, AStartSetsTheFlagsObjectivesAndSpawns) {
