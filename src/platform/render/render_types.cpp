@@ -1,3 +1,4 @@
+#include "platform/render/text_anchor.h"
 #include "platform/render/render_types.h"
 
 #include "platform/core/method_registry.h"
@@ -41,15 +42,7 @@ void RegisterRenderTypes() {
                                     {"ExponentialSquared", FogMode::ExponentialSquared}});
   RegisterEnum<ParticleSpace>("ParticleSpace", {{"Local", ParticleSpace::Local},
                                                 {"World", ParticleSpace::World}});
-  RegisterEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
-                                          {"UpperCenter", TextAnchor::UpperCenter},
-                                          {"UpperRight", TextAnchor::UpperRight},
-                                          {"MiddleLeft", TextAnchor::MiddleLeft},
-                                          {"MiddleCenter", TextAnchor::MiddleCenter},
-                                          {"MiddleRight", TextAnchor::MiddleRight},
-                                          {"LowerLeft", TextAnchor::LowerLeft},
-                                          {"LowerCenter", TextAnchor::LowerCenter},
-                                          {"LowerRight", TextAnchor::LowerRight}});
+  RegisterTextAnchor();
   RegisterEnum<TextAlignment>("TextAlignment", {{"Left", TextAlignment::Left},
                                                 {"Center", TextAlignment::Center},
                                                 {"Right", TextAlignment::Right}});

@@ -2,6 +2,7 @@
 // TextMesh: a line or a few lines of UTF-8 text standing in the world (Chinese included), in the
 // object's XY plane, read from the side its forward axis points away from.
 
+#include "platform/render/text_anchor.h"
 #include <string>
 
 #include "platform/core/component.h"
@@ -10,11 +11,6 @@
 
 namespace dw {
 
-enum class TextAnchor {
-  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-  LowerLeft = 6, LowerCenter = 7, LowerRight = 8
-};
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 class TextMesh : public Component {

@@ -5,6 +5,7 @@
 // in canvas units and does not change with the window size; glyphs are rasterised at the
 // screen's pixel size and cached. Texts do not catch pointers unless asked (raycastTarget).
 
+#include "platform/render/text_anchor.h"
 #include <string>
 #include <vector>
 
@@ -12,11 +13,6 @@
 
 namespace dw {
 
-enum class TextAnchor {
-  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-  LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
-};
 enum class TextEffect { None = 0, Shadow = 1, Outline = 2 };
 
 /// One placed glyph: its code point and pen position on the baseline, in the rect's space.

@@ -1,3 +1,4 @@
+#include "platform/render/text_anchor.h"
 #include "platform/ui/ui_types.h"
 
 #include "platform/data/registry.h"
@@ -32,15 +33,7 @@ void RegisterUiTypes() {
   RegisterEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
                                           {"Vertical", FillMethod::Vertical},
                                           {"Radial360", FillMethod::Radial360}});
-  RegisterEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
-                                          {"UpperCenter", TextAnchor::UpperCenter},
-                                          {"UpperRight", TextAnchor::UpperRight},
-                                          {"MiddleLeft", TextAnchor::MiddleLeft},
-                                          {"MiddleCenter", TextAnchor::MiddleCenter},
-                                          {"MiddleRight", TextAnchor::MiddleRight},
-                                          {"LowerLeft", TextAnchor::LowerLeft},
-                                          {"LowerCenter", TextAnchor::LowerCenter},
-                                          {"LowerRight", TextAnchor::LowerRight}});
+  RegisterTextAnchor();
   RegisterEnum<TextEffect>("TextEffect", {{"None", TextEffect::None},
                                           {"Shadow", TextEffect::Shadow},
                                           {"Outline", TextEffect::Outline}});

@@ -1,0 +1,44 @@
+#pragma once
+// SetCamControl: the first-person look of the player (and of the drone's camera pivot).
+
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+#include "platform/math/math.h"
+#include "player/fixed_touch_field.h"
+
+namespace game {
+
+class SetCamControl : public dw::Component {
+  DW_COMPONENT(SetCamControl, dw::Component)
+ public:
+  /// The look state in degrees: x = pitch, y = yaw.
+  dw::Vec2 tempCamTarget{0.0f};
+  /// Lowest pitch in degrees.
+  float minCamAngle = -15.0f;
+  /// Highest pitch in degrees.
+  float maxCamAngle = 35.0f;
+  /// Base look gain.
+  float sensitivityCam = 30.0f;
+  /// The HUD's touch area.
+  dw::Ref<FixedTouchField> touchField;
+  /// The camera pivot that receives the look rotation.
+  dw::Ref<dw::Transform> camTarget;
+  /// While true the look is frozen.
+  bool moveCamPath = false;
+  /// The visible body of the drone, hidden while the drone's own camera is steered.
+  dw::Ref<dw::Transform> body;
+
+  template <class V>
+  void Fields(V& v) {
+    v("tempCamTarget", tempCamTarget);
+    v("minCamAngle", minCamAngle);
+    v("maxCamAngle", maxCamAngle);
+    v("sensitivityCam", sensitivityCam);
+    v("touchField", touchField);
+    v("camTarget", camTarget);
+    v("moveCamPath", moveCamPath);
+    v("body", body);
+  }
+};
+
+}  // namespace game
