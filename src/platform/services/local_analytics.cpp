@@ -10,8 +10,13 @@
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/services/internal/local_hub.h"
+#include "platform/storage/sqlite_helpers.h"
 
 namespace dw {
+using sqlite::Exec;
+using sqlite::IsDamage;
+using sqlite::QueryInt;
+
 namespace {
 
 // "DWAN": tells our outbox from another program's database.
@@ -26,26 +31,6 @@ constexpr const char* kCreateSchema =
 
 double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-bool IsDamage(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-
-int64_t QueryInt(sqlite3* db, const char* sql, int& code) {
-  sqlite3_stmt* st = nullptr;
-  code = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-  int64_t value = 0;
-  if (code == SQLITE_OK) {
-    int step = sqlite3_step(st);
-    if (step == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
-    else if (step != SQLITE_DONE) code = sqlite3_extended_errcode(db);
-  }
-  sqlite3_finalize(st);
-  return value;
 }
 
 std::string TimeStamp() {

@@ -9,8 +9,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/storage/sqlite_helpers.h"
 
 namespace dw {
+using sqlite::Exec;
+using sqlite::IsDamage;
+using sqlite::QueryInt;
+
 namespace {
 
 // Marks the file as ours, so a database of another program in our folder is never read as
@@ -29,11 +34,6 @@ constexpr const char* kCreateSchema =
     " value INTEGER NOT NULL"
     ") STRICT, WITHOUT ROWID;";
 
-bool IsDamage(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 std::string TimeStamp() {
   std::time_t now = std::time(nullptr);
   std::tm tm {};
@@ -41,27 +41,6 @@ std::string TimeStamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
   return text;
-}
-
-// Runs one statement that returns no rows we need; returns the SQLite result code.
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-
-// The first column of the first row of `sql` as an integer, or the error code in `code`.
-int64_t QueryInt(sqlite3* db, const char* sql, int& code) {
-  sqlite3_stmt* st = nullptr;
-  code = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-  int64_t value = 0;
-  if (code == SQLITE_OK) {
-    code = sqlite3_step(st);
-    if (code == SQLITE_ROW) {
-      value = sqlite3_column_int64(st, 0);
-      code = SQLITE_OK;
-    } else if (code == SQLITE_DONE) {
-      code = SQLITE_OK;
-    }
-  }
-  sqlite3_finalize(st);
-  return value;
 }
 
 // Runs quick_check; `verdict` gets its first line ("ok" for a sound file).
