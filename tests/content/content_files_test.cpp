@@ -5,6 +5,7 @@
 
 #include "engine_fixture.h"
 #include "game.h"
+#include "platform/app/platform_setup.h"
 #include "platform/data/content_library.h"
 
 namespace fs = std::filesystem;
@@ -14,7 +15,10 @@ namespace {
 class ContentFilesTest : public dwtest::EngineTest {
  protected:
   ContentFilesTest() : content(engine().AddSystem<dw::ContentLibrary>(0, DW_CONTENT_PATH)) {
+    dw::RegisterPlatformTypes();
     game::RegisterGameTypes();
+    auto assets = dw::LoadPlatformAssets(DW_CONTENT_PATH);
+    EXPECT_TRUE(assets) << assets.error();
   }
   dw::ContentLibrary& content;
 };

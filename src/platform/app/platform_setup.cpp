@@ -15,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera_system.h"
+#include "platform/render/material_loader.h"
 #include "platform/render/render_types.h"
 #include "platform/services/local_services.h"
 #include "platform/storage/data_folder.h"
@@ -45,24 +46,26 @@ Result<void> InstallStorage(Engine& engine, const RunOptions& o) {
   return {};
 }
 
-Result<void> InstallSound(Engine& engine, const RunOptions& o, const std::string& contentDir) {
-  InstallAudio(engine, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Mixer);
-  if (!fs::is_regular_file(fs::path(contentDir) / "audio" / "sounds.json")) return {};
-  auto loaded = LoadAudioContent(contentDir);
-  if (!loaded) return Error{loaded.error()};
-  return {};
-}
+}  // namespace
 
-Result<void> InstallMotion(Engine& engine, const std::string& contentDir) {
-  TweenSystem::Install(engine);
-  AnimatorSystem::Install(engine);
-  fs::path anim = fs::path(contentDir) / "anim";
-  if (fs::is_directory(anim)) {
-    auto loaded = AnimatorControllers::LoadFolder(anim);
-    if (!loaded) return Error{loaded.error()};
+Result<void> LoadPlatformAssets(const std::string& contentDir) {
+  const fs::path root(contentDir);
+  if (fs::is_regular_file(root / "audio" / "sounds.json")) {
+    auto clips = LoadAudioContent(contentDir);
+    if (!clips) return Error{clips.error()};
+  }
+  if (fs::is_regular_file(root / "materials.json")) {
+    auto materials = LoadMaterials(root / "materials.json");
+    if (!materials) return Error{materials.error()};
+  }
+  if (fs::is_directory(root / "anim")) {
+    auto controllers = AnimatorControllers::LoadFolder(root / "anim");
+    if (!controllers) return Error{controllers.error()};
   }
   return {};
 }
+
+namespace {
 
 Result<void> InstallPhysics(Engine& engine, ContentLibrary* content) {
   if (!engine.GetSystem<PhysicsWorld>()) engine.AddSystem<PhysicsWorld>(kPhysicsOrder);
@@ -87,13 +90,12 @@ void AddPlatformInstallers(GameHooks& hooks) {
       hooks.installers.begin(),
       {
           [](Engine& e, const RunOptions& o) { return InstallStorage(e, o); },
-          [](Engine& e, const RunOptions& o) {
+          [](Engine& e, const RunOptions& o) -> Result<void> {
+            InstallAudio(e, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Mixer);
+            TweenSystem::Install(e);
+            AnimatorSystem::Install(e);
             auto* content = e.GetSystem<ContentLibrary>();
-            return InstallSound(e, o, content ? content->root() : std::string("content"));
-          },
-          [](Engine& e, const RunOptions&) {
-            auto* content = e.GetSystem<ContentLibrary>();
-            return InstallMotion(e, content ? content->root() : std::string("content"));
+            return LoadPlatformAssets(content ? content->root() : std::string("content"));
           },
           [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
           [](Engine& e, const RunOptions&) -> Result<void> {

@@ -3,6 +3,8 @@
 // installers the runner calls once the engine exists (storage, audio, tweens, animators,
 // physics), each loading its content from the content folder.
 
+#include <string>
+
 #include "platform/app/runner.h"
 
 namespace dw {
@@ -16,6 +18,10 @@ inline constexpr int kStorageOrder = 1000;
 
 /// Registers the component types, enums and operations of every platform subsystem.
 void RegisterPlatformTypes();
+
+/// Loads the assets scene files name (audio clips, materials, animator controllers) from the
+/// content folder; files that are absent are skipped. Every problem of a file is reported.
+Result<void> LoadPlatformAssets(const std::string& contentDir);
 
 /// Appends the platform's installers to `hooks` (before the game's own).
 void AddPlatformInstallers(GameHooks& hooks);

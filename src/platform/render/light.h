@@ -23,7 +23,8 @@ class Light : public Component {
 
   template <class V>
   void Fields(V& v) {
-    v("type", type);
+    // "type" already names the component in scene files.
+    v("lightType", type);
     v("color", color);
     v("intensity", intensity);
     v("range", range);

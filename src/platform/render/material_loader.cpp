@@ -1,0 +1,86 @@
+#include "platform/render/material_loader.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "platform/data/field_io.h"
+#include "platform/data/field_type.h"
+#include "platform/data/json.h"
+#include "platform/render/material.h"
+
+namespace dw {
+namespace {
+
+// Materials hold no references and no templates; only values are read.
+class MaterialReadContext : public FieldReadContext {
+ public:
+  explicit MaterialReadContext(std::string file) : file_(std::move(file)) {}
+  SceneObject* FindObject(std::string_view path, std::string& error) override {
+    error = fmt::format("materials cannot point at objects (\"{}\")", path);
+    return nullptr;
+  }
+  TemplateRef LoadTemplate(std::string_view path, std::string& error) override {
+    error = fmt::format("materials cannot name templates (\"{}\")", path);
+    return nullptr;
+  }
+  void Error(const JsonNode& at, std::string message, bool atKey = false) override {
+    problems_.push_back(fmt::format("{}:{}:{}: {}: {}", file_, atKey ? at.keyLine : at.line,
+                                    atKey ? at.keyColumn : at.column, at.Path(), message));
+  }
+  const std::vector<std::string>& problems() const { return problems_; }
+
+ private:
+  std::string file_;
+  std::vector<std::string> problems_;
+};
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) {
+    if (!out.empty()) out += '\n';
+    out += l;
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<int> LoadMaterials(const std::filesystem::path& file) {
+  const std::string name = file.string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Error{fmt::format("{}: cannot be read", name)};
+  std::stringstream text;
+  text << in.rdbuf();
+  JsonNode root;
+  JsonSyntaxError syntax;
+  if (!ParseJson(text.str(), root, syntax))
+    return Error{fmt::format("{}:{}:{}: {}", name, syntax.line, syntax.column, syntax.message)};
+
+  MaterialReadContext ctx(name);
+  const JsonNode* list = root.Find("materials");
+  if (!root.isObject() || !list || !list->isObject()) {
+    ctx.Error(root, "expected {\"materials\": {\"Name\": {...}, ...}}");
+    return Error{Join(ctx.problems())};
+  }
+  for (const JsonNode& member : root.items)
+    if (member.key != "materials") ctx.Error(member, fmt::format("unknown key \"{}\"", member.key), true);
+
+  std::vector<std::shared_ptr<Material>> made;
+  for (const JsonNode& entry : list->items) {
+    auto material = std::make_shared<Material>();
+    material->name = entry.key;
+    if (entry.key.empty()) ctx.Error(entry, "a material needs a name", true);
+    ReadField(FieldTypeOf<Material>(), material.get(), entry, ctx);
+    made.push_back(std::move(material));
+  }
+  if (!ctx.problems().empty()) return Error{Join(ctx.problems())};
+  for (auto& m : made) MaterialLibrary::Add(m->name, m);
+  return static_cast<int>(made.size());
+}
+
+}  // namespace dw

@@ -1,0 +1,85 @@
+// Named materials from a content file: values land in the library; a file with any problem adds
+// nothing and says where each problem is.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/render/material.h"
+#include "platform/render/material_loader.h"
+#include "platform/render/render_types.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MaterialLoaderTest : public ::testing::Test {
+ protected:
+  MaterialLoaderTest() {
+    dw::RegisterRenderTypes();
+    dir_ = fs::temp_directory_path() / ("dw_materials_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  ~MaterialLoaderTest() override { fs::remove_all(dir_); }
+  fs::path Write(const std::string& text) {
+    fs::path p = dir_ / "materials.json";
+    std::ofstream(p) << text;
+    return p;
+  }
+  fs::path dir_;
+};
+
+TEST_F(MaterialLoaderTest, MaterialsLandInTheLibraryWithTheirValues) {
+  auto loaded = dw::LoadMaterials(Write(R"({
+    // comments are allowed
+    "materials": {
+      "TestWall": {"shader": "Lit", "color": "#336699"},
+      "TestLamp": {"shader": "Emissive", "_EmissionColor": [1, 0.5, 0], "mainTextureScale": [2, 3]}
+    }
+  })"));
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(*loaded, 2);
+  dw::MaterialPtr wall = dw::MaterialLibrary::Find("TestWall");
+  ASSERT_TRUE(wall);
+  EXPECT_EQ(wall->name, "TestWall");
+  EXPECT_NEAR(wall->color.b, 0x99 / 255.0f, 1e-6);
+  dw::MaterialPtr lamp = dw::MaterialLibrary::Find("TestLamp");
+  ASSERT_TRUE(lamp);
+  EXPECT_EQ(lamp->shader, dw::ShaderKind::Emissive);
+  EXPECT_EQ(lamp->emissionColor, dw::Color(1, 0.5f, 0, 1));
+  EXPECT_EQ(lamp->mainTextureScale, dw::Vec2(2, 3));
+}
+
+TEST_F(MaterialLoaderTest, ProblemsAreLocatedAndNothingIsAdded) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown field", R"({"materials": {"BadA": {"colour": "#fff"}}})",
+       ":1:25: materials.BadA.colour: record has no field"},
+      {"shader not defined", R"({"materials": {"BadB": {"shader": "Glass"}}})", "\"Glass\""},
+      {"colour of the wrong form", R"({"materials": {"BadC": {"color": "#12"}}})", "is not a colour"},
+      {"syntax error", R"({"materials": {"BadD": )", ":1:"},
+      {"no materials table", R"({"mats": {}})", "expected {\"materials\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path file = Write(c.text);
+    auto loaded = dw::LoadMaterials(file);
+    ASSERT_FALSE(loaded);
+    EXPECT_THAT(loaded.error(), ::testing::HasSubstr(file.string()));
+    EXPECT_THAT(loaded.error(), ::testing::HasSubstr(c.message));
+  }
+  for (const char* name : {"BadA", "BadB", "BadC", "BadD"}) EXPECT_FALSE(dw::MaterialLibrary::Find(name));
+  // One bad entry keeps the good ones of the same file out too.
+  auto mixed = dw::LoadMaterials(Write(R"({"materials": {"GoodE": {}, "BadE": {"shader": 9}}})"));
+  EXPECT_FALSE(mixed);
+  EXPECT_FALSE(dw::MaterialLibrary::Find("GoodE"));
+  EXPECT_FALSE(dw::LoadMaterials(dir_ / "missing.json"));
+}
+
+}  // namespace
