@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/data/content_library.h"
+#include "platform/nav/navigation.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 
 void RegisterPlatformTypes() {
   RegisterPhysicsTypes();
+  RegisterNavTypes();
   RegisterAudioTypes();
   RegisterTweenTypes();
   RegisterAnimTypes();
@@ -92,6 +94,14 @@ void AddPlatformInstallers(GameHooks& hooks) {
             return InstallMotion(e, content ? content->root() : std::string("content"));
           },
           [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
+          [](Engine& e, const RunOptions&) -> Result<void> {
+            auto* content = e.GetSystem<ContentLibrary>();
+            auto settings = LoadNavigationSettings(
+                (fs::path(content ? content->root() : std::string("content")) / "navigation.json").string());
+            if (!settings) return Error{settings.error()};
+            NavigationSystem::Install(e, *settings);
+            return {};
+          },
           [](Engine& e, const RunOptions&) -> Result<void> {
             InstallUi(e);
             return {};
