@@ -258,9 +258,24 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
   Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
   if (!solid.p || !rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("creating the height field");
-  std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, geometry.triangles.data(), nt, areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts, nv, geometry.triangles.data(), areas.data(), nt, *solid.p, cfg.walkableClimb))
+  // Faces looking down from the very bottom of the map (the underside of the ground) can be
+  // nobody's ceiling; leaving them out halves the work on the biggest triangles of a map.
+  std::vector<int> kept;
+  kept.reserve(geometry.triangles.size());
+  const float lowest = geometry.lowestY() + 1e-3f;
+  for (int t = 0; t < nt; ++t) {
+    const int* tri = &geometry.triangles[static_cast<size_t>(3 * t)];
+    const float* a = &verts[3 * tri[0]];
+    const float* b = &verts[3 * tri[1]];
+    const float* c = &verts[3 * tri[2]];
+    bool facesDown = (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]) < 0;
+    if (facesDown && a[1] < lowest && b[1] < lowest && c[1] < lowest) continue;
+    kept.insert(kept.end(), tri, tri + 3);
+  }
+  const int nk = static_cast<int>(kept.size() / 3);
+  std::vector<unsigned char> areas(static_cast<size_t>(nk), 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, kept.data(), nk, areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts, nv, kept.data(), areas.data(), nk, *solid.p, cfg.walkableClimb))
     return fail("rasterising the colliders");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);

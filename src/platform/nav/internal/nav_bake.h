@@ -1,6 +1,7 @@
 #pragma once
 // The bake: triangles of a map's static colliders, voxelised and turned into one Detour tile.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,12 @@ struct NavGeometry {
   }
   int vertexCount() const { return static_cast<int>(vertices.size() / 3); }
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+  /// The lowest height of any vertex (0 without vertices).
+  float lowestY() const {
+    float y = vertices.empty() ? 0.0f : vertices[1];
+    for (size_t i = 1; i < vertices.size(); i += 3) y = std::min(y, vertices[i]);
+    return y;
+  }
 };
 
 /// Appends the static colliders (enabled, not triggers, on no rigid body, on a layer in
