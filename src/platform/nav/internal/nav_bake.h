@@ -1,5 +1,6 @@
 #pragma once
-// The bake: triangles of a map's static colliders, voxelised and turned into one Detour tile.
+// The bake: triangles of a map's static colliders, voxelised tile by tile (on several threads)
+// and joined into one Detour mesh.
 
 #include <algorithm>
 #include <cstdint>
@@ -61,6 +62,8 @@ struct NavMeshData {
   /// For each polygon, the number of the island it belongs to: polygons of one island reach
   /// each other, polygons of two never do.
   std::vector<int> islands;
+  /// Where each tile's polygons start in `islands` (one more entry than there are tiles).
+  std::vector<int> tileBase;
 
   /// The island of polygon `ref` (-1 for a reference not of this mesh).
   int IslandOf(uint64_t ref) const;
