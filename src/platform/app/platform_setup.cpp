@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/data/content_library.h"
+#include "platform/nav/navigation.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 
 void RegisterPlatformTypes() {
   RegisterPhysicsTypes();
+  RegisterNavTypes();
   RegisterAudioTypes();
   RegisterTweenTypes();
   RegisterAnimTypes();
@@ -98,6 +100,14 @@ void AddPlatformInstallers(GameHooks& hooks) {
             return LoadPlatformAssets(content ? content->root() : std::string("content"));
           },
           [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
+          [](Engine& e, const RunOptions&) -> Result<void> {
+            auto* content = e.GetSystem<ContentLibrary>();
+            auto settings = LoadNavigationSettings(
+                (fs::path(content ? content->root() : std::string("content")) / "navigation.json").string());
+            if (!settings) return Error{settings.error()};
+            NavigationSystem::Install(e, *settings);
+            return {};
+          },
           [](Engine& e, const RunOptions&) -> Result<void> {
             InstallUi(e);
             if (!e.GetSystem<CameraSystem>()) e.AddSystem<CameraSystem>(CameraSystem::kOrder);

@@ -1,0 +1,503 @@
+#include "platform/nav/internal/nav_bake.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace dw::detail {
+namespace {
+
+constexpr unsigned short kWalkableFlag = 1;
+// Bigger grids than this come from a map far larger than a chapter or a cell size far too
+// small; both would take seconds and hundreds of megabytes.
+constexpr long long kMaxGridCells = 64ll * 1024 * 1024;
+constexpr int kMaxQueryNodes = 4096;
+// Tiles of 128 cells a side (25.6 units at the default cell size): small enough that a chapter
+// map splits into enough of them to keep the bake threads busy.
+constexpr int kTileCells = 128;
+constexpr unsigned kMaxBakeThreads = 8;
+
+/// Appends triangle (a, b, c) facing away from `inside`; drops degenerate ones.
+void AddTriangle(NavGeometry& g, int a, int b, int c, Vec3 inside) {
+  auto at = [&](int i) { return Vec3(g.vertices[3 * i], g.vertices[3 * i + 1], g.vertices[3 * i + 2]); };
+  Vec3 va = at(a), vb = at(b), vc = at(c);
+  Vec3 n = glm::cross(vb - va, vc - va);
+  if (glm::dot(n, n) < 1e-12f) return;
+  if (glm::dot(n, (va + vb + vc) / 3.0f - inside) < 0) std::swap(b, c);
+  g.triangles.insert(g.triangles.end(), {a, b, c});
+}
+
+int AddVertex(NavGeometry& g, Vec3 p) {
+  g.vertices.insert(g.vertices.end(), {p.x, p.y, p.z});
+  return g.vertexCount() - 1;
+}
+
+void AddBox(NavGeometry& g, Vec3 center, Quat rotation, Vec3 half) {
+  int base = g.vertexCount();
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
+    AddVertex(g, center + rotation * corner);
+  }
+  // Each face as a quad of corner indices (bit 0 = x, bit 1 = y, bit 2 = z).
+  static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                       {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+  for (const auto& f : kFaces) {
+    AddTriangle(g, base + f[0], base + f[1], base + f[2], center);
+    AddTriangle(g, base + f[0], base + f[2], base + f[3], center);
+  }
+}
+
+/// A capsule of `radius` whose cap centres lie `halfLength` either side of `center` along local
+/// axis `axis` (0 = x, 1 = y, 2 = z); halfLength 0 is a sphere.
+void AddCapsule(NavGeometry& g, Vec3 center, Quat rotation, int axis, float radius, float halfLength) {
+  constexpr int kSlices = 12;
+  constexpr int kRingsPerCap = 4;
+  auto place = [&](float along, float ringRadius, float angle) {
+    float a = ringRadius * std::cos(angle), b = ringRadius * std::sin(angle);
+    Vec3 local = axis == 0 ? Vec3(along, a, b) : axis == 1 ? Vec3(a, along, b) : Vec3(a, b, along);
+    return AddVertex(g, center + rotation * local);
+  };
+  // Rings from the top pole down: (offset along the axis, ring radius).
+  struct Ring {
+    float along, r;
+  };
+  Ring rings[2 * kRingsPerCap + 1];
+  int ringCount = 0;
+  for (int i = 1; i <= kRingsPerCap; ++i) {
+    float t = static_cast<float>(i) / kRingsPerCap * 1.5707963f;
+    rings[ringCount++] = {halfLength + radius * std::cos(t), radius * std::sin(t)};
+  }
+  for (int i = halfLength > 1e-4f ? 0 : 1; i < kRingsPerCap; ++i) {
+    float t = 1.5707963f + static_cast<float>(i) / kRingsPerCap * 1.5707963f;
+    rings[ringCount++] = {-halfLength + radius * std::cos(t), radius * std::sin(t)};
+  }
+  int top = place(halfLength + radius, 0, 0);
+  int firstRing = g.vertexCount();
+  for (int r = 0; r < ringCount; ++r)
+    for (int s = 0; s < kSlices; ++s) place(rings[r].along, rings[r].r, 6.2831853f * s / kSlices);
+  int bottom = place(-halfLength - radius, 0, 0);
+  auto v = [&](int ring, int slice) { return firstRing + ring * kSlices + (slice % kSlices); };
+  for (int s = 0; s < kSlices; ++s) {
+    AddTriangle(g, top, v(0, s), v(0, s + 1), center);
+    for (int r = 0; r + 1 < ringCount; ++r) {
+      AddTriangle(g, v(r, s), v(r + 1, s), v(r + 1, s + 1), center);
+      AddTriangle(g, v(r, s), v(r + 1, s + 1), v(r, s + 1), center);
+    }
+    AddTriangle(g, bottom, v(ringCount - 1, s + 1), v(ringCount - 1, s), center);
+  }
+}
+
+float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+void AddCollider(const Collider& c, NavGeometry& g) {
+  const Transform* t = c.transform();
+  Quat rotation = t->rotation();
+  Vec3 scale = t->lossyScale();
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    Vec3 center = t->position() + rotation * (box->center() * scale);
+    AddBox(g, center, rotation, glm::abs(box->size() * scale) * 0.5f);
+  } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    Vec3 center = t->position() + rotation * (sphere->center() * scale);
+    float s = std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
+    AddCapsule(g, center, rotation, 1, std::fabs(sphere->radius()) * s, 0);
+  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+    Vec3 center = t->position() + rotation * (capsule->center() * scale);
+    int axis = static_cast<int>(capsule->direction());
+    if (axis < 0 || axis > 2) axis = 1;
+    float across = axis == 0 ? MaxAbs(scale.y, scale.z) : axis == 1 ? MaxAbs(scale.x, scale.z) : MaxAbs(scale.x, scale.y);
+    float r = std::fabs(capsule->radius()) * across;
+    float length = std::fabs(capsule->height()) * std::fabs(scale[axis]);
+    AddCapsule(g, center, rotation, axis, r, std::max(0.0f, 0.5f * length - r));
+  } else {
+    return;
+  }
+  ++g.shapeCount;
+}
+
+void Collect(const SceneObject& o, LayerMask mask, NavGeometry& out) {
+  if (o.GetComponent<Rigidbody>()) return;  // it and everything under it moves
+  if (mask.Contains(o.layer())) {
+    for (const Component* c : o.components()) {
+      auto* collider = dynamic_cast<const Collider*>(c);
+      if (!collider || !collider->enabled() || collider->isTrigger()) continue;
+      if (dynamic_cast<const CharacterController*>(collider)) continue;
+      AddCollider(*collider, out);
+    }
+  }
+  for (const Transform* child : o.transform()->children())
+    if (child->gameObject()->activeSelf()) Collect(*child->gameObject(), mask, out);
+}
+
+/// Keeps Recast's error lines so a failed bake can say why.
+class BakeContext : public rcContext {
+ public:
+  BakeContext() : rcContext(true) {}
+  std::string lastError;
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    if (category == RC_LOG_ERROR) lastError.assign(msg, static_cast<size_t>(std::max(0, len)));
+  }
+};
+
+template <class T, void (*Free)(T*)>
+struct Owned {
+  T* p;
+  explicit Owned(T* q) : p(q) {}
+  ~Owned() { Free(p); }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+};
+
+/// Numbers the islands of the mesh by flooding across polygon links (within and between
+/// tiles); polygons are numbered tile by tile from `data.tileBase`.
+void NumberIslands(NavMeshData& data) {
+  const dtNavMesh& mesh = *data.mesh;
+  const int tiles = mesh.getMaxTiles();
+  data.tileBase.assign(static_cast<size_t>(tiles) + 1, 0);
+  for (int t = 0; t < tiles; ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    data.tileBase[static_cast<size_t>(t) + 1] = data.tileBase[static_cast<size_t>(t)] + (tile->header ? tile->header->polyCount : 0);
+  }
+  data.islands.assign(static_cast<size_t>(data.tileBase.back()), -1);
+  std::vector<std::pair<int, int>> open;  // (tile, polygon)
+  int next = 0;
+  for (int t = 0; t < tiles; ++t) {
+    const dtMeshTile* seedTile = mesh.getTile(t);
+    if (!seedTile->header) continue;
+    for (int seed = 0; seed < seedTile->header->polyCount; ++seed) {
+      int& first = data.islands[static_cast<size_t>(data.tileBase[static_cast<size_t>(t)] + seed)];
+      if (first >= 0) continue;
+      first = next;
+      open.assign(1, {t, seed});
+      while (!open.empty()) {
+        auto [ti, pi] = open.back();
+        open.pop_back();
+        const dtMeshTile* tile = mesh.getTile(ti);
+        for (unsigned k = tile->polys[pi].firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+          unsigned salt = 0, it = 0, ip = 0;
+          mesh.decodePolyId(tile->links[k].ref, salt, it, ip);
+          if (it >= static_cast<unsigned>(tiles)) continue;
+          int index = data.tileBase[it] + static_cast<int>(ip);
+          if (index >= data.tileBase[it + 1] || data.islands[static_cast<size_t>(index)] >= 0) continue;
+          data.islands[static_cast<size_t>(index)] = next;
+          open.push_back({static_cast<int>(it), static_cast<int>(ip)});
+        }
+      }
+      ++next;
+    }
+  }
+}
+
+}  // namespace
+
+int NavMeshData::IslandOf(uint64_t ref) const {
+  if (!mesh || ref == 0) return -1;
+  unsigned salt = 0, it = 0, ip = 0;
+  mesh->decodePolyId(static_cast<dtPolyRef>(ref), salt, it, ip);
+  if (it + 1 >= tileBase.size()) return -1;
+  int index = tileBase[it] + static_cast<int>(ip);
+  return index < tileBase[it + 1] ? islands[static_cast<size_t>(index)] : -1;
+}
+
+void CollectStaticColliders(const SceneObject& root, LayerMask mask, NavGeometry& out) {
+  Collect(root, mask, out);
+}
+
+NavMeshData::NavMeshData() : filter(std::make_unique<dtQueryFilter>()) {}
+
+NavMeshData::~NavMeshData() {
+  dtFreeNavMeshQuery(query);
+  dtFreeNavMesh(mesh);
+}
+
+namespace {
+
+/// One tile's bake: its grid settings, the triangles that reach into it, and what came out.
+struct TileJob {
+  int x = 0, z = 0;
+  unsigned char* data = nullptr;  // Detour tile data, owned until added to the mesh
+  int size = 0;
+  int polygons = 0;
+  std::string error;
+};
+
+/// Bakes one tile of the grid `base` describes (base.bmin/bmax are the tile's own bounds
+/// without its border). Leaves job.data null when nothing walkable is in the tile.
+void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const rcConfig& base,
+              const NavigationSettings& s, TileJob& job) {
+  BakeContext ctx;
+  auto fail = [&](const char* step) {
+    job.error = ctx.lastError.empty() ? fmt::format("{} failed", step) : fmt::format("{} failed: {}", step, ctx.lastError);
+  };
+  rcConfig cfg = base;
+  cfg.bmin[0] -= static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[2] -= static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmax[0] += static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmax[2] += static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.width = cfg.tileSize + 2 * cfg.borderSize;
+  cfg.height = cfg.tileSize + 2 * cfg.borderSize;
+
+  const float* verts = g.vertices.data();
+  const int nv = g.vertexCount();
+  // Triangles that reach into the tile and its border; faces looking down from the very
+  // bottom of the map (the underside of the ground) are nobody's ceiling and are left out.
+  std::vector<int> kept;
+  const float lowest = g.lowestY() + 1e-3f;
+  for (int t = 0; t < g.triangleCount(); ++t) {
+    const float* b = &triBounds[static_cast<size_t>(4 * t)];
+    if (b[0] > cfg.bmax[0] || b[1] < cfg.bmin[0] || b[2] > cfg.bmax[2] || b[3] < cfg.bmin[2]) continue;
+    const int* tri = &g.triangles[static_cast<size_t>(3 * t)];
+    const float* p0 = &verts[3 * tri[0]];
+    const float* p1 = &verts[3 * tri[1]];
+    const float* p2 = &verts[3 * tri[2]];
+    bool facesDown = (p1[2] - p0[2]) * (p2[0] - p0[0]) - (p1[0] - p0[0]) * (p2[2] - p0[2]) < 0;
+    if (facesDown && p0[1] < lowest && p1[1] < lowest && p2[1] < lowest) continue;
+    kept.insert(kept.end(), tri, tri + 3);
+  }
+  if (kept.empty()) return;
+  const int nk = static_cast<int>(kept.size() / 3);
+
+  Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+  if (!solid.p || !rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return fail("creating the height field");
+  std::vector<unsigned char> areas(static_cast<size_t>(nk), 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, kept.data(), nk, areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts, nv, kept.data(), areas.data(), nk, *solid.p, cfg.walkableClimb))
+    return fail("rasterising the colliders");
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
+
+  Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+  if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p))
+    return fail("compacting the height field");
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p)) return fail("keeping the agent radius from walls");
+  if (!rcBuildDistanceField(&ctx, *chf.p)) return fail("building the distance field");
+  if (!rcBuildRegions(&ctx, *chf.p, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    return fail("building regions");
+
+  Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
+  if (!contours.p || !rcBuildContours(&ctx, *chf.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours.p))
+    return fail("tracing contours");
+  if (contours.p->nconts == 0) return;
+  Owned<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
+  if (!poly.p || !rcBuildPolyMesh(&ctx, *contours.p, cfg.maxVertsPerPoly, *poly.p)) return fail("building polygons");
+  if (poly.p->npolys == 0) return;
+  Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detailMesh(rcAllocPolyMeshDetail());
+  if (!detailMesh.p ||
+      !rcBuildPolyMeshDetail(&ctx, *poly.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *detailMesh.p))
+    return fail("building the height detail");
+  if (poly.p->nverts >= 0xffff) {
+    job.error = fmt::format("a tile has {} vertices, more than a tile holds", poly.p->nverts);
+    return;
+  }
+  for (int i = 0; i < poly.p->npolys; ++i) poly.p->flags[i] = poly.p->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+  dtNavMeshCreateParams params{};
+  params.verts = poly.p->verts;
+  params.vertCount = poly.p->nverts;
+  params.polys = poly.p->polys;
+  params.polyAreas = poly.p->areas;
+  params.polyFlags = poly.p->flags;
+  params.polyCount = poly.p->npolys;
+  params.nvp = poly.p->nvp;
+  params.detailMeshes = detailMesh.p->meshes;
+  params.detailVerts = detailMesh.p->verts;
+  params.detailVertsCount = detailMesh.p->nverts;
+  params.detailTris = detailMesh.p->tris;
+  params.detailTriCount = detailMesh.p->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentClimb;
+  params.tileX = job.x;
+  params.tileY = job.z;
+  rcVcopy(params.bmin, poly.p->bmin);
+  rcVcopy(params.bmax, poly.p->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  if (!dtCreateNavMeshData(&params, &job.data, &job.size)) {
+    job.error = "packing a tile for Detour failed";
+    return;
+  }
+  job.polygons = poly.p->npolys;
+}
+
+unsigned NextPow2(unsigned v) {
+  unsigned p = 1;
+  while (p < v) p <<= 1;
+  return p;
+}
+unsigned Log2(unsigned v) {
+  unsigned r = 0;
+  while (v > 1) {
+    v >>= 1;
+    ++r;
+  }
+  return r;
+}
+
+}  // namespace
+
+std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const NavigationSettings& s,
+                                         std::string& error) {
+  if (geometry.triangleCount() == 0) {
+    error = "there are no static colliders to walk on";
+    return nullptr;
+  }
+  if (std::string p = s.Problems(); !p.empty()) {
+    error = p;
+    return nullptr;
+  }
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
+  cfg.mergeRegionArea = static_cast<int>(20.0f / (cfg.cs * cfg.cs));
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleMaxError = cfg.ch;
+  cfg.tileSize = kTileCells;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  const int nt = geometry.triangleCount();
+  rcCalcBounds(geometry.vertices.data(), geometry.vertexCount(), cfg.bmin, cfg.bmax);
+  // Recast rounds the tops of floors up to whole cells above the bottom of the grid. Starting
+  // the grid a hair above a whole multiple of the cell height puts floors at round heights (a
+  // multiple of the cell height) exactly where they are instead of one cell higher.
+  cfg.bmin[1] = (std::floor(cfg.bmin[1] / cfg.ch) - 1.0f) * cfg.ch + 0.01f * cfg.ch;
+  cfg.bmax[1] += s.agentHeight;
+  int gridW = 0, gridH = 0;
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gridW, &gridH);
+  if (static_cast<long long>(gridW) * gridH > kMaxGridCells) {
+    error = fmt::format("the map is {:.0f} x {:.0f} units: too large for cells of {} units",
+                        cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2], cfg.cs);
+    return nullptr;
+  }
+  if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
+    error = fmt::format("the map is {:.0f} units tall: too tall for cells of {} units", cfg.bmax[1] - cfg.bmin[1], cfg.ch);
+    return nullptr;
+  }
+  const int tilesX = (gridW + kTileCells - 1) / kTileCells;
+  const int tilesZ = (gridH + kTileCells - 1) / kTileCells;
+  const float tileWorld = static_cast<float>(kTileCells) * cfg.cs;
+  const unsigned tileBits = Log2(NextPow2(static_cast<unsigned>(tilesX * tilesZ)));
+  if (tileBits > 14) {
+    error = fmt::format("the map needs {} tiles of {} units, more than one mesh holds", tilesX * tilesZ, tileWorld);
+    return nullptr;
+  }
+
+  std::vector<float> triBounds(static_cast<size_t>(4 * nt));  // min x, max x, min z, max z
+  for (int t = 0; t < nt; ++t) {
+    float* b = &triBounds[static_cast<size_t>(4 * t)];
+    b[0] = b[2] = 1e30f;
+    b[1] = b[3] = -1e30f;
+    for (int k = 0; k < 3; ++k) {
+      const float* v = &geometry.vertices[static_cast<size_t>(3 * geometry.triangles[static_cast<size_t>(3 * t + k)])];
+      b[0] = std::min(b[0], v[0]);
+      b[1] = std::max(b[1], v[0]);
+      b[2] = std::min(b[2], v[2]);
+      b[3] = std::max(b[3], v[2]);
+    }
+  }
+  std::vector<TileJob> jobs(static_cast<size_t>(tilesX * tilesZ));
+  for (int z = 0; z < tilesZ; ++z)
+    for (int x = 0; x < tilesX; ++x) {
+      jobs[static_cast<size_t>(z * tilesX + x)].x = x;
+      jobs[static_cast<size_t>(z * tilesX + x)].z = z;
+    }
+  // Tiles bake on their own threads: a chapter map has a few dozen, and they share nothing
+  // but the read-only triangles.
+  std::atomic<size_t> nextJob{0};
+  auto work = [&] {
+    for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
+      rcConfig tile = cfg;
+      tile.bmin[0] = cfg.bmin[0] + static_cast<float>(jobs[i].x) * tileWorld;
+      tile.bmin[2] = cfg.bmin[2] + static_cast<float>(jobs[i].z) * tileWorld;
+      tile.bmax[0] = tile.bmin[0] + tileWorld;
+      tile.bmax[2] = tile.bmin[2] + tileWorld;
+      BakeTile(geometry, triBounds, tile, s, jobs[i]);
+    }
+  };
+  unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), kMaxBakeThreads);
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
+  std::vector<std::thread> pool;
+  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
+  auto freeJobs = [&] {
+    for (TileJob& j : jobs) dtFree(j.data);
+  };
+  int polygons = 0;
+  int maxTilePolys = 1;
+  for (const TileJob& j : jobs) {
+    if (!j.error.empty()) {
+      error = fmt::format("tile ({}, {}): {}", j.x, j.z, j.error);
+      freeJobs();
+      return nullptr;
+    }
+    polygons += j.polygons;
+    maxTilePolys = std::max(maxTilePolys, j.polygons);
+  }
+  if (polygons == 0) {
+    error = "no walkable floor is left once the agent's radius, height and slope are taken into account";
+    freeJobs();
+    return nullptr;
+  }
+  auto out = std::make_unique<NavMeshData>();
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, cfg.bmin);
+  params.tileWidth = tileWorld;
+  params.tileHeight = tileWorld;
+  params.maxTiles = static_cast<int>(NextPow2(static_cast<unsigned>(tilesX * tilesZ)));
+  params.maxPolys = static_cast<int>(NextPow2(static_cast<unsigned>(maxTilePolys)));
+  out->mesh = dtAllocNavMesh();
+  if (!out->mesh || dtStatusFailed(out->mesh->init(&params))) {
+    error = fmt::format("Detour cannot hold {} tiles of up to {} polygons", params.maxTiles, maxTilePolys);
+    freeJobs();
+    return nullptr;
+  }
+  for (TileJob& j : jobs) {
+    if (!j.data) continue;
+    if (dtStatusFailed(out->mesh->addTile(j.data, j.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      error = fmt::format("Detour refused tile ({}, {})", j.x, j.z);
+      freeJobs();
+      return nullptr;
+    }
+    j.data = nullptr;  // the mesh owns it now
+  }
+  out->query = dtAllocNavMeshQuery();
+  if (!out->query || dtStatusFailed(out->query->init(out->mesh, kMaxQueryNodes))) {
+    error = "Detour could not set up path queries";
+    return nullptr;
+  }
+  NumberIslands(*out);
+  out->polygonCount = polygons;
+  out->boundsMin = Vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]);
+  out->boundsMax = Vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]);
+  return out;
+}
+
+}  // namespace dw::detail

@@ -1,0 +1,77 @@
+#pragma once
+// The bake: triangles of a map's static colliders, voxelised tile by tile (on several threads)
+// and joined into one Detour mesh.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/nav/navigation_settings.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace dw {
+
+class SceneObject;
+struct LayerMask;
+
+namespace detail {
+
+/// Triangle soup in world space; every triangle's (v1 - v0) x (v2 - v0) faces out of its solid.
+struct NavGeometry {
+  std::vector<float> vertices;  // x, y, z per vertex
+  std::vector<int> triangles;   // three vertex indices per triangle
+  int shapeCount = 0;
+
+  void Clear() {
+    vertices.clear();
+    triangles.clear();
+    shapeCount = 0;
+  }
+  int vertexCount() const { return static_cast<int>(vertices.size() / 3); }
+  int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+  /// The lowest height of any vertex (0 without vertices).
+  float lowestY() const {
+    float y = vertices.empty() ? 0.0f : vertices[1];
+    for (size_t i = 1; i < vertices.size(); i += 3) y = std::min(y, vertices[i]);
+    return y;
+  }
+};
+
+/// Appends the static colliders (enabled, not triggers, on no rigid body, on a layer in
+/// `mask`) of `root` and of its active descendants.
+void CollectStaticColliders(const SceneObject& root, LayerMask mask, NavGeometry& out);
+
+/// A baked mesh and the query object agents share. Owns both.
+struct NavMeshData {
+  NavMeshData();
+  ~NavMeshData();
+  NavMeshData(const NavMeshData&) = delete;
+  NavMeshData& operator=(const NavMeshData&) = delete;
+
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  std::unique_ptr<dtQueryFilter> filter;
+  int polygonCount = 0;
+  Vec3 boundsMin{0.0f}, boundsMax{0.0f};
+  /// For each polygon, the number of the island it belongs to: polygons of one island reach
+  /// each other, polygons of two never do.
+  std::vector<int> islands;
+  /// Where each tile's polygons start in `islands` (one more entry than there are tiles).
+  std::vector<int> tileBase;
+
+  /// The island of polygon `ref` (-1 for a reference not of this mesh).
+  int IslandOf(uint64_t ref) const;
+};
+
+/// Bakes `geometry`; null with `error` set when nothing walkable came out or Recast failed.
+std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const NavigationSettings& settings,
+                                         std::string& error);
+
+}  // namespace detail
+}  // namespace dw
