@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/anim/animator_controllers.h"
+#include "platform/app/target_tweens.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/anim/animator_system.h"
 #include "platform/anim/register_anim_types.h"
@@ -37,6 +38,7 @@ void RegisterPlatformTypes() {
   RegisterAnimTypes();
   RegisterUiTypes();
   RegisterRenderTypes();
+  RegisterColorBindings();
 }
 
 namespace {
