@@ -373,4 +373,31 @@ TEST_F(SdlInputTest, AControllerPulledOutLetsGoOfEverythingItHeld) {
   EXPECT_EQ(devices.openControllers(), 0);
 }
 
+// With a real SDL window (the dummy video driver shows nothing): sizes come from the window the
+// event names, and the controller subsystem runs from the first event until the backend goes.
+TEST_F(SdlInputTest, ReadsTheWindowSizeAndRunsControllersWhileAlive) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("input", 0, 0, 320, 240, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    dw::SdlInput windowed(in);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    SDL_Event e = MouseMotion(10, 20);
+    e.motion.windowID = SDL_GetWindowID(window);
+    windowed.HandleEvent(e);
+    Step();
+    EXPECT_EQ(Input::mousePosition(), Vec2(10, 220)) << "the window is 240 high, not the fallback 600";
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    SDL_Event f = Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    f.tfinger.windowID = SDL_GetWindowID(window);
+    windowed.HandleEvent(f);
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(160, 120));
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
