@@ -17,6 +17,7 @@
 #include "platform/data/content_library.h"
 #include "platform/data/scene_dump.h"
 #include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
 
 namespace dw {
 
@@ -246,6 +247,8 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     w.benchFrames = options.benchFrames;
     if (options.frames) w.maxFrames = *options.frames;
     else if (options.seconds) w.maxFrames = FramesFor(*options.seconds, 1.0 / 60.0);
+    SdlInput devices(input);
+    w.onEvent = [&devices](const SDL_Event& e) { devices.HandleEvent(e); };
     WindowedResult result;
     int windowStatus = RunWindowed(engine, w, &result);
     frames = result.frames;

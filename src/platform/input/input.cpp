@@ -63,6 +63,20 @@ void InputSystem::FeedTouch(TouchPhase phase, int fingerId, Vec2 position) {
   queue_.push_back(e);
 }
 
+void InputSystem::FeedLookDelta(Vec2 delta) {
+  if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+  Event e{Event::Type::LookDelta};
+  e.position = delta;
+  queue_.push_back(e);
+}
+
+void InputSystem::FeedLookStick(Vec2 value) {
+  Event e{Event::Type::LookStick};
+  e.position = Vec2(std::isfinite(value.x) ? Clamp(value.x, -1.0f, 1.0f) : 0.0f,
+                    std::isfinite(value.y) ? Clamp(value.y, -1.0f, 1.0f) : 0.0f);
+  queue_.push_back(e);
+}
+
 float InputSystem::GetAxis(Axis axis) const {
   size_t i = static_cast<size_t>(axis);
   if (i >= keyAxis_.size()) return 0.0f;
@@ -84,6 +98,7 @@ void InputSystem::Input() {
   mouseDown_.fill(false);
   mouseUp_.fill(false);
   pointerEvents_.clear();
+  lookDelta_ = Vec2(0.0f);
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
                  touches_.end());
@@ -96,6 +111,7 @@ void InputSystem::Input() {
   for (const Event& e : applying_) Apply(e);
   applying_.clear();
   UpdateAxes(Time::unscaledDeltaTime);
+  lookDelta_ += lookStick_ * (kLookStickSpeed * Time::unscaledDeltaTime);
 }
 
 void InputSystem::Apply(const Event& e) {
@@ -108,6 +124,8 @@ void InputSystem::Apply(const Event& e) {
       break;
     }
     case Event::Type::Axis: analogAxis_[static_cast<size_t>(e.axis)] = e.value; break;
+    case Event::Type::LookDelta: lookDelta_ += e.position; break;
+    case Event::Type::LookStick: lookStick_ = e.position; break;
     case Event::Type::MouseMove:
       mouse_ = e.position;
       if (mouseHeld_[0]) pointerEvents_.push_back({PointerEvent::Kind::Move, -1, e.position});
@@ -198,5 +216,6 @@ Touch Input::GetTouch(int index) {
   return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
 }
 const std::vector<Touch>& Input::touches() { return In() ? In()->touches() : NoTouches(); }
+Vec2 Input::lookDelta() { return In() ? In()->lookDelta() : Vec2(0.0f); }
 
 }  // namespace dw

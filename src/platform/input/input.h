@@ -56,6 +56,8 @@ class InputSystem : public EngineSystem {
   static constexpr int kOrder = -1000;
   /// Units per second at which a keyboard axis moves towards its keys' target and back.
   static constexpr float kAxisRamp = 3.0f;
+  /// Pixels per second that a look stick held all the way adds to the look delta.
+  static constexpr float kLookStickSpeed = 600.0f;
 
   InputSystem();
   ~InputSystem() override;
@@ -75,6 +77,11 @@ class InputSystem : public EngineSystem {
   void FeedMouseButton(int button, bool down);
   /// A finger going down (Began), moving (Moved) or lifting (Ended); Stationary is ignored.
   void FeedTouch(TouchPhase phase, int fingerId, Vec2 position);
+  /// Relative pointer motion for looking around (pixels, y up); summed over the frame.
+  void FeedLookDelta(Vec2 delta);
+  /// A look stick, each part -1..1 (clamped); it holds until fed again and adds
+  /// kLookStickSpeed × frame time × value to every frame's look delta.
+  void FeedLookStick(Vec2 value);
 
   // Reading: the state of the current frame.
 
@@ -92,12 +99,14 @@ class InputSystem : public EngineSystem {
   /// Fingers down this frame, and those lifted this frame (phase Ended), in the order they went down.
   const std::vector<Touch>& touches() const { return touches_; }
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+  /// Look movement of this frame in pixels (y up): relative pointer motion plus the look stick.
+  Vec2 lookDelta() const { return lookDelta_; }
 
   void Input() override;
 
  private:
   struct Event {
-    enum class Type : uint8_t { Key, Axis, MouseMove, MouseButton, Touch } type;
+    enum class Type : uint8_t { Key, Axis, MouseMove, MouseButton, Touch, LookDelta, LookStick } type;
     Key key = Key::A;
     bool down = false;
     Axis axis = Axis::Horizontal;
@@ -118,6 +127,7 @@ class InputSystem : public EngineSystem {
   std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   std::vector<Touch> touches_;
   std::vector<PointerEvent> pointerEvents_;
+  Vec2 lookDelta_{0.0f}, lookStick_{0.0f};
 };
 
 /// Adds the input system to `engine` (once; a second call returns the first).
@@ -141,6 +151,8 @@ struct Input {
   /// The touch at `index` (0..touchCount()-1); a default touch when out of range.
   static Touch GetTouch(int index);
   static const std::vector<Touch>& touches();
+  /// This frame's look movement in pixels (y up); zero with no input installed.
+  static Vec2 lookDelta();
 };
 
 }  // namespace dw
