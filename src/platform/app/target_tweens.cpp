@@ -13,6 +13,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace dw {
 namespace {
@@ -81,8 +82,11 @@ void RegisterColorBindings() {
         if (Material* m = MaterialAt(r, 0)) m->color = c;
       });
 
-  AnimColorProperties::Add<Graphic>("color", [](const Graphic& g) { return g.color; },
-                                    [](Graphic& g, Color c) { g.color = c; });
+  // Clips name the concrete type ("Image.color"), so each graphic type is listed.
+  AnimColorProperties::Add<Image>("color", [](const Image& g) { return g.color; },
+                                  [](Image& g, Color c) { g.color = c; });
+  AnimColorProperties::Add<Text>("color", [](const Text& g) { return g.color; },
+                                 [](Text& g, Color c) { g.color = c; });
   AnimColorProperties::Add<SpriteRenderer>("color", [](const SpriteRenderer& s) { return s.color; },
                                            [](SpriteRenderer& s, Color c) { s.color = c; });
   AnimColorProperties::Add<TextMesh>("color", [](const TextMesh& t) { return t.color; },
