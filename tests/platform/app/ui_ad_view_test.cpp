@@ -305,3 +305,21 @@ INSTANTIATE_TEST_SUITE_P(Positions, BannerStrip,
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiAdViewTest, ShuttingDownWithACardAndABannerUpTearsTheViewDownCleanly) {
+  CaptureTrace("ads");
+  Start(3.0);
+  services().ads().LoadBanner(dw::kBannerStandard, dw::BannerPosition::Bottom);
+  Wait("banner loaded");
+  ShowRewarded();
+  Step(10);
+  ASSERT_TRUE(view->cardShown());
+  // The card is destroyed from outside; the view hears it before the systems go (the view
+  // itself is gone once this returns).
+  engine().Shutdown();
+  EXPECT_EQ(TraceCount("view card down rewarded"), 1);
+}
+
+}  // namespace
