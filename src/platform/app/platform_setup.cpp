@@ -6,6 +6,7 @@
 
 #include "platform/anim/animator_controllers.h"
 #include "platform/app/target_tweens.h"
+#include "platform/app/ui_ad_view.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/anim/animator_system.h"
 #include "platform/anim/register_anim_types.h"
@@ -126,6 +127,9 @@ void AddPlatformInstallers(GameHooks& hooks) {
             s.offline = o.offline;
             auto installed = InstallLocalServices(e, s);
             if (!installed) return Error{installed.error()};
+            // Headless runs get the same card objects (scripts tap them), but a finished card
+            // closes by itself so that an unattended run never waits on it.
+            InstallUiAdView(e, **installed, o.headless);
             return {};
           },
       });
