@@ -43,6 +43,22 @@ Shot Load(const std::string& path) {
   return s;
 }
 
+/// Repaints a UI texture blue on the third frame, as a glyph page or sprite changes in use.
+class Repaint : public dw::Component {
+  DW_COMPONENT(Repaint, dw::Component)
+ public:
+  void Update() override {
+    if (++frames != 3 || !texture) return;
+    for (size_t i = 0; i < texture->pixels.size(); i += 4) {
+      texture->pixels[i] = 0;
+      texture->pixels[i + 2] = 255;
+    }
+    ++texture->version;
+  }
+  std::shared_ptr<dw::UiTexture> texture;
+  int frames = 0;
+};
+
 bool Near(dw::Vec3 got, dw::Vec3 want) { return glm::all(glm::lessThanEqual(glm::abs(got - want), dw::Vec3(24.0f))); }
 
 class UiWindowTest : public dwtest::EngineTest {
@@ -76,7 +92,8 @@ class UiWindowTest : public dwtest::EngineTest {
 TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
   auto* canvas = engine().CreateObject("Canvas")->AddComponent<dw::Canvas>();
 
-  // A solid red sprite in the upper left: a wrong flip would put it in the lower left.
+  // A solid sprite in the upper left (a wrong flip would put it in the lower left), red in the
+  // first frames and blue from the third on: the last frame must show the new pixels.
   auto tex = std::make_shared<dw::UiTexture>(dw::UiTexture::Make(8, 8, dw::UiTextureFormat::Rgba8));
   for (size_t i = 0; i < tex->pixels.size(); i += 4) tex->pixels[i] = tex->pixels[i + 3] = 255;
   auto sprite = std::make_shared<dw::Sprite>();
@@ -85,13 +102,15 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
   sprite->size = {8, 8};
   dw::RectTransform* picture = Element("Picture", canvas, {0, 1}, {120, -90}, {420, 300});
   picture->gameObject()->AddComponent<dw::Image>()->sprite = sprite;
+  picture->gameObject()->AddComponent<Repaint>()->texture = tex;
 
   dw::RectTransform* subtitle = Element("Subtitle", canvas, {0.5f, 0}, {0, 60}, {1200, 120});
   auto* text = subtitle->gameObject()->AddComponent<dw::Text>();
   text->text = "我们必须找到钥匙";
   text->fontSize = 72;
   text->alignment = dw::TextAnchor::MiddleCenter;
-  text->color = dw::Color(1, 1, 1, 1);
+  // Yellow: glyph coverage must be tinted by the text's colour.
+  text->color = dw::Color(1, 1, 0, 1);
 
   dw::RectTransform* buttonRect = Element("Button", canvas, {1, 1}, {-150, -150}, {360, 180});
   auto* buttonImage = buttonRect->gameObject()->AddComponent<dw::Image>();
@@ -115,12 +134,12 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
   // The UI was laid out for the window, not for its 1920 x 1080 reference.
   EXPECT_EQ(ui->screenSize(), Vec2(float(result.width), float(result.height)));
 
-  const dw::Vec3 red{255, 0, 0}, green{0, 255, 0}, black{0, 0, 0};
+  const dw::Vec3 blue{0, 0, 255}, green{0, 255, 0}, black{0, 0, 0};
   struct Box {
     const char* name;
     dw::RectTransform* rect;
     dw::Vec3 colour;
-  } boxes[] = {{"picture", picture, red}, {"button", buttonRect, green}};
+  } boxes[] = {{"picture", picture, blue}, {"button", buttonRect, green}};
   for (const Box& b : boxes) {
     glm::ivec4 r = WindowRect(b.rect->screenRect(), shot.height);
     SCOPED_TRACE(b.name);
@@ -138,12 +157,12 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
     }
   }
 
-  // The subtitle: white glyph pixels inside its rect, spread across its width, none above it.
+  // The subtitle: yellow glyph pixels inside its rect, spread across its width, none above it.
   glm::ivec4 s = WindowRect(subtitle->screenRect(), shot.height);
   int glyphPixels = 0, leftHalf = 0, rightHalf = 0;
   for (int y = std::max(0, s.y); y < std::min(shot.height, s.w); ++y)
     for (int x = std::max(0, s.x); x < std::min(shot.width, s.z); ++x)
-      if (shot.At(x, y).x > 200 && shot.At(x, y).y > 200 && shot.At(x, y).z > 200) {
+      if (shot.At(x, y).x > 200 && shot.At(x, y).y > 200 && shot.At(x, y).z < 60) {
         ++glyphPixels;
         (x < (s.x + s.z) / 2 ? leftHalf : rightHalf) += 1;
       }
@@ -153,7 +172,7 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
   int above = 0;
   for (int y = std::max(0, s.y - 40); y < s.y - 2; ++y)
     for (int x = std::max(0, s.x); x < std::min(shot.width, s.z); ++x)
-      if (shot.At(x, y).x > 200) ++above;
+      if (shot.At(x, y).x > 100) ++above;
   EXPECT_EQ(above, 0);
 }
 
