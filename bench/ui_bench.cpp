@@ -15,7 +15,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_drawing.h"
 #include "platform/ui/ui_types.h"
+#include "platform/render/draw2d.h"
 
 namespace {
 
@@ -104,6 +106,34 @@ void BM_HudFrame(benchmark::State& state) {
   state.SetLabel(std::to_string(hud.elements) + " elements, one finger dragging the stick");
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+// Recording the HUD's draw list into the renderer's 2D overlay (what the windowed runner adds
+// to every frame on the CPU): flipping, clips, image references.
+void BM_HudRecord(benchmark::State& state) {
+  Hud hud;
+  dw::UiDrawList list;
+  for (int i = 0; i < 10; ++i) hud.engine.Frame(1.0f / 60.0f);
+  hud.ui->BuildDrawList(list);
+  dw::Draw2D overlay;
+  for (int i = 0; i < 10; ++i) {
+    overlay.Begin(1920, 1080);
+    dw::DrawUiList(list, overlay);
+  }
+  long long allocBefore = dwbench::Allocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    overlay.Begin(1920, 1080);
+    dw::DrawUiList(list, overlay);
+    benchmark::DoNotOptimize(overlay.vertices().data());
+    ++frames;
+  }
+  long long allocs = dwbench::Allocations() - allocBefore;
+  state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+  state.counters["quads"] = double(overlay.quadCount());
+  state.counters["batches"] = double(overlay.batches().size());
+  state.SetLabel("the HUD's draw list into the 2D overlay");
+}
+BENCHMARK(BM_HudRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_TapRouting(benchmark::State& state) {
   Hud hud;

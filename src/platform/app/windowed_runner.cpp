@@ -19,6 +19,7 @@
 #include "platform/render/camera_system.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
+#include "platform/ui/ui_drawing.h"
 
 namespace dw {
 namespace {
@@ -157,6 +158,8 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   if (!rs) rs = &engine.AddSystem<RenderSystem>(RenderSystem::kOrder, engine);
   std::string error;
   if (!rs->AttachGpu(error)) return out.status = Fail("the renderer cannot start: " + error);
+  // The UI is drawn over the scene and sized to the drawable area; headless runs never get here.
+  InstallUiDrawing(engine);
 
   std::vector<double> frameMs;
   frameMs.reserve(static_cast<size_t>(std::min<long long>(limit > 0 ? limit : 4096, 1 << 20)));

@@ -16,6 +16,7 @@ void Draw2D::Begin(int width, int height) {
   vertices_.clear();
   batches_.clear();
   textures_.clear();
+  images_.clear();
   clips_.clear();
   ++frame_;
   if (frame_ % 60 == 0) {
@@ -24,17 +25,52 @@ void Draw2D::Begin(int width, int height) {
   }
 }
 
-void Draw2D::Quad(Rect2D r, Rect2D uv, Color color, const TexturePtr& texture) {
-  const Texture* tex = texture.get();
+bool CpuImage::valid() const {
+  if (!pixels || width <= 0 || height <= 0) return false;
+  size_t need = size_t(width) * size_t(height) * (format == CpuImageFormat::Rgba8 ? 4 : 1);
+  return size >= need;
+}
+
+void Draw2D::UseBatch(const TexturePtr& texture, int32_t image) {
+  const Texture* tex = image >= 0 ? nullptr : texture.get();
   bool clipped = !clips_.empty();
   Rect2D clip = clipped ? clips_.back() : Rect2D{};
-  if (batches_.empty() || batches_.back().texture != tex || batches_.back().clipped != clipped ||
-      (clipped && (batches_.back().clip.x != clip.x || batches_.back().clip.y != clip.y ||
-                   batches_.back().clip.width != clip.width || batches_.back().clip.height != clip.height))) {
-    batches_.push_back({tex, clip, clipped, static_cast<uint32_t>(vertices_.size()), 0});
-    if (texture && std::find(textures_.begin(), textures_.end(), texture) == textures_.end())
-      textures_.push_back(texture);
+  if (!batches_.empty()) {
+    const Batch& b = batches_.back();
+    bool sameClip = b.clipped == clipped &&
+                    (!clipped || (b.clip.x == clip.x && b.clip.y == clip.y && b.clip.width == clip.width &&
+                                  b.clip.height == clip.height));
+    if (b.texture == tex && b.image == image && sameClip) return;
   }
+  batches_.push_back({tex, image, clip, clipped, static_cast<uint32_t>(vertices_.size()), 0});
+  if (tex && std::find(textures_.begin(), textures_.end(), texture) == textures_.end())
+    textures_.push_back(texture);
+}
+
+bool Draw2D::Quad(const Vertex (&corners)[4], const CpuImage* image) {
+  int32_t index = -1;
+  if (image) {
+    if (!image->valid()) return false;
+    // Runs of quads mostly share the last batch's image; look there before searching.
+    if (!batches_.empty() && batches_.back().image >= 0 && images_[size_t(batches_.back().image)].id == image->id)
+      index = batches_.back().image;
+    for (size_t i = 0; i < images_.size() && index < 0; ++i)
+      if (images_[i].id == image->id) index = static_cast<int32_t>(i);
+    if (index >= 0) {
+      images_[size_t(index)] = *image;
+    } else {
+      index = static_cast<int32_t>(images_.size());
+      images_.push_back(*image);
+    }
+  }
+  UseBatch(nullptr, index);
+  vertices_.insert(vertices_.end(), {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
+  batches_.back().vertexCount += 6;
+  return true;
+}
+
+void Draw2D::Quad(Rect2D r, Rect2D uv, Color color, const TexturePtr& texture) {
+  UseBatch(texture, -1);
   Vertex a{{r.x, r.y}, {uv.x, uv.y}, color};
   Vertex b{{r.x + r.width, r.y}, {uv.x + uv.width, uv.y}, color};
   Vertex c{{r.x + r.width, r.y + r.height}, {uv.x + uv.width, uv.y + uv.height}, color};

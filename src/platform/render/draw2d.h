@@ -3,6 +3,8 @@
 // and drawn over the 3D view by the backend, in the order recorded. The UI toolkit and the debug
 // overlay draw through it. Coordinates are window pixels from the top left; `clip` rectangles
 // limit what later quads may cover. Recording needs no window, so it can be checked headless.
+// Besides Texture objects, quads may sample pixels their caller keeps on the CPU (`CpuImage`):
+// the backend uploads them when it first sees their id and again when their version changes.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +23,26 @@ struct Rect2D {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
+enum class CpuImageFormat { Rgba8 = 0, Alpha8 = 1 };
+
+/// Pixels owned by the caller, rows from the top, (0, 0) the top-left corner. Alpha8 is coverage:
+/// it samples as white with that alpha, so the quad's colour tints it. The pixels are read when
+/// the list is drawn, so they must outlive the frame they are recorded in.
+struct CpuImage {
+  /// Unique for the life of the process; the backend keys its copies by it.
+  uint64_t id = 0;
+  /// Changes whenever the pixels do.
+  uint64_t version = 0;
+  int width = 0, height = 0;
+  CpuImageFormat format = CpuImageFormat::Rgba8;
+  const uint8_t* pixels = nullptr;
+  /// Bytes at `pixels`: at least width * height * (4 for Rgba8, 1 for Alpha8).
+  size_t size = 0;
+
+  /// True when the size, format and buffer agree.
+  bool valid() const;
+};
+
 class Draw2D {
  public:
   struct Vertex {
@@ -31,6 +53,8 @@ class Draw2D {
   /// A run of quads with one texture (null: plain colour) and one clip rectangle.
   struct Batch {
     const Texture* texture = nullptr;
+    /// Index into images(), or -1 when the batch samples `texture`.
+    int32_t image = -1;
     Rect2D clip;
     bool clipped = false;
     uint32_t firstVertex = 0;
@@ -52,6 +76,11 @@ class Draw2D {
   /// Size the text would take.
   static Vec2 MeasureText(std::string_view text, int pixelSize);
 
+  /// A quad of any shape: triangles (0, 1, 2) and (0, 2, 3), each corner with its own position,
+  /// texture coordinate and colour, sampling `image` (null: plain colour). Returns false and
+  /// records nothing when the image is not valid.
+  bool Quad(const Vertex (&corners)[4], const CpuImage* image = nullptr);
+
   void PushClip(Rect2D r);
   void PopClip();
 
@@ -59,15 +88,20 @@ class Draw2D {
   const std::vector<Batch>& batches() const { return batches_; }
   /// Textures drawn this frame (kept alive until the next Begin).
   const std::vector<TexturePtr>& textures() const { return textures_; }
+  /// CPU images drawn this frame, each once.
+  const std::vector<CpuImage>& images() const { return images_; }
   size_t quadCount() const { return vertices_.size() / 6; }
 
  private:
   void Quad(Rect2D r, Rect2D uv, Color color, const TexturePtr& texture);
+  /// Makes the last batch one that samples `texture` or image `image` under the current clip.
+  void UseBatch(const TexturePtr& texture, int32_t image);
 
   int width_ = 0, height_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   std::vector<TexturePtr> textures_;
+  std::vector<CpuImage> images_;
   std::vector<Rect2D> clips_;
   struct CachedText {
     TexturePtr texture;

@@ -367,6 +367,58 @@ TEST(Draw2DList, QuadsBatchByTextureAndClip) {
   EXPECT_EQ(list.quadCount(), 0u);
 }
 
+// Free-form quads over CPU images: batches split where the image or the clip changes, each
+// image is listed once per frame, and an image whose buffer does not match its size is refused.
+TEST(Draw2DList, CpuImageQuadsBatchByImageAndRefuseBadBuffers) {
+  std::vector<uint8_t> rgba(2 * 2 * 4, 255), coverage(2 * 2, 255);
+  dw::CpuImage a{1, 1, 2, 2, dw::CpuImageFormat::Rgba8, rgba.data(), rgba.size()};
+  dw::CpuImage b{2, 1, 2, 2, dw::CpuImageFormat::Alpha8, coverage.data(), coverage.size()};
+  const dw::Draw2D::Vertex quad[4] = {{{0, 0}, {0, 0}, dw::Color::Red()},
+                                      {{10, 0}, {1, 0}, dw::Color::Green()},
+                                      {{12, 8}, {1, 1}, dw::Color::Blue()},
+                                      {{0, 10}, {0, 1}, dw::Color::White()}};
+  dw::Draw2D list;
+  list.Begin(100, 100);
+  EXPECT_TRUE(list.Quad(quad, &a));
+  EXPECT_TRUE(list.Quad(quad, &a));
+  EXPECT_TRUE(list.Quad(quad, &b));
+  EXPECT_TRUE(list.Quad(quad));  // plain colour
+  list.PushClip({5, 5, 20, 20});
+  EXPECT_TRUE(list.Quad(quad, &a));
+  list.PopClip();
+  ASSERT_EQ(list.batches().size(), 4u);
+  EXPECT_EQ(list.batches()[0].vertexCount, 12u);
+  EXPECT_EQ(list.batches()[0].image, list.batches()[3].image);
+  EXPECT_EQ(list.batches()[1].image, 1);
+  EXPECT_EQ(list.batches()[2].image, -1);
+  EXPECT_EQ(list.batches()[2].texture, nullptr);
+  EXPECT_TRUE(list.batches()[3].clipped);
+  ASSERT_EQ(list.images().size(), 2u);
+  EXPECT_EQ(list.images()[1].format, dw::CpuImageFormat::Alpha8);
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(list.vertices()[size_t(i)].position, quad[order[i]].position) << i;
+    EXPECT_EQ(list.vertices()[size_t(i)].color, quad[order[i]].color) << i;
+  }
+
+  struct Bad {
+    const char* what;
+    dw::CpuImage image;
+  } bad[] = {
+      {"no pixels", {3, 1, 2, 2, dw::CpuImageFormat::Rgba8, nullptr, 16}},
+      {"no width", {3, 1, 0, 2, dw::CpuImageFormat::Rgba8, rgba.data(), rgba.size()}},
+      {"short buffer", {3, 1, 2, 2, dw::CpuImageFormat::Rgba8, coverage.data(), coverage.size()}},
+  };
+  for (const Bad& c : bad) {
+    const size_t before = list.vertices().size();
+    EXPECT_FALSE(list.Quad(quad, &c.image)) << c.what;
+    EXPECT_EQ(list.vertices().size(), before) << c.what;
+  }
+  EXPECT_EQ(list.images().size(), 2u);
+  list.Begin(100, 100);
+  EXPECT_TRUE(list.images().empty());
+}
+
 }  // namespace
 
 namespace {

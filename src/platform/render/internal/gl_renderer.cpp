@@ -175,6 +175,8 @@ void GlRenderer::Release() {
   meshes_.clear();
   for (auto& [uid, t] : textures_) glDeleteTextures(1, &t.id);
   textures_.clear();
+  for (auto& [id, t] : images_) glDeleteTextures(1, &t.id);
+  images_.clear();
   texts_.clear();
   for (Program* p : {&mesh_, &fx_, &line_, &ui_, &filter_}) {
     glDeleteProgram(p->id);
@@ -340,6 +342,41 @@ void GlRenderer::RenderFrame(int width, int height, float time, const DebugLines
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   if (frame_ % kPurgeAfterFrames == 0) Purge();
+}
+
+void GlRenderer::BindImage(const CpuImage& image) {
+  GpuTexture& g = images_[image.id];
+  g.lastUsed = frame_;
+  glActiveTexture(GL_TEXTURE0);
+  if (g.id && g.version == image.version) {
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    return;
+  }
+  if (!g.id) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  // Rows arrive top first; GL's run from the bottom, and the 2D program samples v = 0 at the bottom.
+  const int w = image.width, h = image.height;
+  const size_t bpp = image.format == CpuImageFormat::Rgba8 ? 4 : 1;
+  const size_t row = static_cast<size_t>(w) * bpp;
+  std::vector<uint8_t> flipped(row * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], image.pixels + static_cast<size_t>(y) * row, row);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (image.format == CpuImageFormat::Rgba8) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const GLint identity[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, identity);
+  } else {
+    // Coverage samples as white with that alpha, so the program's colour * texel tints it.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+    const GLint coverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, coverage);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  g.version = image.version;
 }
 
 void GlRenderer::SetFrameUniforms(Program& p, const Mat4& viewProj, Vec3 camPos) {
@@ -745,7 +782,10 @@ void GlRenderer::Draw2DList(const Draw2D& list) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    Bind(b.texture);
+    if (b.image >= 0)
+      BindImage(list.images()[static_cast<size_t>(b.image)]);
+    else
+      Bind(b.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
     ++stats_.drawCalls;
   }
@@ -780,6 +820,14 @@ void GlRenderer::Purge() {
     if (frame_ - it->second.lastUsed > kPurgeAfterFrames) {
       glDeleteTextures(1, &it->second.id);
       it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (frame_ - it->second.lastUsed > kPurgeAfterFrames) {
+      glDeleteTextures(1, &it->second.id);
+      it = images_.erase(it);
     } else {
       ++it;
     }

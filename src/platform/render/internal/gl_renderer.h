@@ -18,6 +18,7 @@
 namespace dw {
 
 class Draw2D;
+struct CpuImage;
 class DebugLines;
 class Mesh;
 class Texture;
@@ -121,6 +122,8 @@ class GlRenderer {
   bool Build(Program& p, const char* vs, const char* fs, std::string& error);
   GpuMesh& Upload(const Mesh& mesh);
   GLuint Bind(const Texture* texture, int unit = 0);
+  /// Binds the GPU copy of a caller's CPU pixels to unit 0, uploading it when new or changed.
+  void BindImage(const CpuImage& image);
   void DrawCamera(Camera& cam, int width, int height, float time, const DebugLines* lines, bool isMain);
   void SetFrameUniforms(Program& p, const Mat4& viewProj, Vec3 camPos);
   void ChooseLights(Vec3 center, float radius, int* indices, int& count);
@@ -139,6 +142,7 @@ class GlRenderer {
   Program mesh_, fx_, line_, ui_, filter_;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
+  std::unordered_map<uint64_t, GpuTexture> images_;
   std::unordered_map<const TextMesh*, TextEntry> texts_;
   std::shared_ptr<Texture> white_, dot_;
   GLuint fxVao_ = 0, fxVbo_ = 0, lineVao_ = 0, lineVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
