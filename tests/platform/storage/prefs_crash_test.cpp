@@ -104,7 +104,8 @@ TEST(PrefsCrashTest, KilledAtRandomMomentsKeepsTheLastOrNextFrame) {
   dwtest::TempFolder folder;
   std::mt19937 random(20240607);
   // From before the store opens to well into the frame loop.
-  std::uniform_int_distribution<int> delayUs(500, 40000);
+  // Slow builds (sanitizers, a busy machine) take longer to reach the loop: the range reaches 80 ms.
+  std::uniform_int_distribution<int> delayUs(500, 80000);
   long long committed = 0;  // the newest value known to be in the file
   for (int round = 0; round < 20; ++round) {
     KilledRun run = RunAndKill(folder.path(), std::chrono::microseconds(delayUs(random)));
