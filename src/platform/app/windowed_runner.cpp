@@ -1,5 +1,7 @@
 #include "platform/app/windowed_runner.h"
 
+#include "platform/app/debug_sources.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -160,6 +162,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   if (!rs->AttachGpu(error)) return out.status = Fail("the renderer cannot start: " + error);
   // The UI is drawn over the scene and sized to the drawable area; headless runs never get here.
   InstallUiDrawing(engine);
+  InstallDebugLineSources(engine);
 
   std::vector<double> frameMs;
   frameMs.reserve(static_cast<size_t>(std::min<long long>(limit > 0 ? limit : 4096, 1 << 20)));

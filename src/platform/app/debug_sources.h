@@ -1,0 +1,13 @@
+#pragma once
+// The physics and navigation debug lines shown by the windowed build's debug overlay (F3).
+
+namespace dw {
+
+class Engine;
+
+/// Adds the "physics" (colliders, contacts, rays) and "navigation" (meshes, agent paths) line
+/// sources to the render system's debug overlay; nothing when there is no render system. They
+/// are drawn only while the overlay is on.
+void InstallDebugLineSources(Engine& engine);
+
+}  // namespace dw
