@@ -23,3 +23,23 @@ function(dw_add_bench name)
   target_link_libraries(${name} PRIVATE dronewalk_game dronewalk_platform benchmark::benchmark dw_warnings)
   target_compile_options(${name} PRIVATE -O2)
 endfunction()
+
+# dw_add_window_test(name SOURCES...) builds a test program that opens a real window and runs it
+# under xvfb-run when it is installed, else on SDL's off-screen driver (EGL, no X server).
+function(dw_add_window_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE dw_test_support GTest::gmock GTest::gtest_main dw_warnings dw_stb)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+  if(DW_SANITIZE)
+    # The display and GL driver libraries keep memory until exit that LeakSanitizer cannot trace
+    # through them; address and undefined-behaviour checks stay on.
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endfunction()
