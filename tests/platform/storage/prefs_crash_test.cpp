@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,32 @@ KilledRun RunAndKill(const std::filesystem::path& folder, std::chrono::microseco
   return run;
 }
 
+// How long the writer takes, on this machine and build, from its start to its first reported
+// commit (so the kill moments cover start-up and the frame loop however slow the build is).
+std::chrono::microseconds TimeToFirstCommit(const std::filesystem::path& folder) {
+  int out[2];
+  EXPECT_EQ(pipe(out), 0);
+  auto begin = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execl(DW_PREFS_WRITER, DW_PREFS_WRITER, folder.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  pollfd p{out[0], POLLIN, 0};
+  char c = 0;
+  while (poll(&p, 1, 20000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') {
+  }
+  auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(out[0]);
+  return elapsed;
+}
+
 struct FileState {
   std::string integrity;
   long long counter = 0;
@@ -103,9 +130,10 @@ FileState Inspect(const std::filesystem::path& file) {
 TEST(PrefsCrashTest, KilledAtRandomMomentsKeepsTheLastOrNextFrame) {
   dwtest::TempFolder folder;
   std::mt19937 random(20240607);
-  // From before the store opens to well into the frame loop.
-  // Slow builds (sanitizers, a busy machine) take longer to reach the loop: the range reaches 80 ms.
-  std::uniform_int_distribution<int> delayUs(500, 80000);
+  // From before the store opens to well into the frame loop, measured on this build.
+  dwtest::TempFolder calibration;
+  const auto startUp = TimeToFirstCommit(calibration.path());
+  std::uniform_int_distribution<int> delayUs(500, static_cast<int>(startUp.count()) * 3 / 2 + 40000);
   long long committed = 0;  // the newest value known to be in the file
   for (int round = 0; round < 20; ++round) {
     KilledRun run = RunAndKill(folder.path(), std::chrono::microseconds(delayUs(random)));
