@@ -85,7 +85,7 @@ class Everything : public dw::Component {
   dw::Ref<Door> door;
   dw::Ref<Door> anyDoor;
   std::vector<dw::Ref<dw::SceneObject>> targets;
-  dw::TemplateRef prefab;
+  dw::TemplateRef crateTemplate;
   SoundName sound;
   dw::Binding onUse;
   std::vector<dw::Binding> onDone;
@@ -114,7 +114,7 @@ class Everything : public dw::Component {
     v("door", door);
     v("anyDoor", anyDoor);
     v("targets", targets);
-    v("prefab", prefab);
+    v("crateTemplate", crateTemplate);
     v("sound", sound);
     v("onUse", onUse);
     v("onDone", onDone);

@@ -38,7 +38,7 @@ const char* kEverythingScene = R"({
         "door": "Map/Lamp#LampDoor",
         "anyDoor": "Map/Gate",
         "targets": ["Map", "Map/Gate", null],
-        "prefab": {"template": "templates/crate.json"},
+        "crateTemplate": {"template": "templates/crate.json"},
         "sound": "Step",
         "onUse": {"target": "Map/Gate", "component": "Door", "operation": "SetSpeed", "argument": 2.5},
         "onDone": [{"target": "Map/Gate", "component": "Door", "operation": "Open"}]
@@ -102,9 +102,9 @@ TEST_F(ContentTest, EveryFieldKindLoadsToTheValuesWritten) {
   ASSERT_EQ(e->targets.size(), 3u);
   EXPECT_EQ(e->targets[0].Get(), map);
   EXPECT_EQ(e->targets[2].Get(), nullptr);
-  ASSERT_TRUE(e->prefab);
-  EXPECT_EQ(e->prefab->name(), "templates/crate.json");
-  EXPECT_EQ(e->prefab->size(), 2u);
+  ASSERT_TRUE(e->crateTemplate);
+  EXPECT_EQ(e->crateTemplate->name(), "templates/crate.json");
+  EXPECT_EQ(e->crateTemplate->size(), 2u);
   EXPECT_EQ(e->sound.name, "Step");
   EXPECT_TRUE(e->onUse.Invoke());
   EXPECT_FLOAT_EQ(gate->speed, 2.5f);
@@ -194,8 +194,8 @@ TEST_F(ContentTest, EveryMistakeIsReportedWhereItWasMade) {
       {"missing file", R"({"template": @"templates/none.json"})", nullptr, "objects[0].template",
        "templates/none.json: no such file"},
       {"missing template of a field",
-       R"({"name": "M", "components": [{"type": "Everything", "prefab": {"template": @"templates/gone.json"}}]})",
-       nullptr, "objects[0].components[0].prefab.template", "templates/gone.json: no such file"},
+       R"({"name": "M", "components": [{"type": "Everything", "crateTemplate": {"template": @"templates/gone.json"}}]})",
+       nullptr, "objects[0].components[0].crateTemplate.template", "templates/gone.json: no such file"},
       {"file outside the content folder", R"({"template": @"../outside.json"})", nullptr, "objects[0].template",
        "is outside the content folder"},
       {"cycle of template instances", R"({"template": "templates/a.json"})", "templates/b.json",
@@ -375,13 +375,13 @@ TEST_F(ContentTest, TemplatesLoadOnceAndAreShared) {
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->get(), second->get());
   auto scene = content().LoadSceneText("two.json", R"({"objects": [
-    {"name": "A", "components": [{"type": "Everything", "prefab": {"template": "templates/crate.json"}}]},
-    {"name": "B", "components": [{"type": "Everything", "prefab": {"template": "templates/crate.json"}}]}
+    {"name": "A", "components": [{"type": "Everything", "crateTemplate": {"template": "templates/crate.json"}}]},
+    {"name": "B", "components": [{"type": "Everything", "crateTemplate": {"template": "templates/crate.json"}}]}
   ]})");
   ASSERT_TRUE(scene) << scene.error();
   engine().InstantiateAll(**scene);
-  EXPECT_EQ(engine().Find("A")->GetComponent<Everything>()->prefab.get(), first->get());
-  EXPECT_EQ(engine().Find("B")->GetComponent<Everything>()->prefab.get(), first->get());
+  EXPECT_EQ(engine().Find("A")->GetComponent<Everything>()->crateTemplate.get(), first->get());
+  EXPECT_EQ(engine().Find("B")->GetComponent<Everything>()->crateTemplate.get(), first->get());
 }
 
 TEST_F(ContentTest, TheProjectGivesBuildIndicesLayersAndTags) {
