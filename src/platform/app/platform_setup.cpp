@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/anim/animator_controllers.h"
+#include "platform/app/nav_static_renderers.h"
 #include "platform/app/target_tweens.h"
 #include "platform/app/ui_ad_view.h"
 #include "platform/app/ui_bridge.h"
@@ -40,6 +41,7 @@ void RegisterPlatformTypes() {
   RegisterUiTypes();
   RegisterRenderTypes();
   RegisterColorBindings();
+  RegisterNavigationStaticRenderers();
 }
 
 namespace {

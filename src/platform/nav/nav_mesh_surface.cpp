@@ -9,6 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/data/field_io.h"
 #include "platform/nav/internal/nav_bake.h"
+#include "platform/nav/nav_geometry_sources.h"
 #include "platform/nav/navigation_system.h"
 
 namespace dw {
@@ -40,6 +41,8 @@ bool NavMeshSurface::Bake() {
   auto begin = std::chrono::steady_clock::now();
   detail::NavGeometry geometry;
   detail::CollectStaticColliders(*gameObject(), layerMask, geometry);
+  NavGeometryBuilder builder(geometry);
+  NavGeometrySources::CollectAll(*gameObject(), layerMask, builder);
   std::string error;
   std::unique_ptr<detail::NavMeshData> baked = detail::BakeNavMesh(geometry, system_->settings(), error);
   bakeSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

@@ -2,9 +2,11 @@
 // NavMeshSurface: put on a map's root object, it bakes a navigation mesh from the static
 // colliders under that object (enabled, not triggers, on no rigid body, not character
 // controllers, on a layer in `layerMask`, on objects that are active themselves) the first time
-// the map becomes active, with the project's agent size (NavigationSettings). The mesh lives as
-// long as the map and follows its activation: while the map is inactive (or this component is
-// disabled) no agent walks on it, and it is there again, unchanged, when the map comes back.
+// the map becomes active, together with the geometry the registered NavGeometrySources add
+// (such as navigation-static renderers), with the project's agent size (NavigationSettings).
+// The mesh lives as long as the map and follows its activation: while the map is inactive (or
+// this component is disabled) no agent walks on it, and it is there again, unchanged, when the
+// map comes back.
 
 #include <cstdint>
 #include <memory>

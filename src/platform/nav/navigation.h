@@ -5,6 +5,7 @@
 #include "platform/nav/destination_follower.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_debug_draw.h"
+#include "platform/nav/nav_geometry_sources.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/navigation_settings.h"

@@ -18,11 +18,16 @@ class MeshRenderer : public Component {
   DW_COMPONENT(MeshRenderer, Component)
  public:
   MeshRenderer() = default;
-  MeshRenderer(const MeshRenderer& o) : Component(o), sharedMaterials_(o.sharedMaterials_) {}
+  MeshRenderer(const MeshRenderer& o)
+      : Component(o), navigationStatic(o.navigationStatic), sharedMaterials_(o.sharedMaterials_) {}
+
+  /// Its mesh is walkable ground (or an obstacle) for the navigation bake of the map it is on.
+  bool navigationStatic = false;
 
   template <class V>
   void Fields(V& v) {
     v("materials", sharedMaterials_);
+    v("navigationStatic", navigationStatic);
   }
 
   /// This renderer's own copies of its materials, made on first use, so changing them changes
