@@ -15,7 +15,9 @@
 
 namespace dw {
 
-struct Bounds {
+/// A mesh's box in its own space: centre and half sizes. (World-space boxes of colliders are
+/// `Bounds`, with corners.)
+struct MeshBounds {
   Vec3 center{0.0f};
   Vec3 extents{0.0f};
 };
@@ -41,7 +43,7 @@ class Mesh {
 
   /// Recomputes the bounds and marks the GPU copy stale; call after editing the arrays.
   void MarkChanged();
-  const Bounds& bounds() const { return bounds_; }
+  const MeshBounds& bounds() const { return bounds_; }
   /// Unique per mesh for the life of the process (GPU caches key on it).
   uint64_t uid() const { return uid_; }
   /// Changes on every MarkChanged.
@@ -68,7 +70,7 @@ class Mesh {
                                        bool submeshPerPart = false);
 
  private:
-  Bounds bounds_;
+  MeshBounds bounds_;
   uint64_t uid_;
   uint64_t version_ = 1;
 };
