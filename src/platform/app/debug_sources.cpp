@@ -12,7 +12,7 @@ namespace dw {
 namespace {
 
 // Hands every segment of one subsystem's drawing to the overlay's line list.
-class LineSink : public PhysicsDebugDraw, public NavDebugDraw {
+class LineSink : public DebugLineDrawer {
  public:
   explicit LineSink(DebugLines& lines) : lines_(lines) {}
   void DrawLine(Vec3 from, Vec3 to, Color color) override { lines_.Add(from, to, color); }

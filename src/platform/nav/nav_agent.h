@@ -23,7 +23,8 @@ namespace dw {
 
 class NavigationSystem;
 class NavMeshSurface;
-class NavDebugDraw;
+class DebugLineDrawer;
+using NavDebugDraw = DebugLineDrawer;
 namespace detail {
 struct AgentPath;
 }

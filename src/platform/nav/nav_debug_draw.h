@@ -2,16 +2,12 @@
 // NavDebugDraw: where the navigation system draws the baked meshes and the paths agents walk
 // when asked (the windowed build shows them on a key). Nothing is drawn while no drawer is set.
 
+#include "platform/core/debug_line_drawer.h"
 #include "platform/math/math.h"
 
 namespace dw {
 
-class NavDebugDraw {
- public:
-  virtual ~NavDebugDraw() = default;
-  /// One line segment in world space.
-  virtual void DrawLine(Vec3 from, Vec3 to, Color color) = 0;
-};
+using NavDebugDraw = DebugLineDrawer;
 
 /// Colours the navigation system draws with, so an overlay can show a legend.
 struct NavDebugColors {

@@ -19,7 +19,8 @@ namespace dw {
 
 class Engine;
 class NavAgent;
-class NavDebugDraw;
+class DebugLineDrawer;
+using NavDebugDraw = DebugLineDrawer;
 class NavMeshSurface;
 class DestinationFollower;
 

@@ -3,16 +3,12 @@
 // rays when asked (the windowed build shows them on a key). Nothing is drawn, and nothing is
 // recorded, while no drawer is set.
 
+#include "platform/core/debug_line_drawer.h"
 #include "platform/math/math.h"
 
 namespace dw {
 
-class PhysicsDebugDraw {
- public:
-  virtual ~PhysicsDebugDraw() = default;
-  /// One line segment in world space.
-  virtual void DrawLine(Vec3 from, Vec3 to, Color color) = 0;
-};
+using PhysicsDebugDraw = DebugLineDrawer;
 
 /// Colours the world draws with, so an overlay can show a legend.
 struct PhysicsDebugColors {

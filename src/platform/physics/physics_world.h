@@ -29,7 +29,8 @@ namespace dw {
 class Collider;
 class Rigidbody;
 class Transform;
-class PhysicsDebugDraw;
+class DebugLineDrawer;
+using PhysicsDebugDraw = DebugLineDrawer;
 struct PhysicsWorldImpl;
 
 /// Whether a query reports trigger colliders.

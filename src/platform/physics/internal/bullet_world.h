@@ -19,7 +19,8 @@ namespace dw {
 
 class Collider;
 class Rigidbody;
-class PhysicsDebugDraw;
+class DebugLineDrawer;
+using PhysicsDebugDraw = DebugLineDrawer;
 class Transform;
 
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
