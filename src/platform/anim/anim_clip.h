@@ -11,7 +11,8 @@
 
 namespace dw {
 
-struct AnimColorProperty;
+struct ColorProperty;
+using AnimColorProperty = ColorProperty;
 
 /// What a track drives on its target object.
 enum class AnimTrackProperty {

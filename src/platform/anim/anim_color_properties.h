@@ -13,18 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/color_properties.h"
 #include "platform/core/component.h"
 #include "platform/math/math.h"
 
 namespace dw {
 
-struct AnimColorProperty {
-  /// The component type (or a base of it) that carries the property.
-  const TypeInfo* type = nullptr;
-  std::string property;
-  std::function<Color(const Component&)> get;
-  std::function<void(Component&, Color)> set;
-};
+/// A colour property as clips see it; the table is the core's ColorProperties.
+using AnimColorProperty = ColorProperty;
 
 class AnimColorProperties {
  public:
@@ -32,20 +28,19 @@ class AnimColorProperties {
   template <class T>
   static void Add(std::string_view property, std::function<Color(const T&)> get,
                   std::function<void(T&, Color)> set) {
-    AnimColorProperty p;
-    p.type = &T::StaticType();
-    p.property = std::string(property);
-    p.get = [get = std::move(get)](const Component& c) { return get(static_cast<const T&>(c)); };
-    p.set = [set = std::move(set)](Component& c, Color v) { set(static_cast<T&>(c), v); };
-    AddProperty(std::move(p));
+    ColorProperties::Add(
+        T::StaticType(), property,
+        [get = std::move(get)](const Component& c) { return get(static_cast<const T&>(c)); },
+        [set = std::move(set)](Component& c, Color v) { set(static_cast<T&>(c), v); });
   }
   /// The property written "<Component>.<property>", or null when none is registered.
-  static const AnimColorProperty* Find(std::string_view qualifiedName);
+  static const AnimColorProperty* Find(std::string_view qualifiedName) {
+    return ColorProperties::Find(qualifiedName);
+  }
   /// The first component of `object` that carries `property` (its type or a base matches).
-  static Component* FindComponent(const SceneObject& object, const AnimColorProperty& property);
-
- private:
-  static void AddProperty(AnimColorProperty property);
+  static Component* FindComponent(const SceneObject& object, const AnimColorProperty& property) {
+    return ColorProperties::FindComponent(object, property);
+  }
 };
 
 }  // namespace dw

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "platform/anim/anim_color_properties.h"
+#include "platform/core/color_properties.h"
 #include "platform/core/log.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
-#include "platform/tween/color_target.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -67,43 +66,37 @@ Tween LightIntensity(Light* target, float end, float duration) {
   return Tweens::To(target, &Light::intensity, end, duration);
 }
 
-void RegisterColorBindings() {
-  ColorTargets::Register<Graphic>([](Graphic& g) { return g.color; }, [](Graphic& g, const Color& c) { g.color = c; });
-  ColorTargets::Register<SpriteRenderer>([](SpriteRenderer& s) { return s.color; },
-                                         [](SpriteRenderer& s, const Color& c) { s.color = c; });
-  ColorTargets::Register<TextMesh>([](TextMesh& t) { return t.color; }, [](TextMesh& t, const Color& c) { t.color = c; });
-  ColorTargets::Register<Light>([](Light& l) { return l.color; }, [](Light& l, const Color& c) { l.color = c; });
-  ColorTargets::Register<MeshRenderer>(
-      [](MeshRenderer& r) {
-        Material* m = MaterialAt(r, 0);
-        return m ? m->color : Color();
-      },
-      [](MeshRenderer& r, const Color& c) {
-        if (Material* m = MaterialAt(r, 0)) m->color = c;
-      });
+namespace {
 
-  // Clips name the concrete type ("Image.color"), so each graphic type is listed.
-  AnimColorProperties::Add<Image>("color", [](const Image& g) { return g.color; },
-                                  [](Image& g, Color c) { g.color = c; });
-  AnimColorProperties::Add<Text>("color", [](const Text& g) { return g.color; },
-                                 [](Text& g, Color c) { g.color = c; });
-  AnimColorProperties::Add<SpriteRenderer>("color", [](const SpriteRenderer& s) { return s.color; },
-                                           [](SpriteRenderer& s, Color c) { s.color = c; });
-  AnimColorProperties::Add<TextMesh>("color", [](const TextMesh& t) { return t.color; },
-                                     [](TextMesh& t, Color c) { t.color = c; });
-  AnimColorProperties::Add<Light>("color", [](const Light& l) { return l.color; },
-                                  [](Light& l, Color c) { l.color = c; });
+// Registers the colour field of component type T under "color".
+template <class T>
+void AddColorField(Color T::*field) {
+  ColorProperties::Add(
+      T::StaticType(), "color", [field](const Component& c) { return static_cast<const T&>(c).*field; },
+      [field](Component& c, Color v) { static_cast<T&>(c).*field = v; });
+}
+
+}  // namespace
+
+void RegisterColorBindings() {
+  // Clips name the concrete type ("Image.color"); tweens also find the Graphic base.
+  AddColorField<Graphic>(&Graphic::color);
+  AddColorField<Image>(&Image::color);
+  AddColorField<Text>(&Text::color);
+  AddColorField<SpriteRenderer>(&SpriteRenderer::color);
+  AddColorField<TextMesh>(&TextMesh::color);
+  AddColorField<Light>(&Light::color);
   for (const char* property : {"color", "_EmissionColor"}) {
     std::string name = property;
-    AnimColorProperties::Add<MeshRenderer>(
-        property,
-        [name](const MeshRenderer& r) {
+    ColorProperties::Add(
+        MeshRenderer::StaticType(), property,
+        [name](const Component& c) {
           // Reading goes through the renderer's own copies, made on first use.
-          Material* m = MaterialAt(const_cast<MeshRenderer&>(r), 0);
+          Material* m = MaterialAt(const_cast<MeshRenderer&>(static_cast<const MeshRenderer&>(c)), 0);
           return m ? m->GetColor(name) : Color();
         },
-        [name](MeshRenderer& r, Color c) {
-          if (Material* m = MaterialAt(r, 0)) m->SetColor(name, c);
+        [name](Component& c, Color v) {
+          if (Material* m = MaterialAt(static_cast<MeshRenderer&>(c), 0)) m->SetColor(name, v);
         });
   }
 }

@@ -37,8 +37,8 @@ Tween MaterialColor(MeshRenderer* target, Color end, float duration, std::string
 Tween LightColor(Light* target, Color end, float duration);
 Tween LightIntensity(Light* target, float end, float duration);
 
-/// Registers the colour targets and animation colour properties of the UI and render
-/// components (called by RegisterPlatformTypes).
+/// Registers the colour properties of the UI and render components, which tweens and clips
+/// share (called by RegisterPlatformTypes).
 void RegisterColorBindings();
 
 }  // namespace dw

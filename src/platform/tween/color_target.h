@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/color_properties.h"
 #include "platform/core/component.h"
 #include "platform/core/type_info.h"
 #include "platform/math/math.h"
@@ -19,15 +20,12 @@ namespace dw {
 
 class SceneObject;
 
+/// The colour of a component that tweens change: its "color" in the core's ColorProperties.
 class ColorTargets {
  public:
   using Getter = std::function<Color(Component&)>;
   using Setter = std::function<void(Component&, const Color&)>;
-  struct Access {
-    const TypeInfo* type = nullptr;
-    Getter get;
-    Setter set;
-  };
+  using Access = ColorProperty;
 
   /// Makes components of `type` (and of types derived from it) colour targets. Registering a
   /// type again replaces its access.
@@ -43,9 +41,11 @@ class ColorTargets {
   }
 
   /// The access registered for `type` or its nearest registered base; null when there is none.
-  static const Access* Find(const TypeInfo& type);
+  static const Access* Find(const TypeInfo& type) { return ColorProperties::Find(type, kProperty); }
   /// The first component of `object`, in list order, that is a colour target; null when none.
   static Component* FindOn(const SceneObject& object);
+
+  static constexpr const char* kProperty = "color";
 };
 
 }  // namespace dw
