@@ -25,12 +25,6 @@ void Draw2D::Begin(int width, int height) {
   }
 }
 
-bool CpuImage::valid() const {
-  if (!pixels || width <= 0 || height <= 0) return false;
-  size_t need = size_t(width) * size_t(height) * (format == CpuImageFormat::Rgba8 ? 4 : 1);
-  return size >= need;
-}
-
 void Draw2D::UseBatch(const TexturePtr& texture, int32_t image) {
   const Texture* tex = image >= 0 ? nullptr : texture.get();
   bool clipped = !clips_.empty();
@@ -52,15 +46,15 @@ bool Draw2D::Quad(const Vertex (&corners)[4], const CpuImage* image) {
   if (image) {
     if (!image->valid()) return false;
     // Runs of quads mostly share the last batch's image; look there before searching.
-    if (!batches_.empty() && batches_.back().image >= 0 && images_[size_t(batches_.back().image)].id == image->id)
+    if (!batches_.empty() && batches_.back().image >= 0 && images_[size_t(batches_.back().image)]->id == image->id)
       index = batches_.back().image;
     for (size_t i = 0; i < images_.size() && index < 0; ++i)
-      if (images_[i].id == image->id) index = static_cast<int32_t>(i);
+      if (images_[i]->id == image->id) index = static_cast<int32_t>(i);
     if (index >= 0) {
-      images_[size_t(index)] = *image;
+      images_[size_t(index)] = image;
     } else {
       index = static_cast<int32_t>(images_.size());
-      images_.push_back(*image);
+      images_.push_back(image);
     }
   }
   UseBatch(nullptr, index);

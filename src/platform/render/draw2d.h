@@ -3,8 +3,8 @@
 // and drawn over the 3D view by the backend, in the order recorded. The UI toolkit and the debug
 // overlay draw through it. Coordinates are window pixels from the top left; `clip` rectangles
 // limit what later quads may cover. Recording needs no window, so it can be checked headless.
-// Besides Texture objects, quads may sample pixels their caller keeps on the CPU (`CpuImage`):
-// the backend uploads them when it first sees their id and again when their version changes.
+// Besides Texture objects, quads may sample images their caller keeps (`CpuImage`): the backend
+// uploads them when it first sees their id and again when their version changes.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/render/cpu_image.h"
 #include "platform/render/texture.h"
 
 namespace dw {
@@ -21,26 +22,6 @@ enum class TextAlignment;
 
 struct Rect2D {
   float x = 0, y = 0, width = 0, height = 0;
-};
-
-enum class CpuImageFormat { Rgba8 = 0, Alpha8 = 1 };
-
-/// Pixels owned by the caller, rows from the top, (0, 0) the top-left corner. Alpha8 is coverage:
-/// it samples as white with that alpha, so the quad's colour tints it. The pixels are read when
-/// the list is drawn, so they must outlive the frame they are recorded in.
-struct CpuImage {
-  /// Unique for the life of the process; the backend keys its copies by it.
-  uint64_t id = 0;
-  /// Changes whenever the pixels do.
-  uint64_t version = 0;
-  int width = 0, height = 0;
-  CpuImageFormat format = CpuImageFormat::Rgba8;
-  const uint8_t* pixels = nullptr;
-  /// Bytes at `pixels`: at least width * height * (4 for Rgba8, 1 for Alpha8).
-  size_t size = 0;
-
-  /// True when the size, format and buffer agree.
-  bool valid() const;
 };
 
 class Draw2D {
@@ -77,8 +58,9 @@ class Draw2D {
   static Vec2 MeasureText(std::string_view text, int pixelSize);
 
   /// A quad of any shape: triangles (0, 1, 2) and (0, 2, 3), each corner with its own position,
-  /// texture coordinate and colour, sampling `image` (null: plain colour). Returns false and
-  /// records nothing when the image is not valid.
+  /// texture coordinate and colour, sampling `image` (null: plain colour). The image is read when
+  /// the list is drawn, so it must outlive the frame. Returns false and records nothing when the
+  /// image is not valid.
   bool Quad(const Vertex (&corners)[4], const CpuImage* image = nullptr);
 
   void PushClip(Rect2D r);
@@ -89,7 +71,7 @@ class Draw2D {
   /// Textures drawn this frame (kept alive until the next Begin).
   const std::vector<TexturePtr>& textures() const { return textures_; }
   /// CPU images drawn this frame, each once.
-  const std::vector<CpuImage>& images() const { return images_; }
+  const std::vector<const CpuImage*>& images() const { return images_; }
   size_t quadCount() const { return vertices_.size() / 6; }
 
  private:
@@ -101,7 +83,7 @@ class Draw2D {
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   std::vector<TexturePtr> textures_;
-  std::vector<CpuImage> images_;
+  std::vector<const CpuImage*> images_;
   std::vector<Rect2D> clips_;
   struct CachedText {
     TexturePtr texture;

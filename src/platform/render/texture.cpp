@@ -1,6 +1,5 @@
 #include "platform/render/texture.h"
 
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -8,10 +7,6 @@
 
 namespace dw {
 namespace {
-
-std::atomic<uint64_t> gNextTextureUid{1};
-
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
 uint32_t Hash(uint32_t x) {
   x ^= x >> 16;
@@ -72,25 +67,7 @@ TexturePtr Describe(std::string_view text, std::string& error) {
 }  // namespace
 
 Texture::Texture(int width, int height)
-    : width_(width < 1 ? 1 : width),
-      height_(height < 1 ? 1 : height),
-      pixels_(static_cast<size_t>(width_) * height_ * 4, 255),
-      uid_(gNextTextureUid++) {}
-
-void Texture::SetPixel(int x, int y, Color c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-  p[0] = ToByte(c.r);
-  p[1] = ToByte(c.g);
-  p[2] = ToByte(c.b);
-  p[3] = ToByte(c.a);
-}
-
-Color Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-}
+    : image_(CpuImage::Make(width < 1 ? 1 : width, height < 1 ? 1 : height, CpuImageFormat::Rgba8, 255)) {}
 
 TexturePtr Texture::Solid(Color c) {
   auto t = std::make_shared<Texture>(4, 4);

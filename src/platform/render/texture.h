@@ -1,5 +1,6 @@
 #pragma once
-// Texture: RGBA8 pixels on the CPU, and the procedural textures the maps use. In scene files a
+// Texture: an image on the CPU (CpuImage) with how it is sampled, and the procedural textures the
+// maps use. In scene files a
 // texture is named either by its library name or by a description of a procedural texture:
 //   "solid #rrggbb[aa]", "checker CELLS #a #b", "stripes COUNT #a #b", "grid CELLS #line #back",
 //   "noise SEED #a #b", "dot" (a soft round spot for particles).
@@ -12,6 +13,7 @@
 
 #include "platform/data/asset_field.h"
 #include "platform/math/math.h"
+#include "platform/render/cpu_image.h"
 
 namespace dw {
 
@@ -20,22 +22,21 @@ enum class TextureWrap { Repeat = 0, Clamp = 1 };
 
 class Texture {
  public:
+  /// Opaque white Rgba8 pixels; sizes below 1 become 1.
   Texture(int width, int height);
   std::string name;
   TextureFilter filter = TextureFilter::Bilinear;
   TextureWrap wrap = TextureWrap::Repeat;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  /// Rows from the top, 4 bytes per pixel (r, g, b, a).
-  std::vector<uint8_t>& pixels() { return pixels_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  void SetPixel(int x, int y, Color c);
-  Color GetPixel(int x, int y) const;
+  int width() const { return image_.width; }
+  int height() const { return image_.height; }
+  /// The pixels; call MarkChanged after editing them.
+  CpuImage& image() { return image_; }
+  const CpuImage& image() const { return image_; }
+  void SetPixel(int x, int y, Color c) { image_.SetPixel(x, y, c); }
+  Color GetPixel(int x, int y) const { return image_.GetPixel(x, y); }
   /// Marks the GPU copy stale; call after editing the pixels.
-  void MarkChanged() { ++version_; }
-  uint64_t uid() const { return uid_; }
-  uint64_t version() const { return version_; }
+  void MarkChanged() { image_.MarkChanged(); }
 
   static std::shared_ptr<Texture> Solid(Color c);
   static std::shared_ptr<Texture> Checker(int cells, Color a, Color b, int size = 64);
@@ -46,10 +47,7 @@ class Texture {
   static std::shared_ptr<Texture> Dot(int size = 32);
 
  private:
-  int width_, height_;
-  std::vector<uint8_t> pixels_;
-  uint64_t uid_;
-  uint64_t version_ = 1;
+  CpuImage image_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

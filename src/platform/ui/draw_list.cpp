@@ -8,7 +8,7 @@ void UiDrawList::Clear() {
   layers.clear();
 }
 
-void UiDrawList::Add(const UiQuad& quad, UiBatchKind kind, const UiTexture* texture, const UiRect* clip) {
+void UiDrawList::Add(const UiQuad& quad, UiBatchKind kind, const CpuImage* texture, const UiRect* clip) {
   bool same = !batches.empty() && batches.back().kind == kind && batches.back().texture == texture &&
               batches.back().clipped == (clip != nullptr) && (!clip || batches.back().clip == *clip) &&
               batches.back().firstQuad + batches.back().quadCount == quads.size() &&

@@ -14,7 +14,7 @@
 #include "platform/math/math.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_texture.h"
+#include "platform/render/cpu_image.h"
 
 namespace dw {
 
@@ -34,7 +34,7 @@ enum class UiBatchKind { Shapes = 0, Glyphs = 1 };
 struct UiBatch {
   UiBatchKind kind = UiBatchKind::Shapes;
   /// Null draws plain colour (a white texture).
-  const UiTexture* texture = nullptr;
+  const CpuImage* texture = nullptr;
   /// Pixels outside this rect are not drawn when `clipped` is set.
   UiRect clip;
   bool clipped = false;
@@ -62,7 +62,7 @@ struct UiDrawList {
   /// Empties the list, keeping its storage.
   void Clear();
   /// Appends a quad, starting a new batch when texture, clip or kind differ from the last one.
-  void Add(const UiQuad& quad, UiBatchKind kind, const UiTexture* texture, const UiRect* clip);
+  void Add(const UiQuad& quad, UiBatchKind kind, const CpuImage* texture, const UiRect* clip);
 };
 
 }  // namespace dw

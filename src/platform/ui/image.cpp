@@ -15,7 +15,7 @@ struct Painter {
   UiRect rect;
   Vec2 uvTopLeft, uvBottomRight;
   Color color;
-  const UiTexture* texture;
+  const CpuImage* texture;
 
   UiVertex At(Vec2 unit) const {
     Vec2 local = rect.min + unit * rect.size();

@@ -3,7 +3,6 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -12,17 +11,6 @@
 #include <fmt/format.h>
 
 namespace dw {
-
-UiTexture UiTexture::Make(int width, int height, UiTextureFormat format) {
-  static std::atomic<uint64_t> next{1};
-  UiTexture t;
-  t.id = next++;
-  t.width = std::max(width, 0);
-  t.height = std::max(height, 0);
-  t.format = format;
-  t.pixels.assign(size_t(t.width) * size_t(t.height) * (format == UiTextureFormat::Rgba8 ? 4 : 1), 0);
-  return t;
-}
 
 namespace {
 
@@ -146,9 +134,8 @@ float Distance(const IconShape& s, Vec2 p) {
 
 /// White pixels whose alpha is the antialiased coverage of the shapes; `designPerPixel` maps a
 /// pixel step to design units.
-std::shared_ptr<UiTexture> Rasterize(const std::vector<IconShape>& shapes, int w, int h,
-                                     float designPerPixel) {
-  auto tex = std::make_shared<UiTexture>(UiTexture::Make(w, h, UiTextureFormat::Rgba8));
+std::shared_ptr<CpuImage> Rasterize(const std::vector<IconShape>& shapes, int w, int h, float designPerPixel) {
+  auto tex = std::make_shared<CpuImage>(CpuImage::Make(w, h, CpuImageFormat::Rgba8));
   for (int row = 0; row < h; ++row) {
     for (int x = 0; x < w; ++x) {
       Vec2 p((float(x) + 0.5f) * designPerPixel, (float(h - row) - 0.5f) * designPerPixel);
@@ -165,7 +152,7 @@ std::shared_ptr<UiTexture> Rasterize(const std::vector<IconShape>& shapes, int w
   return tex;
 }
 
-std::shared_ptr<Sprite> MakeSprite(std::string name, std::shared_ptr<UiTexture> tex) {
+std::shared_ptr<Sprite> MakeSprite(std::string name, std::shared_ptr<CpuImage> tex) {
   auto s = std::make_shared<Sprite>();
   s->name = std::move(name);
   s->size = Vec2(float(tex->width), float(tex->height));
@@ -317,7 +304,7 @@ SpriteRef LoadPng(std::string_view name, std::string& error) {
                           stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
       return nullptr;
     }
-    auto tex = std::make_shared<UiTexture>(UiTexture::Make(w, h, UiTextureFormat::Rgba8));
+    auto tex = std::make_shared<CpuImage>(CpuImage::Make(w, h, CpuImageFormat::Rgba8));
     std::copy(data, data + size_t(w) * size_t(h) * 4, tex->pixels.begin());
     stbi_image_free(data);
     return MakeSprite(std::string(name), std::move(tex));

@@ -15,7 +15,7 @@
 
 #include "platform/data/asset_field.h"
 #include "platform/math/math.h"
-#include "platform/ui/ui_texture.h"
+#include "platform/render/cpu_image.h"
 
 namespace dw {
 
@@ -41,7 +41,7 @@ class Sprite {
  public:
   /// The name it was found by (scene data writes it back).
   std::string name;
-  std::shared_ptr<UiTexture> texture;
+  std::shared_ptr<CpuImage> texture;
   /// Texture coordinates of the sprite's top-left and bottom-right corners.
   Vec2 uvTopLeft{0.0f, 0.0f};
   Vec2 uvBottomRight{1.0f, 1.0f};

@@ -5,8 +5,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/font.h"
 #include "platform/ui/draw_list.h"
-#include "platform/ui/font_engine.h"
 #include "platform/ui/rect_transform.h"
 
 namespace dw {
@@ -45,20 +45,19 @@ void Text::Build(TextLayout& out, float width, bool wrapLines) {
   if (faceName_ != font) {
     faceName_ = font;
     std::string error;
-    face_ = FontEngine::Get().Face(font, &error);
+    face_ = Fonts::Face(font, &error);
     if (face_ < 0) Log("ui: text on {}: {}", gameObject()->name(), error);
   }
   out.hasFont = face_ >= 0;
   if (!out.hasFont) return;
-  FontEngine& fe = FontEngine::Get();
   int size = std::clamp(fontSize, 1, 512);
-  FontMetrics m = fe.Metrics(face_, size);
+  FontMetrics m = Fonts::Metrics(face_, size);
   float lineHeight = m.lineSkip * lineSpacing;
   scratch_.clear();
   DecodeUtf8(text, scratch_);
   const std::vector<uint32_t>& cps = scratch_;
   auto advance = [&](uint32_t cp) {
-    return cp == '\t' ? 4.0f * fe.Advance(face_, size, ' ') : fe.Advance(face_, size, cp);
+    return cp == '\t' ? 4.0f * Fonts::Advance(face_, size, ' ') : Fonts::Advance(face_, size, cp);
   };
   wrapLines = wrapLines && width > 0.0f;
   size_t n = cps.size(), i = 0;
@@ -71,7 +70,7 @@ void Text::Build(TextLayout& out, float width, bool wrapLines) {
     while (i < n && cps[i] != '\n') {
       uint32_t cp = cps[i];
       if (i > start && CanBreakBefore(cps[i - 1], cp)) lastBreak = i;
-      float a = advance(cp) + fe.Kerning(face_, size, prev, cp);
+      float a = advance(cp) + Fonts::Kerning(face_, size, prev, cp);
       if (wrapLines && i > start && !IsSpace(cp) && x + a > width + 0.01f) {
         i = lastBreak > start ? lastBreak : i;
         hard = false;
@@ -89,7 +88,7 @@ void Text::Build(TextLayout& out, float width, bool wrapLines) {
     float pen = 0.0f;
     prev = 0;
     for (size_t k = start; k < end; ++k) {
-      pen += fe.Kerning(face_, size, prev, cps[k]);
+      pen += Fonts::Kerning(face_, size, prev, cps[k]);
       out.glyphs.push_back({cps[k], Vec2(pen, 0.0f)});
       pen += advance(cps[k]);
       if (!IsSpace(cps[k])) line.width = pen;
@@ -146,14 +145,13 @@ void Text::Draw(const UiDrawContext& ctx) {
   const TextLayout& l = layout();
   Color c = drawColor();
   if (!l.hasFont || c.a <= 0.0f || l.glyphs.empty()) return;
-  FontEngine& fe = FontEngine::Get();
   int size = std::clamp(fontSize, 1, 512);
   int pixels = std::clamp(int(std::lround(float(size) * ctx.canvasScale)), 1, 512);
   float unitsPerPixel = float(size) / float(pixels);
   auto pass = [&](Vec2 offset, int outline, Color tone) {
     for (const TextGlyph& tg : l.glyphs) {
-      const GlyphRaster& g = fe.Glyph(face_, pixels, outline, tg.codepoint);
-      const UiTexture* page = fe.page(g.page);
+      const GlyphRaster& g = Fonts::Glyph(face_, pixels, outline, tg.codepoint);
+      const CpuImage* page = Fonts::Page(g.page);
       if (!page) continue;
       Vec2 min(tg.pen.x + offset.x + g.left * unitsPerPixel, tg.pen.y + offset.y + (g.top - float(g.height)) * unitsPerPixel);
       Vec2 max = min + Vec2(float(g.width), float(g.height)) * unitsPerPixel;

@@ -8,21 +8,6 @@
 #include "platform/ui/event_system.h"
 
 namespace dw {
-namespace {
-
-CpuImage ImageOf(const UiTexture& t) {
-  CpuImage image;
-  image.id = t.id;
-  image.version = t.version;
-  image.width = t.width;
-  image.height = t.height;
-  image.format = t.format == UiTextureFormat::Alpha8 ? CpuImageFormat::Alpha8 : CpuImageFormat::Rgba8;
-  image.pixels = t.pixels.data();
-  image.size = t.pixels.size();
-  return image;
-}
-
-}  // namespace
 
 void DrawUiList(const UiDrawList& list, Draw2D& out) {
   if (list.quads.empty() || list.screenSize.x <= 0.0f || list.screenSize.y <= 0.0f) return;
@@ -39,13 +24,11 @@ void DrawUiList(const UiDrawList& list, Draw2D& out) {
       Vec2 topLeft = toWindow({b.clip.min.x, b.clip.max.y});
       out.PushClip({topLeft.x, topLeft.y, std::max(0.0f, b.clip.width() * sx), std::max(0.0f, b.clip.height() * sy)});
     }
-    CpuImage image;
-    if (b.texture) image = ImageOf(*b.texture);
     for (uint32_t i = b.firstQuad; i < end; ++i) {
       const UiQuad& q = list.quads[i];
       Draw2D::Vertex corners[4];
       for (int c = 0; c < 4; ++c) corners[c] = {toWindow(q.corners[c].position), q.corners[c].uv, q.color};
-      out.Quad(corners, b.texture ? &image : nullptr);
+      out.Quad(corners, b.texture);
     }
     if (b.clipped) out.PopClip();
   }

@@ -370,9 +370,8 @@ TEST(Draw2DList, QuadsBatchByTextureAndClip) {
 // Free-form quads over CPU images: batches split where the image or the clip changes, each
 // image is listed once per frame, and an image whose buffer does not match its size is refused.
 TEST(Draw2DList, CpuImageQuadsBatchByImageAndRefuseBadBuffers) {
-  std::vector<uint8_t> rgba(2 * 2 * 4, 255), coverage(2 * 2, 255);
-  dw::CpuImage a{1, 1, 2, 2, dw::CpuImageFormat::Rgba8, rgba.data(), rgba.size()};
-  dw::CpuImage b{2, 1, 2, 2, dw::CpuImageFormat::Alpha8, coverage.data(), coverage.size()};
+  dw::CpuImage a = dw::CpuImage::Make(2, 2, dw::CpuImageFormat::Rgba8, 255);
+  dw::CpuImage b = dw::CpuImage::Make(2, 2, dw::CpuImageFormat::Alpha8, 255);
   const dw::Draw2D::Vertex quad[4] = {{{0, 0}, {0, 0}, dw::Color::Red()},
                                       {{10, 0}, {1, 0}, dw::Color::Green()},
                                       {{12, 8}, {1, 1}, dw::Color::Blue()},
@@ -394,7 +393,7 @@ TEST(Draw2DList, CpuImageQuadsBatchByImageAndRefuseBadBuffers) {
   EXPECT_EQ(list.batches()[2].texture, nullptr);
   EXPECT_TRUE(list.batches()[3].clipped);
   ASSERT_EQ(list.images().size(), 2u);
-  EXPECT_EQ(list.images()[1].format, dw::CpuImageFormat::Alpha8);
+  EXPECT_EQ(list.images()[1]->format, dw::CpuImageFormat::Alpha8);
   const int order[6] = {0, 1, 2, 0, 2, 3};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(list.vertices()[size_t(i)].position, quad[order[i]].position) << i;
@@ -405,10 +404,12 @@ TEST(Draw2DList, CpuImageQuadsBatchByImageAndRefuseBadBuffers) {
     const char* what;
     dw::CpuImage image;
   } bad[] = {
-      {"no pixels", {3, 1, 2, 2, dw::CpuImageFormat::Rgba8, nullptr, 16}},
-      {"no width", {3, 1, 0, 2, dw::CpuImageFormat::Rgba8, rgba.data(), rgba.size()}},
-      {"short buffer", {3, 1, 2, 2, dw::CpuImageFormat::Rgba8, coverage.data(), coverage.size()}},
+      {"no pixels", dw::CpuImage::Make(2, 2)},
+      {"no width", dw::CpuImage::Make(0, 2)},
+      {"short buffer", dw::CpuImage::Make(2, 2)},
   };
+  bad[0].image.pixels.clear();
+  bad[2].image.pixels.resize(2 * 2);  // sized for coverage, read as colour
   for (const Bad& c : bad) {
     const size_t before = list.vertices().size();
     EXPECT_FALSE(list.Quad(quad, &c.image)) << c.what;

@@ -1,6 +1,6 @@
 // Texts: UTF-8 with Chinese, wrapping, alignment, effects and the glyph cache.
+#include "platform/render/font.h"
 #include "platform/ui/draw_list.h"
-#include "platform/ui/font_engine.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
@@ -49,7 +49,7 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
 }
 
 TEST_F(TextTest, TheDefaultFontIsTheSystemCjkFont) {
-  EXPECT_FALSE(dw::FontEngine::Get().defaultFontPath().empty());
+  EXPECT_FALSE(dw::Fonts::DefaultFontPath().empty());
   dw::Text* t = MakeText("哈...可以用这架无人机到达高空", {2000, 100});
   EXPECT_TRUE(t->layout().hasFont);
   EXPECT_EQ(t->layout().lines.size(), 1u);
@@ -113,7 +113,7 @@ TEST_F(TextTest, LatinWrapsAtSpacesAndSplitsWordsLongerThanALine) {
 
 TEST_F(TextTest, AlignmentPlacesTheBlockInTheRect) {
   dw::Text* t = MakeText("OK", {400, 200}, 40);
-  dw::FontMetrics m = dw::FontEngine::Get().Metrics(dw::FontEngine::Get().Face(""), 40);
+  dw::FontMetrics m = dw::Fonts::Metrics(dw::Fonts::Face(""), 40);
   ASSERT_GT(m.ascent, 0.0f);
   struct Case {
     dw::TextAnchor anchor;
@@ -142,9 +142,9 @@ TEST_F(TextTest, LayoutKeepsToCanvasUnitsWhileGlyphsFollowTheScreen) {
   ui->BuildDrawList(list);
   ASSERT_FALSE(list.quads.empty());
   EXPECT_EQ(list.batches[0].kind, dw::UiBatchKind::Glyphs);
-  EXPECT_EQ(list.batches[0].texture->format, dw::UiTextureFormat::Alpha8);
+  EXPECT_EQ(list.batches[0].texture->format, dw::CpuImageFormat::Alpha8);
   float height1080 = list.quads[0].corners[1].position.y - list.quads[0].corners[0].position.y;
-  uint32_t version = list.batches[0].texture->version;
+  uint64_t version = list.batches[0].texture->version;
   ui->BuildDrawList(list);
   EXPECT_EQ(list.batches[0].texture->version, version) << "cached glyphs are not drawn again";
 

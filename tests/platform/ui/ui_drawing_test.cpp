@@ -37,7 +37,7 @@ void ExpectRect(const dw::Rect2D& got, const dw::Rect2D& want, const std::string
 }
 
 dw::SpriteRef SolidSprite(dw::Color c) {
-  auto tex = std::make_shared<dw::UiTexture>(dw::UiTexture::Make(4, 4, dw::UiTextureFormat::Rgba8));
+  auto tex = std::make_shared<dw::CpuImage>(dw::CpuImage::Make(4, 4, dw::CpuImageFormat::Rgba8));
   for (size_t i = 0; i < tex->pixels.size(); i += 4) {
     tex->pixels[i] = uint8_t(c.r * 255);
     tex->pixels[i + 1] = uint8_t(c.g * 255);
@@ -96,8 +96,8 @@ TEST_F(UiDrawingTest, ATreeBecomesFlippedQuadsWithClipsAndTextureKinds) {
     ASSERT_EQ(d.batches().size(), 3u);
     const auto& picture = d.batches()[0];
     ASSERT_GE(picture.image, 0);
-    EXPECT_EQ(d.images()[size_t(picture.image)].format, dw::CpuImageFormat::Rgba8);
-    EXPECT_EQ(d.images()[size_t(picture.image)].id, img->sprite->texture->id);
+    EXPECT_EQ(d.images()[size_t(picture.image)]->format, dw::CpuImageFormat::Rgba8);
+    EXPECT_EQ(d.images()[size_t(picture.image)]->id, img->sprite->texture->id);
     EXPECT_FALSE(picture.clipped);
     // 600 - (50 + 80) = 470 from the top.
     ExpectRect(Bounds(d, picture), {100 * k, 470 * k, 200 * k, 80 * k}, "picture");
@@ -111,7 +111,7 @@ TEST_F(UiDrawingTest, ATreeBecomesFlippedQuadsWithClipsAndTextureKinds) {
 
     const auto& glyphs = d.batches()[2];
     ASSERT_GE(glyphs.image, 0);
-    EXPECT_EQ(d.images()[size_t(glyphs.image)].format, dw::CpuImageFormat::Alpha8);
+    EXPECT_EQ(d.images()[size_t(glyphs.image)]->format, dw::CpuImageFormat::Alpha8);
     ASSERT_TRUE(glyphs.clipped);
     ExpectRect(glyphs.clip, {400 * k, 200 * k, 200 * k, 100 * k}, "clip");
     // The text runs past the panel's right edge: clipped, not cut from the list.
@@ -121,8 +121,8 @@ TEST_F(UiDrawingTest, ATreeBecomesFlippedQuadsWithClipsAndTextureKinds) {
 
 // Corner order, per-corner texture coordinates and colours survive; bad batches draw nothing.
 TEST(UiDrawList, CornersKeepTheirOrderAndBadBatchesAreSkipped) {
-  dw::UiTexture good = dw::UiTexture::Make(2, 2, dw::UiTextureFormat::Alpha8);
-  dw::UiTexture shortPixels = dw::UiTexture::Make(2, 2, dw::UiTextureFormat::Rgba8);
+  dw::CpuImage good = dw::CpuImage::Make(2, 2, dw::CpuImageFormat::Alpha8);
+  dw::CpuImage shortPixels = dw::CpuImage::Make(2, 2, dw::CpuImageFormat::Rgba8);
   shortPixels.pixels.resize(3);
 
   dw::UiDrawList list;

@@ -55,7 +55,7 @@ class Repaint : public dw::Component {
     }
     ++texture->version;
   }
-  std::shared_ptr<dw::UiTexture> texture;
+  std::shared_ptr<dw::CpuImage> texture;
   int frames = 0;
 };
 
@@ -94,7 +94,7 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
 
   // A solid sprite in the upper left (a wrong flip would put it in the lower left), red in the
   // first frames and blue from the third on: the last frame must show the new pixels.
-  auto tex = std::make_shared<dw::UiTexture>(dw::UiTexture::Make(8, 8, dw::UiTextureFormat::Rgba8));
+  auto tex = std::make_shared<dw::CpuImage>(dw::CpuImage::Make(8, 8, dw::CpuImageFormat::Rgba8));
   for (size_t i = 0; i < tex->pixels.size(); i += 4) tex->pixels[i] = tex->pixels[i + 3] = 255;
   auto sprite = std::make_shared<dw::Sprite>();
   sprite->name = "red";

@@ -235,33 +235,30 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
   return g;
 }
 
-GLuint GlRenderer::Bind(const Texture* texture, int unit) {
-  if (!texture) texture = white_.get();
-  GpuTexture& g = textures_[texture->uid()];
-  g.lastUsed = frame_;
-  glActiveTexture(GL_TEXTURE0 + unit);
-  if (g.id && g.version == texture->version()) {
-    glBindTexture(GL_TEXTURE_2D, g.id);
-    return g.id;
-  }
-  if (!g.id) glGenTextures(1, &g.id);
-  glBindTexture(GL_TEXTURE_2D, g.id);
-  // Our rows run from the top; GL's from the bottom. Upload flipped so v = 0 is the bottom.
-  int w = texture->width(), h = texture->height();
-  std::vector<uint8_t> flipped(static_cast<size_t>(w) * h * 4);
-  const auto& src = texture->pixels();
+void GlRenderer::UploadImage(const CpuImage& image, GLint wrap, TextureFilter filter, bool mipmaps) {
+  // Rows arrive top first; GL's run from the bottom. Upload flipped so v = 0 is the bottom.
+  const int w = image.width, h = image.height;
+  const size_t row = static_cast<size_t>(w) * CpuImage::BytesPerPixel(image.format);
+  std::vector<uint8_t> flipped(row * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y)
-    std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * w * 4], &src[static_cast<size_t>(y) * w * 4],
-                static_cast<size_t>(w) * 4);
+    std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], &image.pixels[static_cast<size_t>(y) * row], row);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-  GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  if (image.format == CpuImageFormat::Rgba8) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const GLint identity[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, identity);
+  } else {
+    // Coverage samples as white with that alpha, so the program's colour * texel tints it.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+    const GLint coverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, coverage);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  if (texture->filter == TextureFilter::Point) {
+  if (filter == TextureFilter::Point) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  } else if (texture->wrap == TextureWrap::Repeat) {
+  } else if (mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -269,7 +266,23 @@ GLuint GlRenderer::Bind(const Texture* texture, int unit) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   }
-  g.version = texture->version();
+}
+
+GLuint GlRenderer::Bind(const Texture* texture, int unit) {
+  if (!texture) texture = white_.get();
+  const CpuImage& image = texture->image();
+  GpuTexture& g = textures_[image.id];
+  g.lastUsed = frame_;
+  glActiveTexture(GL_TEXTURE0 + unit);
+  if (g.id && g.version == image.version) {
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    return g.id;
+  }
+  if (!g.id) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  bool repeat = texture->wrap == TextureWrap::Repeat;
+  UploadImage(image, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE, texture->filter, repeat);
+  g.version = image.version;
   return g.id;
 }
 
@@ -354,28 +367,7 @@ void GlRenderer::BindImage(const CpuImage& image) {
   }
   if (!g.id) glGenTextures(1, &g.id);
   glBindTexture(GL_TEXTURE_2D, g.id);
-  // Rows arrive top first; GL's run from the bottom, and the 2D program samples v = 0 at the bottom.
-  const int w = image.width, h = image.height;
-  const size_t bpp = image.format == CpuImageFormat::Rgba8 ? 4 : 1;
-  const size_t row = static_cast<size_t>(w) * bpp;
-  std::vector<uint8_t> flipped(row * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], image.pixels + static_cast<size_t>(y) * row, row);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (image.format == CpuImageFormat::Rgba8) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    const GLint identity[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, identity);
-  } else {
-    // Coverage samples as white with that alpha, so the program's colour * texel tints it.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
-    const GLint coverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, coverage);
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  UploadImage(image, GL_CLAMP_TO_EDGE, TextureFilter::Bilinear, false);
   g.version = image.version;
 }
 
@@ -783,7 +775,7 @@ void GlRenderer::Draw2DList(const Draw2D& list) {
       glDisable(GL_SCISSOR_TEST);
     }
     if (b.image >= 0)
-      BindImage(list.images()[static_cast<size_t>(b.image)]);
+      BindImage(*list.images()[static_cast<size_t>(b.image)]);
     else
       Bind(b.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));

@@ -28,6 +28,7 @@ class MeshRenderer;
 class TextMesh;
 class ScreenFilter;
 enum class TextAlignment;
+enum class TextureFilter;
 
 namespace gl {
 
@@ -121,6 +122,8 @@ class GlRenderer {
 
   bool Build(Program& p, const char* vs, const char* fs, std::string& error);
   GpuMesh& Upload(const Mesh& mesh);
+  /// Uploads `image` into the bound GL texture, flipped to GL's bottom-up rows, with its sampling.
+  void UploadImage(const CpuImage& image, GLint wrap, TextureFilter filter, bool mipmaps);
   GLuint Bind(const Texture* texture, int unit = 0);
   /// Binds the GPU copy of a caller's CPU pixels to unit 0, uploading it when new or changed.
   void BindImage(const CpuImage& image);
