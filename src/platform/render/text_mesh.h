@@ -25,7 +25,7 @@ class TextMesh : public Component {
   float characterSize = 0.5f;
   TextAnchor anchor = TextAnchor::MiddleCenter;
   TextAlignment alignment = TextAlignment::Center;
-  /// A font file; empty uses the game's CJK font.
+  /// A font file relative to the font folders (as for UI texts); empty uses the game's CJK font.
   std::string font;
 
   template <class V>

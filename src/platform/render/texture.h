@@ -1,7 +1,7 @@
 #pragma once
 // Texture: an image on the CPU (CpuImage) with how it is sampled, and the procedural textures the
-// maps use. In scene files a
-// texture is named either by its library name or by a description of a procedural texture:
+// maps use. In scene files a texture is named either by its library name or by a description of
+// a procedural texture:
 //   "solid #rrggbb[aa]", "checker CELLS #a #b", "stripes COUNT #a #b", "grid CELLS #line #back",
 //   "noise SEED #a #b", "dot" (a soft round spot for particles).
 

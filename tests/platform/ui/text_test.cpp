@@ -1,5 +1,6 @@
 // Texts: UTF-8 with Chinese, wrapping, alignment, effects and the glyph cache.
 #include "platform/render/font.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
@@ -54,6 +55,39 @@ TEST_F(TextTest, TheDefaultFontIsTheSystemCjkFont) {
   EXPECT_TRUE(t->layout().hasFont);
   EXPECT_EQ(t->layout().lines.size(), 1u);
   EXPECT_GT(t->preferredWidth(), 32.0f * 10);  // ten full-width characters at least
+}
+
+// A sign in the world and a subtitle with the same words: both resolve the same face, and the
+// sign's line is made of the glyphs the subtitle already rasterised.
+TEST_F(TextTest, A3dTextAndAUiTextShareOneFaceAndItsGlyphs) {
+  canvas->scaleMode = dw::CanvasScaleMode::ConstantPixelSize;  // glyph pixels = font size
+  dw::Text* subtitle = MakeText("小心怪物", {2000, 200}, 52);
+  auto* sign = engine().CreateObject("Sign")->AddComponent<dw::TextMesh>();
+  sign->text = subtitle->text;
+  sign->fontSize = subtitle->fontSize;
+
+  const dw::FontFace* uiFace = dw::Fonts::FaceFile(dw::Fonts::Face(subtitle->font));
+  const dw::FontFace* worldFace = dw::Fonts::FaceFile(dw::Fonts::Face(sign->font));
+  ASSERT_NE(uiFace, nullptr);
+  ASSERT_NE(worldFace, nullptr);
+  EXPECT_EQ(*uiFace, *worldFace);
+  EXPECT_EQ(*uiFace, dw::Fonts::DefaultFace());
+
+  dw::UiDrawList list;
+  ui->BuildDrawList(list);
+  ASSERT_EQ(list.quads.size(), 4u);
+  bool fromTheAtlas = false;
+  for (int p = 0; p < dw::Fonts::PageCount(); ++p) fromTheAtlas |= list.batches[0].texture == dw::Fonts::Page(p);
+  EXPECT_TRUE(fromTheAtlas);
+
+  uint64_t rasterized = dw::Fonts::RasterizedGlyphCount();
+  dw::TexturePtr line = dw::Fonts::Rasterize(sign->text, sign->fontSize, sign->alignment, sign->font);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(dw::Fonts::RasterizedGlyphCount(), rasterized) << "the sign reuses the subtitle's glyphs";
+  int inked = 0;
+  for (int y = 0; y < line->height(); ++y)
+    for (int x = 0; x < line->width(); ++x) inked += line->GetPixel(x, y).a > 0.5f;
+  EXPECT_GT(inked, line->width() * line->height() / 20);
 }
 
 TEST_F(TextTest, ChineseWrapsBetweenCharactersButNeverBeforeClosingPunctuation) {

@@ -269,7 +269,8 @@ void GlRenderer::UploadImage(const CpuImage& image, GLint wrap, TextureFilter fi
 }
 
 GLuint GlRenderer::Bind(const Texture* texture, int unit) {
-  if (!texture) texture = white_.get();
+  // Pixels edited to a size that no longer matches the image would be read past their end.
+  if (!texture || !texture->image().valid()) texture = white_.get();
   const CpuImage& image = texture->image();
   GpuTexture& g = textures_[image.id];
   g.lastUsed = frame_;
