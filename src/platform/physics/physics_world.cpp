@@ -192,7 +192,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 };
 
 struct DebugAdapter : btIDebugDraw {
-  PhysicsDebugDraw* out = nullptr;
+  DebugLineDrawer* out = nullptr;
   int mode = DBG_DrawWireframe;
   void drawLine(const btVector3& a, const btVector3& b, const btVector3& c) override {
     out->DrawLine(FromBt(a), FromBt(b), Color(c.x(), c.y(), c.z(), 1.0f));
@@ -277,6 +277,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
   current.reserve(256);
   events.reserve(256);
   eventPairs.reserve(256);
+  rays.reserve(64);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -754,10 +755,8 @@ Vec3 PhysicsWorldImpl::DeepestPenetration(btCollisionObject* object, const Trans
 }
 
 void PhysicsWorldImpl::RecordRay(Vec3 from, Vec3 to, bool hit) {
-  if (!debugDraw) return;
-  rays[static_cast<size_t>(rayNext)] = {from, to, hit};
-  rayNext = (rayNext + 1) % static_cast<int>(rays.size());
-  rayCount = std::min(rayCount + 1, static_cast<int>(rays.size()));
+  if (!isRecordingRays || rays.size() >= kMaxDebugRays) return;
+  rays.push_back({from, to, hit});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -937,16 +936,17 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
   return out;
 }
 
-void PhysicsWorld::SetDebugDraw(PhysicsDebugDraw* draw) {
-  impl_->debugDraw = draw;
-  impl_->rayCount = impl_->rayNext = 0;
+void PhysicsWorld::SetRecordingRays(bool on) {
+  impl_->isRecordingRays = on;
+  if (!on) impl_->rays.clear();
 }
 
-void PhysicsWorld::DrawDebug() {
+bool PhysicsWorld::isRecordingRays() const { return impl_->isRecordingRays; }
+
+void PhysicsWorld::DrawDebug(DebugLineDrawer& out) {
   PhysicsWorldImpl& w = *impl_;
-  if (!w.debugDraw) return;
   DebugAdapter adapter;
-  adapter.out = w.debugDraw;
+  adapter.out = &out;
   w.world.setDebugDrawer(&adapter);
   for (Collider* c : w.standalone) {
     Color color = IsCharacter(c) ? PhysicsDebugColors::kCharacter
@@ -967,15 +967,14 @@ void PhysicsWorld::DrawDebug() {
   for (const ContactPair& p : w.pairs) {
     for (int k = 0; k < p.contactCount; ++k) {
       const ContactPoint& cp = p.contacts[static_cast<size_t>(k)];
-      w.debugDraw->DrawLine(cp.point, cp.point + cp.normal * (2.0f * kMark), PhysicsDebugColors::kContact);
-      w.debugDraw->DrawLine(cp.point - Vec3(kMark, 0, 0), cp.point + Vec3(kMark, 0, 0), PhysicsDebugColors::kContact);
-      w.debugDraw->DrawLine(cp.point - Vec3(0, 0, kMark), cp.point + Vec3(0, 0, kMark), PhysicsDebugColors::kContact);
+      out.DrawLine(cp.point, cp.point + cp.normal * (2.0f * kMark), PhysicsDebugColors::kContact);
+      out.DrawLine(cp.point - Vec3(kMark, 0, 0), cp.point + Vec3(kMark, 0, 0), PhysicsDebugColors::kContact);
+      out.DrawLine(cp.point - Vec3(0, 0, kMark), cp.point + Vec3(0, 0, kMark), PhysicsDebugColors::kContact);
     }
   }
-  for (int i = 0; i < w.rayCount; ++i) {
-    const DebugRay& r = w.rays[static_cast<size_t>(i)];
-    w.debugDraw->DrawLine(r.from, r.to, r.hit ? PhysicsDebugColors::kRayHit : PhysicsDebugColors::kRayMiss);
-  }
+  for (const DebugRay& r : w.rays)
+    out.DrawLine(r.from, r.to, r.hit ? PhysicsDebugColors::kRayHit : PhysicsDebugColors::kRayMiss);
+  w.rays.clear();
 }
 
 int PhysicsWorld::colliderCount() const {

@@ -19,8 +19,6 @@ namespace dw {
 
 class Collider;
 class Rigidbody;
-class DebugLineDrawer;
-using PhysicsDebugDraw = DebugLineDrawer;
 class Transform;
 
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -68,6 +66,9 @@ struct ContactEvent {
   bool fromPrevious;
 };
 
+/// Most rays kept between two debug draws; later ones are dropped.
+inline constexpr size_t kMaxDebugRays = 4096;
+
 struct DebugRay {
   Vec3 from{0.0f}, to{0.0f};
   bool hit = false;
@@ -112,10 +113,8 @@ struct PhysicsWorldImpl {
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
 
-  PhysicsDebugDraw* debugDraw = nullptr;
-  std::array<DebugRay, 32> rays{};
-  int rayCount = 0;
-  int rayNext = 0;
+  bool isRecordingRays = false;
+  std::vector<DebugRay> rays;  // recorded since the last DrawDebug; emptied, never shrunk
   double lastSimulationSeconds = 0.0;
   bool dispatching = false;
 
@@ -152,6 +151,7 @@ struct PhysicsWorldImpl {
   /// separates them (zero when nothing overlaps by more than `slop`).
   Vec3 DeepestPenetration(btCollisionObject* object, const Transform* selfRoot, float inset, float slop);
 
+  /// Keeps the ray for the next DrawDebug while recording is on (up to kMaxDebugRays).
   void RecordRay(Vec3 from, Vec3 to, bool hit);
 };
 
