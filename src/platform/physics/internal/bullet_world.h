@@ -1,5 +1,5 @@
 #pragma once
-// Inside the physics world: the Bullet objects and the glue the components share. Not for use
+// Inside the physics world: the Bullet objects and the glue its files and the components share. Not for use
 // outside platform/physics.
 
 #include <btBulletCollisionCommon.h>
@@ -38,6 +38,14 @@ enum PhysicsGroup : int {
 /// How far a character controller's capsule in the world reaches past the capsule it sweeps.
 inline constexpr float kCharacterContactReach = 0.01f;
 
+/// Contact points farther apart than this do not touch (Bullet keeps points a little beyond).
+inline constexpr float kTouchSlop = 1e-3f;
+
+/// True when `c` is a character controller.
+bool IsCharacter(const Collider* c);
+/// Whether a query looks at this broadphase entry: it has colliders and, unless `triggers`,
+/// responds to contacts.
+bool ProxyWanted(const btBroadphaseProxy* proxy, bool triggers);
 /// The collider a Bullet object (and compound child index) stands for, or null.
 Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 /// True when `c` sits on `root`'s object or below it.
