@@ -1,6 +1,6 @@
 #pragma once
-// Inside the physics world: the Bullet objects and the glue its files and the components share. Not for use
-// outside platform/physics.
+// Inside the physics world: the Bullet objects and the glue its files and the components share.
+// Not for use outside platform/physics.
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
