@@ -26,13 +26,19 @@ class LineSink : public DebugLineDrawer {
 void InstallDebugLineSources(Engine& engine) {
   RenderSystem* rs = engine.GetSystem<RenderSystem>();
   if (!rs) return;
+  // Rays are recorded only while the overlay is on, so that a ray cast in any Update shows on
+  // the next overlay frame and a normal frame records nothing.
+  if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>()) world->SetRecordingRays(rs->debugOverlay().visible());
+  rs->debugOverlay().AddVisibilityListener([&engine](bool visible) {
+    if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>()) world->SetRecordingRays(visible);
+  });
   rs->debugOverlay().AddLineSource("physics", [&engine](DebugLines& lines) {
     PhysicsWorld* world = engine.GetSystem<PhysicsWorld>();
     if (!world) return;
+    // A world added after the overlay was shown starts recording here.
+    world->SetRecordingRays(true);
     LineSink sink(lines);
-    world->SetDebugDraw(&sink);
-    world->DrawDebug();
-    world->SetDebugDraw(nullptr);
+    world->DrawDebug(sink);
   });
   rs->debugOverlay().AddLineSource("navigation", [&engine](DebugLines& lines) {
     NavigationSystem* nav = engine.GetSystem<NavigationSystem>();

@@ -7,7 +7,7 @@ class Engine;
 
 /// Adds the "physics" (colliders, contacts, rays) and "navigation" (meshes, agent paths) line
 /// sources to the render system's debug overlay; nothing when there is no render system. They
-/// are drawn only while the overlay is on.
+/// are drawn only while the overlay is on, and physics rays are recorded only then.
 void InstallDebugLineSources(Engine& engine);
 
 }  // namespace dw

@@ -32,9 +32,6 @@ Engine& Engine::Get() {
 }
 Engine* Engine::Current() { return current_; }
 
-// ---------------------------------------------------------------------------------------------
-// The frame.
-
 void Engine::Frame(float dt) {
   if (inFrame_) {
     Log("Engine::Frame called from inside a frame; ignored");
@@ -170,9 +167,6 @@ void Engine::LeaveLists(Component* c) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Activation.
-
 void Engine::EnableComponent(Component* c) {
   if (c->onEnableRan_) return;
   c->onEnableRan_ = true;
@@ -260,9 +254,6 @@ void Engine::OnParentChanged(SceneObject* o, bool wasActive) {
   if (wasActive && !nowActive) DeactivateTree(o);
   if (!wasActive && nowActive) ActivateTree(o);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Creation.
 
 SceneObject* Engine::NewObject(std::string name, bool withTransform) {
   auto* o = new SceneObject(std::move(name), this, nullptr);
@@ -370,9 +361,6 @@ std::vector<SceneObject*> Engine::InstantiateAll(const Template& source) {
   return newRoots;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Destruction.
-
 void Engine::Destroy(SceneObject* o) {
   if (!o || o->destroyQueued_) return;
   o->destroyQueued_ = true;
@@ -464,9 +452,6 @@ void Engine::DontDestroyOnLoad(SceneObject* o) {
   o->surviveSceneChange_ = true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Scenes.
-
 void Engine::SetBuildScenes(std::vector<SceneEntry> scenes) { scenes_ = std::move(scenes); }
 
 const SceneEntry* Engine::scene(int i) const {
@@ -520,71 +505,10 @@ std::vector<SceneObject*> Engine::FindGameObjectsWithTag(std::string_view tag) c
   return out;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Systems, invokes, application.
-
 void Engine::AddSystemPtr(int order, std::unique_ptr<EngineSystem> system) {
   auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const SystemEntry& e) { return o < e.order; });
   systems_.insert(it, SystemEntry{order, std::move(system)});
-}
-
-void Engine::AddInvoke(Component* target, std::string_view name, float delay, float period,
-                       bool repeating) {
-  const Method* m = Methods::Find(target->GetType(), name);
-  if (!m) {
-    Log("Invoke: {} has no operation {}", target->GetType().name, name);
-    return;
-  }
-  if (repeating && period <= 0.0f) {
-    Log("InvokeRepeating: {}.{} needs a period above 0; it runs once", target->GetType().name, name);
-    repeating = false;
-  }
-  invokes_.push_back({target->id(), m, Time::time + std::max(0.0f, delay), period,
-                      Time::frameCount, repeating, false});
-}
-
-void Engine::CancelInvokes(const Component* target, std::string_view name) {
-  for (InvokeEntry& e : invokes_) {
-    if (e.target == target->id() && (name.empty() || e.method->name == name)) {
-      e.cancelled = true;
-      invokesDirty_ = true;
-    }
-  }
-}
-
-bool Engine::IsInvoking(const Component* target, std::string_view name) const {
-  for (const InvokeEntry& e : invokes_)
-    if (!e.cancelled && e.target == target->id() && (name.empty() || e.method->name == name))
-      return true;
-  return false;
-}
-
-void Engine::RunInvokes() {
-  if (Time::timeScale > 0.0f) {
-    const size_t n = invokes_.size();
-    for (size_t i = 0; i < n; ++i) {
-      InvokeEntry e = invokes_[i];
-      if (e.cancelled || Time::frameCount <= e.beginFrame || Time::time + kTimeSlack < e.due) continue;
-      auto* c = static_cast<Component*>(Object::Resolve(e.target));
-      if (!c) {
-        invokes_[i].cancelled = invokesDirty_ = true;
-        continue;
-      }
-      if (e.repeating) {
-        invokes_[i].due = e.due + e.period;
-      } else {
-        invokes_[i].cancelled = invokesDirty_ = true;
-      }
-      Methods::Call(*c, *e.method, {});
-    }
-  }
-  if (invokesDirty_) {
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [](const InvokeEntry& e) { return e.cancelled; }),
-                   invokes_.end());
-    invokesDirty_ = false;
-  }
 }
 
 void Engine::SetApplicationPaused(bool paused) {

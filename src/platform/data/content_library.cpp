@@ -2,17 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <unordered_map>
+#include <map>
 
 #include "platform/core/log.h"
-#include "platform/data/field_io.h"
-#include "platform/data/registry.h"
+#include "platform/data/internal/content_loader.h"
 
 namespace dw {
 
@@ -23,725 +17,6 @@ std::string Diagnostic::ToString() const {
 }
 
 std::string Project::SceneName(std::string_view file) { return fs::path(file).stem().string(); }
-
-namespace {
-
-constexpr size_t kMaxTemplateNesting = 64;
-constexpr int kMaxObjectDepth = 256;
-constexpr size_t kMaxObjects = 1000000;
-
-struct Doc {
-  std::string name;  // as shown in messages
-  JsonNode root;
-  bool ok = false;
-  Diagnostic syntaxError;
-};
-
-// The name a template carries: its file inside the content folder ("templates/key.json").
-std::string RelativeName(const std::string& root, const std::string& key) {
-  fs::path rel = fs::path(key).lexically_relative(fs::path(root).lexically_normal());
-  if (rel.empty() || *rel.begin() == "..") return key;
-  return rel.generic_string();
-}
-
-bool ReadFileText(const std::string& path, std::string& out) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
-std::unique_ptr<Doc> ParseDoc(std::string name, std::string_view text) {
-  auto doc = std::make_unique<Doc>();
-  doc->name = std::move(name);
-  JsonSyntaxError e;
-  if (ParseJson(text, doc->root, e)) {
-    doc->ok = true;
-  } else {
-    doc->syntaxError = Diagnostic{doc->name, e.line, e.column, e.path, e.message};
-  }
-  return doc;
-}
-
-}  // namespace
-
-struct ContentLibrary::Impl {
-  struct Cached {
-    TemplateRef value;
-    std::vector<Diagnostic> errors;
-  };
-  std::unordered_map<std::string, std::unique_ptr<Doc>> docs;  // by file key; null: unreadable
-  std::unordered_map<std::string, Cached> templates;
-  std::unordered_map<std::string, Cached> scenes;
-  std::vector<std::string> loading;  // file keys being loaded, outermost first
-
-  /// The template file with this key, loaded once; its problems go to `errors`.
-  TemplateRef LoadTemplateKey(ContentLibrary& lib, const std::string& key, std::vector<Diagnostic>& errors);
-
-  /// The parsed file, or null when it cannot be read.
-  const Doc* GetDoc(const std::string& key) {
-    auto it = docs.find(key);
-    if (it != docs.end()) return it->second.get();
-    std::string text;
-    std::unique_ptr<Doc> doc;
-    if (ReadFileText(key, text)) doc = ParseDoc(key, text);
-    const Doc* raw = doc.get();
-    docs.emplace(key, std::move(doc));
-    return raw;
-  }
-};
-
-namespace {
-
-struct ObjSpec;
-
-struct Scope {
-  const Doc* doc = nullptr;
-  /// Root names as this file sees them, and the objects they stand for.
-  std::vector<std::pair<std::string, ObjSpec*>> roots;
-};
-
-struct FieldValue {
-  const JsonNode* node;
-  Scope* scope;
-};
-
-struct FieldEntry {
-  std::string name;
-  std::vector<FieldValue> values;
-};
-
-struct CompSpec {
-  const TypeInfo* type = nullptr;
-  bool enabled = true;
-  std::vector<FieldEntry> fields;
-  Component* built = nullptr;
-  Scope* scope = nullptr;  // where the component was written (for its "enabled" errors)
-};
-
-struct ObjSpec {
-  std::string name;
-  std::string tag = "Untagged";
-  int layer = 0;
-  bool active = true;
-  Vec3 position{0.0f}, euler{0.0f}, scale{1.0f};
-  std::vector<CompSpec> comps;
-  std::vector<ObjSpec*> children;
-  SceneObject* built = nullptr;
-};
-
-const char* const kObjectKeys = "name, tag, layer, active, transform, components, children";
-const char* const kInstanceKeys =
-    "template, name, tag, layer, active, transform, overrides, components, children";
-
-// One load of a scene or template file: expands the file (and the template files it
-// instantiates) into object specs, builds them into a Template, then reads every field.
-class LoadOp : public FieldReadContext {
- public:
-  LoadOp(ContentLibrary& library, ContentLibrary::Impl& impl, const Project& project)
-      : library_(library), impl_(impl), project_(project) {}
-
-  std::vector<Diagnostic> errors;
-
-  // FieldReadContext.
-  SceneObject* FindObject(std::string_view path, std::string& error) override {
-    ObjSpec* s = Resolve(*scope_, path, error);
-    return s ? s->built : nullptr;
-  }
-  TemplateRef LoadTemplate(std::string_view file, std::string& error) override;
-  void Error(const JsonNode& at, std::string message, bool atKey = false) override {
-    Add(doc_, at, std::move(message), atKey);
-  }
-
-  void Add(const Doc* doc, const JsonNode& at, std::string message, bool atKey = false) {
-    Diagnostic d{doc ? doc->name : "?", atKey ? at.keyLine : at.line, atKey ? at.keyColumn : at.column,
-                 at.Path(), std::move(message)};
-    AddDiagnostic(std::move(d));
-  }
-  void AddDiagnostic(Diagnostic d) {
-    if (seen_.insert(d.ToString()).second) errors.push_back(std::move(d));
-  }
-
-  ObjSpec* ExpandTemplateFile(const Doc& doc) {
-    Scope* scope = NewScope(&doc);
-    ObjSpec* root = ExpandNode(doc, doc.root, scope, 0);
-    if (root) scope->roots.emplace_back(root->name, root);
-    return root;
-  }
-
-  Scope* ExpandSceneFile(const Doc& doc, std::vector<ObjSpec*>& roots) {
-    Scope* scope = NewScope(&doc);
-    DocGuard g(*this, &doc);
-    const JsonNode& n = doc.root;
-    if (!n.isObject()) {
-      Error(n, fmt::format("a scene file is an object {{\"objects\": [...]}}, found {}", JsonTypeName(n.type)));
-      return scope;
-    }
-    const JsonNode* objects = nullptr;
-    for (const JsonNode& m : n.items) {
-      if (m.key == "objects") objects = &m;
-      else Error(m, fmt::format("unknown key \"{}\" (a scene file has objects)", m.key), true);
-    }
-    if (!objects) {
-      Error(n, "a scene file needs \"objects\": [...]");
-      return scope;
-    }
-    if (objects->type != JsonType::Array) {
-      Error(*objects, fmt::format("expected an array of objects, found {}", JsonTypeName(objects->type)));
-      return scope;
-    }
-    for (const JsonNode& item : objects->items)
-      if (ObjSpec* s = ExpandNode(doc, item, scope, 0)) roots.push_back(s);
-    for (ObjSpec* r : roots) scope->roots.emplace_back(r->name, r);
-    return scope;
-  }
-
-  void Build(Template& t, ObjSpec& s, SceneObject* parent) {
-    SceneObject* o = t.CreateObject(s.name, parent);
-    s.built = o;
-    o->SetTag(s.tag);
-    o->SetLayer(s.layer);
-    if (!s.active) o->SetActive(false);
-    for (CompSpec& c : s.comps) {
-      if (!c.type) continue;
-      c.built = o->AddComponentOfType(*c.type);
-      if (c.built && !c.enabled) c.built->SetEnabled(false);
-    }
-    o->transform()->SetLocalPosition(s.position);
-    o->transform()->SetLocalEulerAngles(s.euler);
-    o->transform()->SetLocalScale(s.scale);
-    for (ObjSpec* child : s.children) Build(t, *child, o);
-  }
-
-  void ReadAllFields() {
-    for (ObjSpec& s : specs_)
-      for (CompSpec& c : s.comps)
-        if (c.built) ReadComponent(c);
-  }
-
- private:
-  struct DocGuard {
-    DocGuard(LoadOp& op, const Doc* doc) : op_(op), old_(op.doc_) { op.doc_ = doc; }
-    ~DocGuard() { op_.doc_ = old_; }
-    LoadOp& op_;
-    const Doc* old_;
-  };
-
-  Scope* NewScope(const Doc* doc) {
-    scopes_.emplace_back();
-    scopes_.back().doc = doc;
-    return &scopes_.back();
-  }
-
-  ObjSpec* NewSpec(const JsonNode& at) {
-    if (specs_.size() >= kMaxObjects) {
-      if (!tooMany_) Error(at, "the file makes too many objects");
-      tooMany_ = true;
-      return nullptr;
-    }
-    specs_.emplace_back();
-    return &specs_.back();
-  }
-
-  // Path resolution: first segment names a root of the scope, the rest walk children by name.
-  ObjSpec* Resolve(const Scope& scope, std::string_view path, std::string& error) {
-    if (path.empty()) {
-      error = "a reference needs a path like \"Map/Door\"";
-      return nullptr;
-    }
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-      size_t slash = path.find('/', start);
-      std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-      if (part.empty()) {
-        error = fmt::format("\"{}\" has an empty name in it", path);
-        return nullptr;
-      }
-      parts.push_back(part);
-      if (slash == std::string_view::npos) break;
-      start = slash + 1;
-    }
-    ObjSpec* found = nullptr;
-    int count = 0;
-    for (const auto& [name, spec] : scope.roots)
-      if (name == parts[0]) {
-        if (!found) found = spec;
-        ++count;
-      }
-    if (count == 0) {
-      error = fmt::format("\"{}\": there is no root object named \"{}\"", path, parts[0]);
-      return nullptr;
-    }
-    if (count > 1) {
-      error = fmt::format("\"{}\" is ambiguous: {} root objects are named \"{}\"", path, count, parts[0]);
-      return nullptr;
-    }
-    return Walk(found, parts, 1, path, error);
-  }
-
-  ObjSpec* Walk(ObjSpec* from, const std::vector<std::string_view>& parts, size_t first,
-                std::string_view path, std::string& error) {
-    ObjSpec* cur = from;
-    for (size_t i = first; i < parts.size(); ++i) {
-      ObjSpec* next = nullptr;
-      int count = 0;
-      for (ObjSpec* c : cur->children)
-        if (c->name == parts[i]) {
-          if (!next) next = c;
-          ++count;
-        }
-      if (count == 0) {
-        error = fmt::format("\"{}\": {} has no child named \"{}\"", path, cur->name, parts[i]);
-        return nullptr;
-      }
-      if (count > 1) {
-        error = fmt::format("\"{}\" is ambiguous: {} has {} children named \"{}\"", path, cur->name,
-                            count, parts[i]);
-        return nullptr;
-      }
-      cur = next;
-    }
-    return cur;
-  }
-
-  bool ReadName(const JsonNode& m, std::string& out) {
-    if (m.type != JsonType::String) {
-      Error(m, fmt::format("a name is a string, found {}", JsonTypeName(m.type)));
-      return false;
-    }
-    if (m.text.empty() || m.text.find('/') != std::string::npos || m.text.find('#') != std::string::npos) {
-      Error(m, fmt::format("\"{}\" cannot be an object name (names are not empty and have no '/' or '#')", m.text));
-      return false;
-    }
-    out = m.text;
-    return true;
-  }
-
-  void ReadTag(const JsonNode& m, ObjSpec& s) {
-    if (m.type != JsonType::String) return Error(m, fmt::format("a tag is a string, found {}", JsonTypeName(m.type)));
-    if (!project_.tags.empty() && m.text != "Untagged" &&
-        std::find(project_.tags.begin(), project_.tags.end(), m.text) == project_.tags.end())
-      return Error(m, fmt::format("\"{}\" is not one of the tags in project.json", m.text));
-    s.tag = m.text;
-  }
-
-  void ReadLayer(const JsonNode& m, ObjSpec& s) {
-    if (m.type == JsonType::Int) {
-      if (m.integer < 0 || m.integer > 31) return Error(m, fmt::format("layer {} is outside 0..31", m.integer));
-      s.layer = static_cast<int>(m.integer);
-    } else if (m.type == JsonType::String) {
-      auto it = project_.layers.find(m.text);
-      if (it == project_.layers.end())
-        return Error(m, fmt::format("\"{}\" is not one of the layers in project.json", m.text));
-      s.layer = it->second;
-    } else {
-      Error(m, fmt::format("a layer is a number 0..31 or a layer name, found {}", JsonTypeName(m.type)));
-    }
-  }
-
-  void ReadActive(const JsonNode& m, bool& out) {
-    if (m.type != JsonType::Bool) return Error(m, fmt::format("expected true or false, found {}", JsonTypeName(m.type)));
-    out = m.boolean;
-  }
-
-  void ReadTransform(const JsonNode& m, ObjSpec& s) {
-    if (!m.isObject())
-      return Error(m, fmt::format("a transform is an object {{\"position\", \"rotation\", \"scale\"}}, found {}",
-                                  JsonTypeName(m.type)));
-    for (const JsonNode& k : m.items) {
-      if (k.key == "position") {
-        ReadField(FieldTypeOf<Vec3>(), &s.position, k, *this);
-      } else if (k.key == "rotation") {
-        ReadField(FieldTypeOf<Vec3>(), &s.euler, k, *this);
-      } else if (k.key == "scale") {
-        if (k.isNumber()) {
-          s.scale = Vec3(static_cast<float>(k.number));
-        } else {
-          ReadField(FieldTypeOf<Vec3>(), &s.scale, k, *this);
-        }
-      } else {
-        Error(k, fmt::format("unknown key \"{}\" in a transform (expected position, rotation, scale)", k.key), true);
-      }
-    }
-  }
-
-  void AddFieldValues(CompSpec& c, const JsonNode& object, Scope* scope, bool skipType) {
-    for (const JsonNode& f : object.items) {
-      if (skipType && f.key == "type") continue;
-      if (f.key == "enabled") {
-        ReadActive(f, c.enabled);
-        continue;
-      }
-      FieldEntry* entry = nullptr;
-      for (FieldEntry& e : c.fields)
-        if (e.name == f.key) entry = &e;
-      if (!entry) {
-        c.fields.push_back(FieldEntry{f.key, {}});
-        entry = &c.fields.back();
-      }
-      entry->values.push_back(FieldValue{&f, scope});
-    }
-  }
-
-  void ReadComponentList(const JsonNode& m, Scope* scope, ObjSpec& s) {
-    if (m.type != JsonType::Array)
-      return Error(m, fmt::format("components are an array [{{\"type\": ...}}, ...], found {}", JsonTypeName(m.type)));
-    for (const JsonNode& item : m.items) {
-      if (!item.isObject()) {
-        Error(item, fmt::format("a component is an object {{\"type\": \"Name\", ...}}, found {}", JsonTypeName(item.type)));
-        continue;
-      }
-      const JsonNode* type = item.Find("type");
-      if (!type) {
-        Error(item, "a component needs a \"type\"");
-        continue;
-      }
-      if (type->type != JsonType::String) {
-        Error(*type, fmt::format("a component type is a name, found {}", JsonTypeName(type->type)));
-        continue;
-      }
-      if (type->text == "Transform") {
-        Error(*type, "the Transform is written in the object's \"transform\", not as a component");
-        continue;
-      }
-      const TypeInfo* info = TypeRegistry::FindComponent(type->text);
-      if (!info) {
-        Error(*type, fmt::format("unknown component type \"{}\"", type->text));
-        continue;
-      }
-      if (!info->create) {
-        Error(*type, fmt::format("{} cannot be added to an object (it is abstract)", info->name));
-        continue;
-      }
-      s.comps.emplace_back();
-      CompSpec& c = s.comps.back();
-      c.type = info;
-      c.scope = scope;
-      AddFieldValues(c, item, scope, true);
-    }
-  }
-
-  void ReadChildren(const Doc& doc, const JsonNode& m, Scope* scope, ObjSpec& s, int depth) {
-    if (m.type != JsonType::Array)
-      return Error(m, fmt::format("children are an array of objects, found {}", JsonTypeName(m.type)));
-    for (const JsonNode& item : m.items)
-      if (ObjSpec* c = ExpandNode(doc, item, scope, depth + 1)) s.children.push_back(c);
-  }
-
-  ObjSpec* ExpandNode(const Doc& doc, const JsonNode& n, Scope* scope, int depth) {
-    DocGuard g(*this, &doc);
-    if (depth > kMaxObjectDepth) {
-      Error(n, "objects are nested too deeply");
-      return nullptr;
-    }
-    if (!n.isObject()) {
-      Error(n, fmt::format("an object is written as {{\"name\": ...}}, found {}", JsonTypeName(n.type)));
-      return nullptr;
-    }
-    if (n.Find("template")) return ExpandInstance(doc, n, scope, depth);
-    ObjSpec* s = NewSpec(n);
-    if (!s) return nullptr;
-    bool named = false;
-    for (const JsonNode& m : n.items) {
-      if (m.key == "name") {
-        named = true;
-        ReadName(m, s->name);
-      }
-      else if (m.key == "tag") ReadTag(m, *s);
-      else if (m.key == "layer") ReadLayer(m, *s);
-      else if (m.key == "active") ReadActive(m, s->active);
-      else if (m.key == "transform") ReadTransform(m, *s);
-      else if (m.key == "components") ReadComponentList(m, scope, *s);
-      else if (m.key == "children") ReadChildren(doc, m, scope, *s, depth);
-      else Error(m, fmt::format("unknown key \"{}\" (an object has {})", m.key, kObjectKeys), true);
-    }
-    if (!named) {
-      Error(n, "every object needs a \"name\"");
-      s->name = "?";
-    }
-    return s;
-  }
-
-  // Resolves a file named in content to its key (the path inside the content folder).
-  bool ContentKey(std::string_view file, std::string& key, std::string& error) {
-    fs::path p(file);
-    if (file.empty() || p.is_absolute()) {
-      error = fmt::format("\"{}\": files are named relative to the content folder", file);
-      return false;
-    }
-    fs::path norm = p.lexically_normal();
-    if (!norm.empty() && *norm.begin() == "..") {
-      error = fmt::format("\"{}\" is outside the content folder", file);
-      return false;
-    }
-    key = (fs::path(library_.root()) / norm).lexically_normal().string();
-    return true;
-  }
-
-  std::string CycleText(const std::string& key) {
-    std::string s;
-    auto it = std::find(impl_.loading.begin(), impl_.loading.end(), key);
-    for (; it != impl_.loading.end(); ++it) s += RelativeName(library_.root(), *it) + " -> ";
-    return s + RelativeName(library_.root(), key);
-  }
-
-  ObjSpec* ExpandInstance(const Doc& doc, const JsonNode& n, Scope* scope, int depth) {
-    const JsonNode& pathNode = *n.Find("template");
-    if (pathNode.type != JsonType::String) {
-      Error(pathNode, fmt::format("a template is named by its file, found {}", JsonTypeName(pathNode.type)));
-      return nullptr;
-    }
-    std::string key, error;
-    if (!ContentKey(pathNode.text, key, error)) {
-      Error(pathNode, error);
-      return nullptr;
-    }
-    if (std::find(impl_.loading.begin(), impl_.loading.end(), key) != impl_.loading.end()) {
-      Error(pathNode, "template cycle: " + CycleText(key));
-      return nullptr;
-    }
-    if (impl_.loading.size() >= kMaxTemplateNesting) {
-      Error(pathNode, "templates are nested too deeply");
-      return nullptr;
-    }
-    const Doc* tdoc = impl_.GetDoc(key);
-    if (!tdoc) {
-      Error(pathNode, fmt::format("cannot read {}: no such file", key));
-      return nullptr;
-    }
-    if (!tdoc->ok) {
-      AddDiagnostic(tdoc->syntaxError);
-      return nullptr;
-    }
-    impl_.loading.push_back(key);
-    Scope* inner = NewScope(tdoc);
-    ObjSpec* s = ExpandNode(*tdoc, tdoc->root, inner, depth);
-    impl_.loading.pop_back();
-    if (!s) return nullptr;
-    inner->roots.emplace_back(s->name, s);
-    for (const JsonNode& m : n.items) {
-      if (m.key == "template") continue;
-      if (m.key == "name") ReadName(m, s->name);
-      else if (m.key == "tag") ReadTag(m, *s);
-      else if (m.key == "layer") ReadLayer(m, *s);
-      else if (m.key == "active") ReadActive(m, s->active);
-      else if (m.key == "transform") ReadTransform(m, *s);
-      else if (m.key == "overrides") ReadOverrides(m, scope, *s);
-      else if (m.key == "components") ReadComponentList(m, scope, *s);
-      else if (m.key == "children") ReadChildren(doc, m, scope, *s, depth);
-      else Error(m, fmt::format("unknown key \"{}\" (a template instance has {})", m.key, kInstanceKeys), true);
-    }
-    return s;
-  }
-
-  void ReadOverrides(const JsonNode& m, Scope* scope, ObjSpec& instance) {
-    if (!m.isObject())
-      return Error(m, fmt::format("overrides are an object {{\"Child#Component\": {{...}}}}, found {}",
-                                  JsonTypeName(m.type)));
-    for (const JsonNode& o : m.items) {
-      std::string_view key = o.key;
-      std::string_view objectPath = key, componentName;
-      bool hasComponent = false;
-      if (size_t hash = key.find('#'); hash != std::string_view::npos) {
-        objectPath = key.substr(0, hash);
-        componentName = key.substr(hash + 1);
-        hasComponent = true;
-      }
-      ObjSpec* target = &instance;
-      if (!objectPath.empty()) {
-        std::vector<std::string_view> parts;
-        size_t start = 0;
-        bool bad = false;
-        for (;;) {
-          size_t slash = objectPath.find('/', start);
-          std::string_view part = objectPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-          if (part.empty()) bad = true;
-          parts.push_back(part);
-          if (slash == std::string_view::npos) break;
-          start = slash + 1;
-        }
-        std::string error;
-        if (bad) {
-          Error(o, fmt::format("\"{}\" has an empty name in it", key), true);
-          continue;
-        }
-        target = Walk(&instance, parts, 0, objectPath, error);
-        if (!target) {
-          Error(o, error, true);
-          continue;
-        }
-      }
-      if (!o.isObject()) {
-        Error(o, fmt::format("an override is an object {{...}}, found {}", JsonTypeName(o.type)));
-        continue;
-      }
-      if (!hasComponent) {
-        for (const JsonNode& k : o.items) {
-          if (k.key == "tag") ReadTag(k, *target);
-          else if (k.key == "layer") ReadLayer(k, *target);
-          else if (k.key == "active") ReadActive(k, target->active);
-          else if (k.key == "transform") ReadTransform(k, *target);
-          else if (k.key == "name")
-            Error(k, "only the instance itself is renamed, with \"name\" next to \"template\"", true);
-          else
-            Error(k, fmt::format("unknown key \"{}\" in an object override (expected tag, layer, active, transform)", k.key), true);
-        }
-        continue;
-      }
-      const TypeInfo* type = TypeRegistry::FindComponent(componentName);
-      if (!type) {
-        Error(o, fmt::format("unknown component type \"{}\"", componentName), true);
-        continue;
-      }
-      CompSpec* found = nullptr;
-      int count = 0;
-      for (CompSpec& c : target->comps)
-        if (c.type && c.type->IsA(*type)) {
-          if (!found) found = &c;
-          ++count;
-        }
-      if (count == 0) {
-        Error(o, fmt::format("{} has no {} component", target->name, componentName), true);
-        continue;
-      }
-      if (count > 1) {
-        Error(o, fmt::format("\"{}\" is ambiguous: {} has {} {} components", key, target->name, count, componentName), true);
-        continue;
-      }
-      AddFieldValues(*found, o, scope, false);
-    }
-  }
-
-  class ComponentReader : public FieldVisitor {
-   public:
-    ComponentReader(LoadOp& op, CompSpec& c) : op_(op), c_(c), used_(c.fields.size()) {}
-    void Field(const char* name, const FieldType& type, void* value) override {
-      for (size_t i = 0; i < c_.fields.size(); ++i) {
-        FieldEntry& e = c_.fields[i];
-        if (e.name != name) continue;
-        used_[i] = true;
-        for (const FieldValue& v : e.values) {
-          op_.scope_ = v.scope;
-          DocGuard g(op_, v.scope->doc);
-          ReadField(type, value, *v.node, op_);
-        }
-        return;
-      }
-    }
-    void ReportUnused() {
-      for (size_t i = 0; i < c_.fields.size(); ++i)
-        if (!used_[i])
-          for (const FieldValue& v : c_.fields[i].values)
-            op_.Add(v.scope->doc, *v.node, fmt::format("{} has no field \"{}\"", c_.type->name, c_.fields[i].name), true);
-    }
-
-   private:
-    LoadOp& op_;
-    CompSpec& c_;
-    std::vector<char> used_;
-  };
-
-  void ReadComponent(CompSpec& c) {
-    ComponentReader reader(*this, c);
-    if (ComponentFieldsFn fields = TypeRegistry::FieldsOf(*c.type)) fields(*c.built, reader);
-    reader.ReportUnused();
-  }
-
-  ContentLibrary& library_;
-  ContentLibrary::Impl& impl_;
-  const Project& project_;
-  const Doc* doc_ = nullptr;
-  Scope* scope_ = nullptr;
-  std::deque<ObjSpec> specs_;
-  std::deque<Scope> scopes_;
-  std::set<std::string> seen_;
-  bool tooMany_ = false;
-};
-
-TemplateRef LoadOp::LoadTemplate(std::string_view file, std::string& error) {
-  std::string key;
-  if (!ContentKey(file, key, error)) return nullptr;
-  if (std::find(impl_.loading.begin(), impl_.loading.end(), key) != impl_.loading.end()) {
-    error = "template cycle: " + CycleText(key);
-    return nullptr;
-  }
-  if (impl_.loading.size() >= kMaxTemplateNesting) {
-    error = "templates are nested too deeply";
-    return nullptr;
-  }
-  if (!impl_.GetDoc(key)) {
-    error = fmt::format("cannot read {}: no such file", key);
-    return nullptr;
-  }
-  std::vector<Diagnostic> nested;
-  TemplateRef t = impl_.LoadTemplateKey(library_, key, nested);
-  for (Diagnostic& d : nested) AddDiagnostic(std::move(d));
-  if (!t && nested.empty()) error = fmt::format("cannot read {}", key);
-  return t;
-}
-
-// Sorts problems by file (in order of first appearance), then by position.
-void SortDiagnostics(std::vector<Diagnostic>& list) {
-  std::vector<std::string> files;
-  for (const Diagnostic& d : list)
-    if (std::find(files.begin(), files.end(), d.file) == files.end()) files.push_back(d.file);
-  auto rank = [&](const Diagnostic& d) {
-    return std::find(files.begin(), files.end(), d.file) - files.begin();
-  };
-  std::stable_sort(list.begin(), list.end(), [&](const Diagnostic& a, const Diagnostic& b) {
-    auto ra = rank(a), rb = rank(b);
-    if (ra != rb) return ra < rb;
-    if (a.line != b.line) return a.line < b.line;
-    return a.column < b.column;
-  });
-}
-
-std::string JoinDiagnostics(const std::vector<Diagnostic>& list) {
-  std::string s;
-  for (const Diagnostic& d : list) {
-    if (!s.empty()) s += '\n';
-    s += d.ToString();
-  }
-  return s;
-}
-
-}  // namespace
-
-namespace {
-// Builds a template (or scene) from a parsed document; the file key is on the loading stack
-// for the whole load, so templates that name it again are reported as a cycle.
-TemplateRef LoadDocument(ContentLibrary& lib, ContentLibrary::Impl& impl, const Project& project,
-                         const Doc& doc, const std::string& key, const std::string& templateName,
-                         bool isScene, std::vector<Diagnostic>& errors) {
-  if (!doc.ok) {
-    errors.push_back(doc.syntaxError);
-    return nullptr;
-  }
-  LoadOp op(lib, impl, project);
-  impl.loading.push_back(key);
-  std::vector<ObjSpec*> roots;
-  if (isScene) {
-    op.ExpandSceneFile(doc, roots);
-  } else if (ObjSpec* root = op.ExpandTemplateFile(doc)) {
-    roots.push_back(root);
-  }
-  // Fields are read even when the structure has problems, so that one pass reports them all;
-  // the template is thrown away when anything was wrong.
-  auto t = std::make_shared<Template>(templateName);
-  for (ObjSpec* r : roots) op.Build(*t, *r, nullptr);
-  op.ReadAllFields();
-  impl.loading.pop_back();
-  errors = std::move(op.errors);
-  SortDiagnostics(errors);
-  if (!errors.empty()) return nullptr;
-  return t;
-}
-}  // namespace
 
 ContentLibrary::ContentLibrary(std::string root) : root_(std::move(root)), impl_(std::make_unique<Impl>()) {
   if (root_.empty()) root_ = ".";
@@ -756,14 +31,13 @@ void ContentLibrary::Clear() {
   impl_->scenes.clear();
 }
 
-
 TemplateRef ContentLibrary::Impl::LoadTemplateKey(ContentLibrary& lib, const std::string& key,
                                                   std::vector<Diagnostic>& errors) {
   auto it = templates.find(key);
   if (it == templates.end()) {
     Cached entry;
-    if (const Doc* doc = GetDoc(key))
-      entry.value = LoadDocument(lib, *this, lib.project(), *doc, key, RelativeName(lib.root(), key),
+    if (const detail::Doc* doc = GetDoc(key))
+      entry.value = detail::LoadDocument(lib, *this, lib.project(), *doc, key, detail::RelativeName(lib.root(), key),
                                  false, entry.errors);
     else
       entry.errors.push_back(Diagnostic{key, 1, 1, "$", fmt::format("cannot read {}: no such file", key)});
@@ -782,7 +56,7 @@ std::string ContentLibrary::KeyOf(std::string_view file) const {
 Result<TemplateRef> ContentLibrary::LoadTemplate(std::string_view file) {
   diagnostics_.clear();
   TemplateRef t = impl_->LoadTemplateKey(*this, KeyOf(file), diagnostics_);
-  if (!t) return Error{JoinDiagnostics(diagnostics_)};
+  if (!t) return Error{detail::JoinDiagnostics(diagnostics_)};
   return t;
 }
 
@@ -791,25 +65,25 @@ Result<TemplateRef> ContentLibrary::LoadScene(std::string_view file) {
   auto it = impl_->scenes.find(key);
   if (it == impl_->scenes.end()) {
     Impl::Cached entry;
-    if (const Doc* doc = impl_->GetDoc(key))
-      entry.value = LoadDocument(*this, *impl_, project_, *doc, key, RelativeName(root_, key), true,
+    if (const detail::Doc* doc = impl_->GetDoc(key))
+      entry.value = detail::LoadDocument(*this, *impl_, project_, *doc, key, detail::RelativeName(root_, key), true,
                                  entry.errors);
     else
       entry.errors.push_back(Diagnostic{key, 1, 1, "$", fmt::format("cannot read {}: no such file", key)});
     it = impl_->scenes.emplace(key, std::move(entry)).first;
   }
   diagnostics_ = it->second.errors;
-  if (!it->second.value) return Error{JoinDiagnostics(diagnostics_)};
+  if (!it->second.value) return Error{detail::JoinDiagnostics(diagnostics_)};
   return it->second.value;
 }
 
 Result<TemplateRef> ContentLibrary::LoadText(std::string_view name, std::string_view text, bool isScene) {
-  auto doc = ParseDoc(std::string(name), text);
+  auto doc = detail::ParseDoc(std::string(name), text);
   std::vector<Diagnostic> errors;
-  TemplateRef t = LoadDocument(*this, *impl_, project_, *doc, "\x01text:" + std::string(name),
+  TemplateRef t = detail::LoadDocument(*this, *impl_, project_, *doc, "\x01text:" + std::string(name),
                                std::string(name), isScene, errors);
   diagnostics_ = std::move(errors);
-  if (!t) return Error{JoinDiagnostics(diagnostics_)};
+  if (!t) return Error{detail::JoinDiagnostics(diagnostics_)};
   return t;
 }
 
@@ -824,14 +98,14 @@ Result<TemplateRef> ContentLibrary::LoadTemplateText(std::string_view name, std:
 Result<Project> ContentLibrary::LoadProject() {
   diagnostics_.clear();
   std::string key = (fs::path(root_) / "project.json").lexically_normal().string();
-  const Doc* doc = impl_->GetDoc(key);
+  const detail::Doc* doc = impl_->GetDoc(key);
   if (!doc) {
     diagnostics_.push_back(Diagnostic{key, 1, 1, "$", fmt::format("cannot read {}: no such file", key)});
-    return Error{JoinDiagnostics(diagnostics_)};
+    return Error{detail::JoinDiagnostics(diagnostics_)};
   }
   if (!doc->ok) {
     diagnostics_.push_back(doc->syntaxError);
-    return Error{JoinDiagnostics(diagnostics_)};
+    return Error{detail::JoinDiagnostics(diagnostics_)};
   }
   auto err = [&](const JsonNode& at, std::string message, bool atKey = false) {
     diagnostics_.push_back(Diagnostic{key, atKey ? at.keyLine : at.line, atKey ? at.keyColumn : at.column,
@@ -841,7 +115,7 @@ Result<Project> ContentLibrary::LoadProject() {
   const JsonNode& n = doc->root;
   if (!n.isObject()) {
     err(n, "project.json is an object {\"scenes\", \"layers\", \"tags\"}");
-    return Error{JoinDiagnostics(diagnostics_)};
+    return Error{detail::JoinDiagnostics(diagnostics_)};
   }
   for (const JsonNode& m : n.items) {
     if (m.key == "scenes") {
@@ -893,7 +167,7 @@ Result<Project> ContentLibrary::LoadProject() {
       err(m, fmt::format("unknown key \"{}\" (project.json has scenes, layers, tags)", m.key), true);
     }
   }
-  if (!diagnostics_.empty()) return Error{JoinDiagnostics(diagnostics_)};
+  if (!diagnostics_.empty()) return Error{detail::JoinDiagnostics(diagnostics_)};
   project_ = p;
   return p;
 }

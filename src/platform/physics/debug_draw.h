@@ -1,7 +1,7 @@
 #pragma once
 // PhysicsDebugDraw: where the physics world draws collider outlines, contact points and recent
-// rays when asked (the windowed build shows them on a key). Nothing is drawn, and nothing is
-// recorded, while no drawer is set.
+// rays when asked (the windowed build shows them on a key). Rays are recorded only while the
+// world's ray recording is on.
 
 #include "platform/core/debug_line_drawer.h"
 #include "platform/math/math.h"

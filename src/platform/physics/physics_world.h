@@ -89,10 +89,12 @@ class PhysicsWorld : public EngineSystem {
 
   /// Moves colliders whose transforms moved to their new poses now (each step does this first).
   void SyncTransforms();
-  /// Sets where DrawDebug draws (null: nowhere; rays are recorded only while one is set).
-  void SetDebugDraw(PhysicsDebugDraw* draw);
-  /// Draws collider outlines, the contacts of the last step and the recent rays.
-  void DrawDebug();
+  /// Whether Raycast records its rays for DrawDebug (off by default; switching off forgets them).
+  void SetRecordingRays(bool on);
+  bool isRecordingRays() const;
+  /// Draws collider outlines, the contacts of the last step and the rays recorded since the
+  /// last call into `out`, then forgets those rays.
+  void DrawDebug(DebugLineDrawer& out);
 
   /// Colliders and rigid bodies in the world, and the touching pairs of the last step.
   int colliderCount() const;

@@ -9,6 +9,17 @@
 
 namespace dw {
 
+void DebugOverlay::SetVisible(bool on) {
+  if (on == visible_) return;
+  visible_ = on;
+  for (const VisibilityListener& listener : visibilityListeners_)
+    if (listener) listener(on);
+}
+
+void DebugOverlay::AddVisibilityListener(VisibilityListener listener) {
+  visibilityListeners_.push_back(std::move(listener));
+}
+
 void DebugOverlay::AddLineSource(std::string name, LineSource source) {
   sources_.emplace_back(std::move(name), std::move(source));
 }

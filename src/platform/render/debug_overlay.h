@@ -17,10 +17,14 @@ class Draw2D;
 class DebugOverlay {
  public:
   using LineSource = std::function<void(DebugLines&)>;
+  using VisibilityListener = std::function<void(bool visible)>;
 
   bool visible() const { return visible_; }
-  void SetVisible(bool on) { visible_ = on; }
-  void Toggle() { visible_ = !visible_; }
+  /// Shows or hides the panel; listeners hear of every change.
+  void SetVisible(bool on);
+  void Toggle() { SetVisible(!visible_); }
+  /// Calls `listener` whenever the panel is shown or hidden (so a source can start recording).
+  void AddVisibilityListener(VisibilityListener listener);
 
   /// Adds a source of debug lines under a name shown in the panel ("physics", "nav").
   void AddLineSource(std::string name, LineSource source);
@@ -42,6 +46,7 @@ class DebugOverlay {
   size_t head_ = 0;
   size_t recorded_ = 0;
   std::vector<std::pair<std::string, LineSource>> sources_;
+  std::vector<VisibilityListener> visibilityListeners_;
   DebugLines lines_;
   std::vector<float> sorted_;
   std::string text_;

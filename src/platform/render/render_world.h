@@ -3,6 +3,7 @@
 // components themselves in OnEnable/OnDisable. The renderer, the camera blender and the debug
 // overlay walk these lists instead of the scene tree. It exists headless too (no GPU).
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

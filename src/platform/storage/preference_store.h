@@ -10,7 +10,7 @@
 // that is not a database, is damaged or has a schema we do not know is moved aside as
 // prefs.sqlite.broken-<time> (never deleted), one log line says so, and the store starts from
 // defaults. A file that is merely busy or unreadable is left alone and the store runs from
-// memory for this session, saying so once.
+// memory for this run, saying so once.
 //
 // Two running copies of the game on one folder: SQLite's locks keep the file whole, and each copy
 // waits a short while for the other's transaction. Each copy writes only the keys it changed;

@@ -163,15 +163,26 @@ struct LineCollector : PhysicsDebugDraw {
 TEST_F(QueryTest, DebugDrawShowsCollidersAndRecentRays) {
   Box("A", {0, 0, 5}, {1, 1, 1});
   Step();
-  LineCollector lines;
-  world.DrawDebug();  // no drawer: nothing happens
-  world.SetDebugDraw(&lines);
+  EXPECT_FALSE(world.isRecordingRays());
+  world.Raycast({0, 0, 0}, {0, 0, 1});  // not recording: not drawn
+  world.SetRecordingRays(true);
   world.Raycast({0, 0, 0}, {0, 0, 1});
   world.Raycast({0, 0, 0}, {0, 1, 0});
-  world.DrawDebug();
+  LineCollector lines;
+  world.DrawDebug(lines);
   EXPECT_EQ(lines.rayLines, 2);
   EXPECT_GE(lines.lines - lines.rayLines, 12);  // a box outline
-  world.SetDebugDraw(nullptr);
+
+  LineCollector again;  // drawn rays are forgotten
+  world.DrawDebug(again);
+  EXPECT_EQ(again.rayLines, 0);
+  EXPECT_EQ(again.lines, lines.lines - lines.rayLines);
+
+  world.Raycast({0, 0, 0}, {0, 0, 1});
+  world.SetRecordingRays(false);  // switching off forgets what was recorded
+  LineCollector off;
+  world.DrawDebug(off);
+  EXPECT_EQ(off.rayLines, 0);
 }
 
 }  // namespace

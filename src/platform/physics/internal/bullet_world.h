@@ -1,6 +1,6 @@
 #pragma once
-// Inside the physics world: the Bullet objects and the glue the components share. Not for use
-// outside platform/physics.
+// Inside the physics world: the Bullet objects and the glue its files and the components share.
+// Not for use outside platform/physics.
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -19,8 +19,6 @@ namespace dw {
 
 class Collider;
 class Rigidbody;
-class DebugLineDrawer;
-using PhysicsDebugDraw = DebugLineDrawer;
 class Transform;
 
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -40,6 +38,14 @@ enum PhysicsGroup : int {
 /// How far a character controller's capsule in the world reaches past the capsule it sweeps.
 inline constexpr float kCharacterContactReach = 0.01f;
 
+/// Contact points farther apart than this do not touch (Bullet keeps points a little beyond).
+inline constexpr float kTouchSlop = 1e-3f;
+
+/// True when `c` is a character controller.
+bool IsCharacter(const Collider* c);
+/// Whether a query looks at this broadphase entry: it has colliders and, unless `triggers`,
+/// responds to contacts.
+bool ProxyWanted(const btBroadphaseProxy* proxy, bool triggers);
 /// The collider a Bullet object (and compound child index) stands for, or null.
 Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 /// True when `c` sits on `root`'s object or below it.
@@ -67,6 +73,9 @@ struct ContactEvent {
   int pair;  // index into the pairs the event came from
   bool fromPrevious;
 };
+
+/// Most rays kept between two debug draws; later ones are dropped.
+inline constexpr size_t kMaxDebugRays = 4096;
 
 struct DebugRay {
   Vec3 from{0.0f}, to{0.0f};
@@ -112,10 +121,8 @@ struct PhysicsWorldImpl {
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
 
-  PhysicsDebugDraw* debugDraw = nullptr;
-  std::array<DebugRay, 32> rays{};
-  int rayCount = 0;
-  int rayNext = 0;
+  bool isRecordingRays = false;
+  std::vector<DebugRay> rays;  // recorded since the last DrawDebug; emptied, never shrunk
   double lastSimulationSeconds = 0.0;
   bool dispatching = false;
 
@@ -152,6 +159,7 @@ struct PhysicsWorldImpl {
   /// separates them (zero when nothing overlaps by more than `slop`).
   Vec3 DeepestPenetration(btCollisionObject* object, const Transform* selfRoot, float inset, float slop);
 
+  /// Keeps the ray for the next DrawDebug while recording is on (up to kMaxDebugRays).
   void RecordRay(Vec3 from, Vec3 to, bool hit);
 };
 

@@ -11,11 +11,10 @@
 #include "platform/render/debug_lines.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/font.h"
+#include "platform/render/internal/gl_camera_pass.h"
 #include "platform/render/internal/shaders.h"
-#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
@@ -45,34 +44,22 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
   return s;
 }
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
-
-int ModeOf(ShaderKind k) {
-  switch (k) {
-    case ShaderKind::Unlit: return 1;
-    case ShaderKind::Emissive: return 2;
-    default: return 0;
-  }
-}
-
-// Frustum planes (a, b, c, d) pointing inwards, from a view-projection matrix.
-void ExtractFrustum(const Mat4& m, Vec4 planes[6]) {
-  Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
-  Vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
-  Vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
-  Vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
-  planes[0] = row3 + row0;
-  planes[1] = row3 - row0;
-  planes[2] = row3 + row1;
-  planes[3] = row3 - row1;
-  planes[4] = row3 + row2;
-  planes[5] = row3 - row2;
-  for (int i = 0; i < 6; ++i) planes[i] /= glm::length(Vec3(planes[i]));
-}
-
-bool SphereVisible(const Vec4 planes[6], Vec3 c, float r) {
-  for (int i = 0; i < 6; ++i)
-    if (glm::dot(Vec3(planes[i]), c) + planes[i].w < -r) return false;
+// Sets the camera's viewport and clears it to its background; false when it covers no pixels.
+bool ClearViewport(const Camera& cam, int width, int height, float& aspect) {
+  Vec4 r = cam.viewportRect;
+  int vx = static_cast<int>(std::lround(Clamp01(r.x) * width));
+  int vy = static_cast<int>(std::lround(Clamp01(r.y) * height));
+  int vw = static_cast<int>(std::lround(Clamp01(r.z) * width));
+  int vh = static_cast<int>(std::lround(Clamp01(r.w) * height));
+  if (vw <= 0 || vh <= 0) return false;
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  aspect = static_cast<float>(vw) / vh;
   return true;
 }
 
@@ -381,54 +368,6 @@ void GlRenderer::SetFrameUniforms(Program& p, const Mat4& viewProj, Vec3 camPos)
               rs.fogStartDistance, rs.fogEndDistance);
 }
 
-void GlRenderer::ChooseLights(Vec3 center, float radius, int* indices, int& count) {
-  float weight[kMaxObjectLights];
-  count = 0;
-  for (int i = 0; i < static_cast<int>(frameLights_.size()); ++i) {
-    const FrameLight& l = frameLights_[i];
-    float range = l.posRange.w;
-    float d = glm::length(Vec3(l.posRange) - center) - radius;
-    if (d > range) continue;
-    float x = std::max(d, 0.0f) / range;
-    float w = (l.colorType.x + l.colorType.y + l.colorType.z) / (1.0f + 8.0f * x * x);
-    int at = count < kMaxObjectLights ? count : kMaxObjectLights;
-    while (at > 0 && weight[at - 1] < w) {
-      if (at < kMaxObjectLights) {
-        weight[at] = weight[at - 1];
-        indices[at] = indices[at - 1];
-      }
-      --at;
-    }
-    if (at < kMaxObjectLights) {
-      weight[at] = w;
-      indices[at] = i;
-      if (count < kMaxObjectLights) ++count;
-    }
-  }
-}
-
-void GlRenderer::AddBatch(const DrawItem* begin, const DrawItem* end) {
-  Batch b{begin->mesh, begin->material, begin->submesh, static_cast<uint32_t>(instances_.size()), 0, begin->depth};
-  bool lit = ModeOf(begin->material->shader) == 0;
-  for (const DrawItem* it = begin; it != end; ++it) {
-    Instance inst{};
-    std::memcpy(inst.model, &it->model[0][0], sizeof inst.model);
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it->model)));
-    std::memcpy(inst.normal, &normal[0][0], sizeof inst.normal);
-    if (lit) {
-      int idx[kMaxObjectLights] = {};
-      int n = 0;
-      ChooseLights(it->center, it->radius, idx, n);
-      for (int k = 0; k < n; ++k) inst.lights[k] = idx[k];
-      inst.lightCount = n;
-    }
-    instances_.push_back(inst);
-    b.depth = std::min(b.depth, it->depth);
-  }
-  b.instanceCount = static_cast<uint32_t>(instances_.size()) - b.firstInstance;
-  batches_.push_back(b);
-}
-
 void GlRenderer::DrawBatch(const Batch& b) {
   glBindVertexArray(Upload(*b.mesh).vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -463,145 +402,19 @@ void GlRenderer::DrawBatch(const Batch& b) {
 
 void GlRenderer::DrawCamera(Camera& cam, int width, int height, float time, const DebugLines* lines,
                             bool isMain) {
-  RenderWorld& world = RenderWorld::Get();
-  Vec4 r = cam.viewportRect;
-  int vx = static_cast<int>(std::lround(Clamp01(r.x) * width));
-  int vy = static_cast<int>(std::lround(Clamp01(r.y) * height));
-  int vw = static_cast<int>(std::lround(Clamp01(r.z) * width));
-  int vh = static_cast<int>(std::lround(Clamp01(r.w) * height));
-  if (vw <= 0 || vh <= 0) return;
-  glViewport(vx, vy, vw, vh);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
-  glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
-
+  float aspect = 1.0f;
+  if (!ClearViewport(cam, width, height, aspect)) return;
   Mat4 view = cam.ViewMatrix();
-  Mat4 viewProj = cam.ProjectionMatrix(static_cast<float>(vw) / vh) * view;
+  Mat4 viewProj = cam.ProjectionMatrix(aspect) * view;
   Vec3 camPos = cam.transform()->position();
-  Vec3 camFwd = cam.transform()->forward();
   ExtractFrustum(viewProj, frustum_);
-
-  // Lights of this view.
-  frameLights_.clear();
-  dirColor_ = Vec3(0.0f);
-  float bestDir = -1.0f;
-  for (const Light* l : world.lights.items()) {
-    Vec3 color = Rgb(l->color) * l->intensity;
-    if (l->type == LightType::Directional) {
-      if (l->intensity > bestDir) {
-        bestDir = l->intensity;
-        dirColor_ = color;
-        dirDirection_ = l->transform()->forward();
-      }
-      continue;
-    }
-    if (l->range <= 0.0f || static_cast<int>(frameLights_.size()) >= kMaxFrameLights) continue;
-    Vec3 p = l->transform()->position();
-    if (!SphereVisible(frustum_, p, l->range)) continue;
-    float cosHalf = std::cos(Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
-    Vec3 dir = l->transform()->forward();
-    frameLights_.push_back({Vec4(p, l->range),
-                            Vec4(color, l->type == LightType::Spot ? 2.0f : 1.0f), Vec4(dir, cosHalf)});
-  }
-  stats_.lights += static_cast<int>(frameLights_.size()) + (bestDir >= 0.0f ? 1 : 0);
-
-  // What to draw.
-  opaque_.clear();
-  transparent_.clear();
-  for (MeshRenderer* mr : world.meshRenderers.items()) {
-    MeshFilter* mf = mr->filter();
-    if (!mf || !mf->mesh || mf->mesh->indices.empty()) continue;
-    const Mesh* mesh = mf->mesh.get();
-    const Mat4& model = mr->transform()->localToWorldMatrix();
-    Vec3 scale = mr->transform()->lossyScale();
-    Vec3 center = Vec3(model * Vec4(mesh->bounds().center, 1.0f));
-    float radius = glm::length(mesh->bounds().extents * glm::abs(scale));
-    ++stats_.meshRenderers;
-    if (!SphereVisible(frustum_, center, radius)) {
-      ++stats_.culled;
-      continue;
-    }
-    float depth = glm::dot(center - camPos, camFwd);
-    const auto& mats = mr->sharedMaterials();
-    for (size_t i = 0; i < mats.size(); ++i) {
-      const Material* mat = mats[i].get();
-      if (!mat) continue;
-      // Items of one key are drawn as one instanced batch.
-      uint64_t key = ((reinterpret_cast<uintptr_t>(mat) >> 4 & 0xffffffffull) << 32) |
-                     ((mesh->uid() & 0xffffff) << 8) | (i & 0xff);
-      DrawItem item{key, depth, mr, mesh, mat, static_cast<uint32_t>(i), model, center, radius};
-      (mat->shader == ShaderKind::Transparent || mat->color.a < 0.999f ? transparent_ : opaque_).push_back(item);
-    }
-  }
-  // One batch per mesh and material, near to far inside it; batches go near to far by their
-  // nearest object, so hidden surfaces fail the depth test before they are shaded (fragment
-  // work is what costs most on software drivers).
-  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.key != b.key ? a.key < b.key : a.depth < b.depth;
-  });
-  std::sort(transparent_.begin(), transparent_.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-  instances_.clear();
-  batches_.clear();
-  for (size_t i = 0; i < opaque_.size();) {
-    size_t j = i + 1;
-    while (j < opaque_.size() && opaque_[j].key == opaque_[i].key) ++j;
-    AddBatch(&opaque_[i], &opaque_[j]);
-    i = j;
-  }
-  std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
-  size_t opaqueBatches = batches_.size();
-  for (const DrawItem& item : transparent_) AddBatch(&item, &item + 1);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
-               GL_STREAM_DRAW);
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  // Triangles are clockwise seen from the front, and the view keeps the picture unmirrored.
-  glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
-
-  glUseProgram(mesh_.id);
-  SetFrameUniforms(mesh_, viewProj, camPos);
-  const RenderSettings& rs = RenderSettings::Current();
-  glUniform3f(mesh_.Loc("uAmbient"), rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-  glUniform3f(mesh_.Loc("uDirDir"), dirDirection_.x, dirDirection_.y, dirDirection_.z);
-  glUniform3f(mesh_.Loc("uDirColor"), dirColor_.x, dirColor_.y, dirColor_.z);
-  if (!frameLights_.empty()) {
-    GLsizei n = static_cast<GLsizei>(frameLights_.size());
-    Vec4 pos[kMaxFrameLights], col[kMaxFrameLights], spot[kMaxFrameLights];
-    for (GLsizei i = 0; i < n; ++i) {
-      pos[i] = frameLights_[i].posRange;
-      col[i] = frameLights_[i].colorType;
-      spot[i] = frameLights_[i].spot;
-    }
-    glUniform4fv(mesh_.Loc("uLightPos"), n, &pos[0][0]);
-    glUniform4fv(mesh_.Loc("uLightColor"), n, &col[0][0]);
-    glUniform4fv(mesh_.Loc("uLightSpot"), n, &spot[0][0]);
-  }
-  boundMaterial_ = nullptr;
-  for (size_t i = 0; i < opaqueBatches; ++i) DrawBatch(batches_[i]);
-
-  if (batches_.size() > opaqueBatches) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (size_t i = opaqueBatches; i < batches_.size(); ++i) DrawBatch(batches_[i]);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-  glBindVertexArray(0);
-  boundMesh_ = nullptr;
-
+  RenderWorld& world = RenderWorld::Get();
+  GatherLights(world);
+  CullRenderers(world, camPos, cam.transform()->forward());
+  size_t opaqueBatches = BuildBatches();
+  DrawBatches(viewProj, camPos, opaqueBatches);
   BuildFx(cam, view);
   DrawFx(viewProj, camPos);
-
   if (isMain && lines && !lines->lines().empty()) DrawLines(*lines, viewProj);
   (void)time;
 }

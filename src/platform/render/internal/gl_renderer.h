@@ -27,6 +27,7 @@ class Material;
 class MeshRenderer;
 class TextMesh;
 class ScreenFilter;
+struct RenderWorld;
 enum class TextAlignment;
 enum class TextureFilter;
 
@@ -129,9 +130,20 @@ class GlRenderer {
   void BindImage(const CpuImage& image);
   void DrawCamera(Camera& cam, int width, int height, float time, const DebugLines* lines, bool isMain);
   void SetFrameUniforms(Program& p, const Mat4& viewProj, Vec3 camPos);
+  /// Picks this view's brightest directional light and the point and spot lights in frustum_.
+  void GatherLights(RenderWorld& world);
+  /// Sets the ambient and light uniforms of the mesh program, which must be in use.
+  void SetLightUniforms();
   void ChooseLights(Vec3 center, float radius, int* indices, int& count);
+  /// Turns the mesh renderers inside frustum_ into opaque_ and transparent_ draw items.
+  void CullRenderers(RenderWorld& world, Vec3 camPos, Vec3 camFwd);
+  /// Sorts the draw items into batches_ and uploads their instances; returns how many of the
+  /// batches, from the front, are opaque.
+  size_t BuildBatches();
   /// Appends the instances of items [begin, end) (all of one mesh and material) as one batch.
   void AddBatch(const DrawItem* begin, const DrawItem* end);
+  /// Draws batches_ with the mesh program: the opaque ones, then the rest blended.
+  void DrawBatches(const Mat4& viewProj, Vec3 camPos, size_t opaqueBatches);
   void DrawBatch(const Batch& batch);
   void BuildFx(Camera& cam, const Mat4& view);
   void DrawFx(const Mat4& viewProj, Vec3 camPos);
