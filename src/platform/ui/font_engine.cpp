@@ -53,6 +53,8 @@ std::string FindDefaultFont() {
       FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    // Nothing else here uses fontconfig: free its configuration once the answer is in.
+    FcFini();
     if (IsFile(found)) return found;
   }
 #endif
