@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "alloc_counter.h"
+#include "platform/app/nav_static_colliders.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -32,6 +33,7 @@ struct ChapterMap {
     dw::SetLogToStderr(false);
     engine = std::make_unique<dw::Engine>();
     engine->AddSystem<dw::PhysicsWorld>(100);
+    dw::RegisterNavigationStaticColliders();
     nav = &dw::NavigationSystem::Install(*engine);
     map = engine->CreateObject("Map");
     map->SetActive(false);

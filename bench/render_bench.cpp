@@ -14,7 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/camera_system.h"
-#include "platform/render/demo_scene.h"
+#include "demo_scene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
 #include "platform/physics/character_controller.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 #include "platform/ui/floating_joystick.h"
 #include "player/set_cam_control.h"
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/anim/animator_controllers.h"
+#include "platform/app/nav_static_colliders.h"
 #include "platform/app/nav_static_renderers.h"
 #include "platform/app/target_tweens.h"
 #include "platform/app/ui_ad_view.h"
@@ -15,7 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/data/content_library.h"
 #include "platform/nav/navigation.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera_system.h"
@@ -41,6 +42,7 @@ void RegisterPlatformTypes() {
   RegisterUiTypes();
   RegisterRenderTypes();
   RegisterColorBindings();
+  RegisterNavigationStaticColliders();
   RegisterNavigationStaticRenderers();
 }
 

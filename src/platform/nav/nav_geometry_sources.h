@@ -1,12 +1,13 @@
 #pragma once
-// NavGeometrySources: walkable geometry other subsystems hand to the navigation bake besides the
-// static colliders (navigation does not know their component types, so they come to it).
+// NavGeometrySources: the walkable geometry other subsystems hand to the navigation bake (static
+// colliders, navigation-static renderers). Navigation does not know their component types, so
+// the runner registers a source for each.
 
 #include <functional>
 #include <string>
 
 #include "platform/math/math.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 
 namespace dw {
 
@@ -40,7 +41,7 @@ class NavGeometrySources {
   using Source = std::function<void(const SceneObject& root, LayerMask mask, NavGeometryBuilder& out)>;
 
   /// Adds the source named `name`, or replaces the one of that name (so registering twice is
-  /// harmless). Every bake calls the sources after the colliders, in the order added.
+  /// harmless). Every bake calls the sources in the order added.
   static void Add(const std::string& name, Source source);
   /// Removes the source named `name`; false when there is none.
   static bool Remove(const std::string& name);

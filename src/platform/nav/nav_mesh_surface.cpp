@@ -40,7 +40,6 @@ bool NavMeshSurface::Bake() {
   baked_ = true;
   auto begin = std::chrono::steady_clock::now();
   detail::NavGeometry geometry;
-  detail::CollectStaticColliders(*gameObject(), layerMask, geometry);
   NavGeometryBuilder builder(geometry);
   NavGeometrySources::CollectAll(*gameObject(), layerMask, builder);
   std::string error;

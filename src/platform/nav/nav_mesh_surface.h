@@ -1,9 +1,8 @@
 #pragma once
-// NavMeshSurface: put on a map's root object, it bakes a navigation mesh from the static
-// colliders under that object (enabled, not triggers, on no rigid body, not character
-// controllers, on a layer in `layerMask`, on objects that are active themselves) the first time
-// the map becomes active, together with the geometry the registered NavGeometrySources add
-// (such as navigation-static renderers), with the project's agent size (NavigationSettings).
+// NavMeshSurface: put on a map's root object, it bakes a navigation mesh the first time the map
+// becomes active from the geometry the registered NavGeometrySources find under that object on a
+// layer in `layerMask` (the runner registers the static colliders and the navigation-static
+// renderers), with the project's agent size (NavigationSettings).
 // The mesh lives as long as the map and follows its activation: while the map is inactive (or
 // this component is disabled) no agent walks on it, and it is there again, unchanged, when the
 // map comes back.
@@ -13,7 +12,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/math.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 
 namespace dw {
 
@@ -30,7 +29,7 @@ class NavMeshSurface : public Component {
   /// Copies the fields only; the copy bakes its own mesh when it becomes active.
   NavMeshSurface(const NavMeshSurface& other);
 
-  /// Layers whose colliders are baked (every layer by default).
+  /// Layers whose geometry is baked (every layer by default).
   LayerMask layerMask = LayerMask::Everything();
 
   template <class V>
@@ -38,7 +37,7 @@ class NavMeshSurface : public Component {
     v("layerMask", layerMask);
   }
 
-  /// Bakes again now from the colliders as they stand; agents on the mesh carry on from where
+  /// Bakes again now from the geometry as it stands; agents on the mesh carry on from where
   /// they are. False, with one log line saying why, when nothing walkable came out (the map then
   /// has no mesh).
   bool Bake();

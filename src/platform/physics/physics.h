@@ -8,7 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/debug_draw.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"

@@ -22,7 +22,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/math/math.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 
 namespace dw {
 

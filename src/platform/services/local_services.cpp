@@ -10,7 +10,6 @@
 #include "platform/services/local_attribution.h"
 #include "platform/services/local_remote_config.h"
 #include "platform/services/local_social_sdk.h"
-#include "platform/storage/data_folder.h"
 
 namespace dw {
 
@@ -83,6 +82,7 @@ LocalServices& InstallLocalServices(Engine& engine, LocalServiceSettings setting
 }
 
 Result<LocalServices*> InstallLocalServices(Engine& engine, const LocalServicesOptions& options) {
+  if (options.dataFolder.empty()) return Error{"services: no data folder given to keep their files in"};
   auto settings = LoadServiceSettings(options.contentFolder / "services.json");
   if (!settings) return Error{settings.error()};
   if (!options.ads.empty())
@@ -99,9 +99,8 @@ Result<LocalServices*> InstallLocalServices(Engine& engine, const LocalServicesO
     if (!loaded) return Error{loaded.error()};
     keys = std::move(*loaded);
   }
-  std::filesystem::path data = options.dataFolder.empty() ? std::filesystem::path(PersistentDataPath())
-                                                          : options.dataFolder;
-  return &InstallLocalServices(engine, std::move(*settings), std::move(keys), options.contentFolder, data);
+  return &InstallLocalServices(engine, std::move(*settings), std::move(keys), options.contentFolder,
+                               options.dataFolder);
 }
 
 }  // namespace dw

@@ -3,7 +3,8 @@
 // analytics outbox, remote configuration, attribution, social SDK and reachability), sharing
 // one timer list driven by the engine's advance step in real time.
 //
-// The runner installs them once, after the data folder is set up and before the first scene:
+// The runner installs them once, after the data folder is set up and before the first scene,
+// and hands them that folder (services do not reach into storage):
 //
 //   dw::LocalServicesOptions options;
 //   options.contentFolder = contentDir;        // holds services.json and remote_config.json
@@ -38,7 +39,8 @@ class LocalSocialSdk;
 struct LocalServicesOptions {
   /// Folder of services.json and remote_config.json.
   std::filesystem::path contentFolder;
-  /// The data folder (analytics.sqlite, the remote_config.json override); empty: PersistentDataPath().
+  /// The data folder (analytics.sqlite, the device id, the remote_config.json override). The
+  /// runner hands over the one storage set up; the services never look for one themselves.
   std::filesystem::path dataFolder;
   /// The keys file; empty: the one this build was configured with.
   std::filesystem::path keysFile;
@@ -102,8 +104,8 @@ class LocalServices final : public Services {
 
 /// Reads services.json from the content folder and the keys file, applies `--ads` and
 /// `--offline`, registers the service types and adds LocalServices to `engine`. Fails with a
-/// message for a missing or broken services.json, a broken keys file or a bad `--ads` value
-/// (the runner prints it and exits with status 2). A missing keys file only logs one line: the
+/// message for no data folder, a missing or broken services.json, a broken keys file or a bad
+/// `--ads` value (the runner prints it and exits with status 2). A missing keys file only logs one line: the
 /// services then run without keys and refuse to start the ones that need one.
 Result<LocalServices*> InstallLocalServices(Engine& engine, const LocalServicesOptions& options);
 

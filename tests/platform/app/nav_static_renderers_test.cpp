@@ -10,7 +10,7 @@
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/nav/path_agent.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"

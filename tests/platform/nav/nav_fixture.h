@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine_fixture.h"
+#include "platform/app/nav_static_colliders.h"
 #include "platform/core/scene_object.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
@@ -16,6 +17,7 @@ class NavTest : public EngineTest {
   // Public, so that tables of cases can build with them.
   NavTest() {
     engine().AddSystem<dw::PhysicsWorld>(100);
+    dw::RegisterNavigationStaticColliders();
     nav = &dw::NavigationSystem::Install(engine());
   }
 

@@ -7,7 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_blender.h"
 #include "platform/render/camera_system.h"
-#include "platform/render/demo_scene.h"
+#include "demo_scene.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/font.h"
 #include "platform/render/mesh.h"

@@ -12,7 +12,7 @@
 #include "platform/app/windowed_runner.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_system.h"
-#include "platform/render/demo_scene.h"
+#include "demo_scene.h"
 #include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_filter.h"

@@ -120,11 +120,13 @@ TEST(InstallFromFiles, AppliesAdsAndOfflineAndRefusesBadInput) {
     bool offline;
     bool ok;
     const char* error;
+    bool noDataFolder = false;
   } cases[] = {
       {"plain", "{}", "", false, true, ""},
       {"ads_and_offline", R"({"ads": {"fill": "fill"}})", "nofill,latency=3", true, true, ""},
       {"bad_ads", "{}", "sometimes", false, false, "--ads sometimes"},
       {"bad_file", R"({"ads": 3})", "", false, false, "ads: must be an object"},
+      {"no_data_folder", "{}", "", false, false, "no data folder", true},
   };
   for (const Case& c : cases) {
     dwtest::ServicesFolder folder;
@@ -132,7 +134,7 @@ TEST(InstallFromFiles, AppliesAdsAndOfflineAndRefusesBadInput) {
     dwtest::WriteText(folder.content() / "services.json", c.servicesJson);
     dw::LocalServicesOptions options;
     options.contentFolder = folder.content();
-    options.dataFolder = folder.data();
+    if (!c.noDataFolder) options.dataFolder = folder.data();
     options.ads = c.ads;
     options.offline = c.offline;
     auto installed = dw::InstallLocalServices(engine, options);

@@ -11,14 +11,6 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/core/scene_object.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/character_controller.h"
-#include "platform/physics/layers.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
-
 namespace dw::detail {
 namespace {
 
@@ -31,117 +23,6 @@ constexpr int kMaxQueryNodes = 4096;
 // map splits into enough of them to keep the bake threads busy.
 constexpr int kTileCells = 128;
 constexpr unsigned kMaxBakeThreads = 8;
-
-/// Appends triangle (a, b, c) facing away from `inside`; drops degenerate ones.
-void AddTriangle(NavGeometry& g, int a, int b, int c, Vec3 inside) {
-  auto at = [&](int i) { return Vec3(g.vertices[3 * i], g.vertices[3 * i + 1], g.vertices[3 * i + 2]); };
-  Vec3 va = at(a), vb = at(b), vc = at(c);
-  Vec3 n = glm::cross(vb - va, vc - va);
-  if (glm::dot(n, n) < 1e-12f) return;
-  if (glm::dot(n, (va + vb + vc) / 3.0f - inside) < 0) std::swap(b, c);
-  g.triangles.insert(g.triangles.end(), {a, b, c});
-}
-
-int AddVertex(NavGeometry& g, Vec3 p) {
-  g.vertices.insert(g.vertices.end(), {p.x, p.y, p.z});
-  return g.vertexCount() - 1;
-}
-
-void AddBox(NavGeometry& g, Vec3 center, Quat rotation, Vec3 half) {
-  int base = g.vertexCount();
-  for (int i = 0; i < 8; ++i) {
-    Vec3 corner((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
-    AddVertex(g, center + rotation * corner);
-  }
-  // Each face as a quad of corner indices (bit 0 = x, bit 1 = y, bit 2 = z).
-  static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                       {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-  for (const auto& f : kFaces) {
-    AddTriangle(g, base + f[0], base + f[1], base + f[2], center);
-    AddTriangle(g, base + f[0], base + f[2], base + f[3], center);
-  }
-}
-
-/// A capsule of `radius` whose cap centres lie `halfLength` either side of `center` along local
-/// axis `axis` (0 = x, 1 = y, 2 = z); halfLength 0 is a sphere.
-void AddCapsule(NavGeometry& g, Vec3 center, Quat rotation, int axis, float radius, float halfLength) {
-  constexpr int kSlices = 12;
-  constexpr int kRingsPerCap = 4;
-  auto place = [&](float along, float ringRadius, float angle) {
-    float a = ringRadius * std::cos(angle), b = ringRadius * std::sin(angle);
-    Vec3 local = axis == 0 ? Vec3(along, a, b) : axis == 1 ? Vec3(a, along, b) : Vec3(a, b, along);
-    return AddVertex(g, center + rotation * local);
-  };
-  // Rings from the top pole down: (offset along the axis, ring radius).
-  struct Ring {
-    float along, r;
-  };
-  Ring rings[2 * kRingsPerCap + 1];
-  int ringCount = 0;
-  for (int i = 1; i <= kRingsPerCap; ++i) {
-    float t = static_cast<float>(i) / kRingsPerCap * 1.5707963f;
-    rings[ringCount++] = {halfLength + radius * std::cos(t), radius * std::sin(t)};
-  }
-  for (int i = halfLength > 1e-4f ? 0 : 1; i < kRingsPerCap; ++i) {
-    float t = 1.5707963f + static_cast<float>(i) / kRingsPerCap * 1.5707963f;
-    rings[ringCount++] = {-halfLength + radius * std::cos(t), radius * std::sin(t)};
-  }
-  int top = place(halfLength + radius, 0, 0);
-  int firstRing = g.vertexCount();
-  for (int r = 0; r < ringCount; ++r)
-    for (int s = 0; s < kSlices; ++s) place(rings[r].along, rings[r].r, 6.2831853f * s / kSlices);
-  int bottom = place(-halfLength - radius, 0, 0);
-  auto v = [&](int ring, int slice) { return firstRing + ring * kSlices + (slice % kSlices); };
-  for (int s = 0; s < kSlices; ++s) {
-    AddTriangle(g, top, v(0, s), v(0, s + 1), center);
-    for (int r = 0; r + 1 < ringCount; ++r) {
-      AddTriangle(g, v(r, s), v(r + 1, s), v(r + 1, s + 1), center);
-      AddTriangle(g, v(r, s), v(r + 1, s + 1), v(r, s + 1), center);
-    }
-    AddTriangle(g, bottom, v(ringCount - 1, s + 1), v(ringCount - 1, s), center);
-  }
-}
-
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
-
-void AddCollider(const Collider& c, NavGeometry& g) {
-  const Transform* t = c.transform();
-  Quat rotation = t->rotation();
-  Vec3 scale = t->lossyScale();
-  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-    Vec3 center = t->position() + rotation * (box->center() * scale);
-    AddBox(g, center, rotation, glm::abs(box->size() * scale) * 0.5f);
-  } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-    Vec3 center = t->position() + rotation * (sphere->center() * scale);
-    float s = std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
-    AddCapsule(g, center, rotation, 1, std::fabs(sphere->radius()) * s, 0);
-  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-    Vec3 center = t->position() + rotation * (capsule->center() * scale);
-    int axis = static_cast<int>(capsule->direction());
-    if (axis < 0 || axis > 2) axis = 1;
-    float across = axis == 0 ? MaxAbs(scale.y, scale.z) : axis == 1 ? MaxAbs(scale.x, scale.z) : MaxAbs(scale.x, scale.y);
-    float r = std::fabs(capsule->radius()) * across;
-    float length = std::fabs(capsule->height()) * std::fabs(scale[axis]);
-    AddCapsule(g, center, rotation, axis, r, std::max(0.0f, 0.5f * length - r));
-  } else {
-    return;
-  }
-  ++g.shapeCount;
-}
-
-void Collect(const SceneObject& o, LayerMask mask, NavGeometry& out) {
-  if (o.GetComponent<Rigidbody>()) return;  // it and everything under it moves
-  if (mask.Contains(o.layer())) {
-    for (const Component* c : o.components()) {
-      auto* collider = dynamic_cast<const Collider*>(c);
-      if (!collider || !collider->enabled() || collider->isTrigger()) continue;
-      if (dynamic_cast<const CharacterController*>(collider)) continue;
-      AddCollider(*collider, out);
-    }
-  }
-  for (const Transform* child : o.transform()->children())
-    if (child->gameObject()->activeSelf()) Collect(*child->gameObject(), mask, out);
-}
 
 /// Keeps Recast's error lines so a failed bake can say why.
 class BakeContext : public rcContext {
@@ -213,10 +94,6 @@ int NavMeshData::IslandOf(uint64_t ref) const {
   if (it + 1 >= tileBase.size()) return -1;
   int index = tileBase[it] + static_cast<int>(ip);
   return index < tileBase[it + 1] ? islands[static_cast<size_t>(index)] : -1;
-}
-
-void CollectStaticColliders(const SceneObject& root, LayerMask mask, NavGeometry& out) {
-  Collect(root, mask, out);
 }
 
 NavMeshData::NavMeshData() : filter(std::make_unique<dtQueryFilter>()) {}

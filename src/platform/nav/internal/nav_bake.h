@@ -1,5 +1,5 @@
 #pragma once
-// The bake: triangles of a map's static colliders, voxelised tile by tile (on several threads)
+// The bake: triangles of a map's static geometry (from the geometry sources), voxelised tile by tile (on several threads)
 // and joined into one Detour mesh.
 
 #include <algorithm>
@@ -15,23 +15,16 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
-namespace dw {
-
-class SceneObject;
-struct LayerMask;
-
-namespace detail {
+namespace dw::detail {
 
 /// Triangle soup in world space; every triangle's (v1 - v0) x (v2 - v0) faces out of its solid.
 struct NavGeometry {
   std::vector<float> vertices;  // x, y, z per vertex
   std::vector<int> triangles;   // three vertex indices per triangle
-  int shapeCount = 0;
 
   void Clear() {
     vertices.clear();
     triangles.clear();
-    shapeCount = 0;
   }
   int vertexCount() const { return static_cast<int>(vertices.size() / 3); }
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
@@ -42,10 +35,6 @@ struct NavGeometry {
     return y;
   }
 };
-
-/// Appends the static colliders (enabled, not triggers, on no rigid body, on a layer in
-/// `mask`) of `root` and of its active descendants.
-void CollectStaticColliders(const SceneObject& root, LayerMask mask, NavGeometry& out);
 
 /// A baked mesh and the query object agents share. Owns both.
 struct NavMeshData {
@@ -73,5 +62,4 @@ struct NavMeshData {
 std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const NavigationSettings& settings,
                                          std::string& error);
 
-}  // namespace detail
-}  // namespace dw
+}  // namespace dw::detail

@@ -12,7 +12,7 @@
 #include "platform/core/object.h"
 #include "platform/math/math.h"
 #include "platform/physics/collision.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 #include "platform/physics/rigidbody.h"
 
 namespace dw {

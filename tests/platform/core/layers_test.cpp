@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 
 using namespace dw;
 

@@ -1,4 +1,4 @@
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 
 #include <array>
 
