@@ -52,7 +52,7 @@ TEST(JsonTest, SyntaxErrorsPointAtTheFault) {
       {"{\"a\": 1} 2", 1, 10, "$", "unexpected text after the end"},
       {"/* never closed", 1, 1, "$", "comment */ is not closed"},
       {"{\"a\": \"\\q\"}", 1, 10, "a", "unknown escape"},
-      {"{\"a\": 1e999}", 1, 12, "a", "out of range"},
+      {"{\"a\": 1e999}", 1, 7, "a", "out of range"},
       {"{\"a\": {\"b\": [true,", 1, 19, "a.b", "ends inside an array"},
   };
   for (const Case& c : cases) {
