@@ -185,7 +185,8 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
         } else if (auto loaded = LoadAudioClipFile(e.name, e.file)) {
           clips[i] = std::move(*loaded);
         } else {
-          failures[i] = FormatJsonProblem(path, e.at->keyLine, e.at->keyColumn, e.at->Path(), loaded.error());
+          failures[i] = FormatJsonProblem(path, e.at->keyLine, e.at->keyColumn, e.at->Path(),
+                                          fmt::format("clip \"{}\": {}", e.name, loaded.error()));
         }
       }
     };
