@@ -68,13 +68,17 @@ class JsonFile {
  public:
   /// Parses `text`, named `name` in messages; a syntax error is reported and leaves ok() false.
   JsonFile(std::string name, std::string_view text, std::vector<std::string>& problems);
+  // Neither copied nor moved: the nodes of root() point at their parents.
   JsonFile(const JsonFile&) = delete;
   JsonFile& operator=(const JsonFile&) = delete;
 
-  /// False when the text did not parse; root() is then null.
+  /// False when the text did not parse.
   bool ok() const { return ok_; }
+  /// The document (null after a syntax error).
   const JsonNode& root() const { return root_; }
+  /// The file's name as messages give it.
   const std::string& name() const { return name_; }
+  /// Where problems go; a file read from this one (a controller's clip file) can share it.
   std::vector<std::string>& problems() const { return problems_; }
 
   /// Reports `message` about `at`.
@@ -91,14 +95,17 @@ class JsonFile {
   /// The member `key` of `object`, or null (reported as "missing" when required).
   const JsonNode* Member(const JsonNode& object, std::string_view key, JsonNeed need = JsonNeed::Optional) const;
 
-  /// Typed readers of one value: true when `out` was set; a wrong type or a value outside the
-  /// target's range is reported and leaves `out` as it was.
+  // Typed readers of one value: true when `out` was set; a wrong type or a value outside the
+  // target's range is reported and leaves `out` as it was.
+  /// A string value.
   bool AsString(const JsonNode& v, std::string& out) const;
+  /// true or false.
   bool AsBool(const JsonNode& v, bool& out) const;
+  /// Any number (whole numbers too).
   bool AsNumber(const JsonNode& v, double& out) const;
-  /// Also refuses a number too large for a float.
+  /// Any number that fits a float.
   bool AsNumber(const JsonNode& v, float& out) const;
-  /// Refuses fractions and whole numbers that do not fit T.
+  /// A whole number that fits T (fractions are refused).
   template <std::integral T>
   bool AsInteger(const JsonNode& v, T& out) const {
     int64_t value = 0;
@@ -107,15 +114,20 @@ class JsonFile {
     return true;
   }
 
-  /// Typed readers of the member `key` of `object`: false when it is absent (reported when
-  /// required) or has a problem (reported).
+  // Typed readers of the member `key` of `object`, as the As* readers: false when it is absent
+  // (reported when required) or has a problem (reported).
+  /// A string member; a required one must not be empty.
   bool ReadString(const JsonNode& object, std::string_view key, std::string& out,
                   JsonNeed need = JsonNeed::Optional) const;
+  /// A member that is true or false.
   bool ReadBool(const JsonNode& object, std::string_view key, bool& out, JsonNeed need = JsonNeed::Optional) const;
+  /// A number member.
   bool ReadNumber(const JsonNode& object, std::string_view key, double& out,
                   JsonNeed need = JsonNeed::Optional) const;
+  /// A number member that fits a float.
   bool ReadNumber(const JsonNode& object, std::string_view key, float& out,
                   JsonNeed need = JsonNeed::Optional) const;
+  /// A whole-number member that fits T.
   template <std::integral T>
   bool ReadInteger(const JsonNode& object, std::string_view key, T& out, JsonNeed need = JsonNeed::Optional) const {
     const JsonNode* v = Member(object, key, need);
