@@ -1,7 +1,7 @@
 #pragma once
-// Reading controller and clip files (the format is described in docs/animation-format.md).
-// Every problem is reported, one per line, as "file:line:column: field: message"; a file with
-// any problem yields no controller.
+// Reading controller files (the format is described in docs/animation-format.md); their clips
+// are read by clip_loader.h. Every problem is reported, one per line, as
+// "file:line:column: field: message"; a file with any problem yields no controller.
 
 #include <filesystem>
 #include <memory>
@@ -22,9 +22,5 @@ Result<std::shared_ptr<AnimatorController>> ParseAnimatorController(
 /// Reads a controller file. Its name is `name`, or the file name without ".controller.json".
 Result<std::shared_ptr<AnimatorController>> LoadAnimatorController(
     const std::filesystem::path& file, std::string name = {});
-
-/// Parses a clip file's text.
-Result<std::shared_ptr<AnimClip>> ParseAnimClip(std::string_view text, std::string_view fileName,
-                                                std::string name);
 
 }  // namespace dw

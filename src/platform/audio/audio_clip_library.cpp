@@ -7,135 +7,90 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "platform/audio/synth.h"
+#include "platform/data/json.h"
 
 namespace dw {
 
 namespace {
-
-using nlohmann::json;
 
 std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Clips() {
   static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
   return clips;
 }
 
-// Reads the members of one JSON object into typed values, collecting every problem.
-class ObjectReader {
- public:
-  ObjectReader(const json& object, std::string where, std::vector<std::string>& errors)
-      : object_(object), where_(std::move(where)), errors_(errors) {}
-
-  void Float(const char* key, float& out) {
-    if (const json* v = Take(key)) {
-      if (v->is_number()) out = v->get<float>();
-      else Fail(key, "must be a number");
-    }
-  }
-  void Seed(const char* key, uint32_t& out) {
-    if (const json* v = Take(key)) {
-      if (v->is_number_unsigned() && v->get<uint64_t>() <= 0xffffffffull) out = v->get<uint32_t>();
-      else Fail(key, "must be a whole number 0..4294967295");
-    }
-  }
-  void Wave(const char* key, SynthWave& out) {
-    static const std::pair<const char*, SynthWave> kWaves[] = {{"sine", SynthWave::Sine},
-                                                               {"square", SynthWave::Square},
-                                                               {"saw", SynthWave::Saw},
-                                                               {"triangle", SynthWave::Triangle},
-                                                               {"noise", SynthWave::Noise}};
-    if (const json* v = Take(key)) {
-      if (v->is_string())
-        for (const auto& [name, wave] : kWaves)
-          if (*v == name) {
-            out = wave;
-            return;
-          }
-      Fail(key, "must be one of sine, square, saw, triangle, noise");
-    }
-  }
-  void Notes(const char* key, std::vector<std::optional<float>>& out) {
-    if (const json* v = Take(key)) {
-      if (!v->is_array()) return Fail(key, "must be a list of semitones (null for a rest)");
-      for (const json& n : *v) {
-        if (n.is_null()) out.emplace_back();
-        else if (n.is_number()) out.emplace_back(n.get<float>());
-        else return Fail(key, "must be a list of semitones (null for a rest)");
+void ReadWave(const JsonFile& f, const JsonNode& layer, SynthWave& out) {
+  static const std::pair<const char*, SynthWave> kWaves[] = {{"sine", SynthWave::Sine},
+                                                             {"square", SynthWave::Square},
+                                                             {"saw", SynthWave::Saw},
+                                                             {"triangle", SynthWave::Triangle},
+                                                             {"noise", SynthWave::Noise}};
+  const JsonNode* v = layer.Find("wave");
+  if (!v) return;
+  if (v->type == JsonType::String)
+    for (const auto& [name, wave] : kWaves)
+      if (v->text == name) {
+        out = wave;
+        return;
       }
-    }
-  }
-  /// The member `key` when present (and marks it as known).
-  const json* Take(const char* key) {
-    known_.insert(key);
-    auto it = object_.find(key);
-    return it == object_.end() ? nullptr : &*it;
-  }
-  void Fail(std::string_view key, std::string_view what) {
-    errors_.push_back(fmt::format("{}{}: {}", where_, key, what));
-  }
-  /// Reports members that no reader asked for (a misspelt key would otherwise be ignored).
-  void RejectUnknown() {
-    for (auto it = object_.begin(); it != object_.end(); ++it)
-      if (!known_.count(it.key())) Fail(it.key(), "unknown key");
-  }
-  const std::string& where() const { return where_; }
+  f.Error(*v, "must be one of sine, square, saw, triangle, noise");
+}
 
- private:
-  const json& object_;
-  std::string where_;
-  std::vector<std::string>& errors_;
-  std::set<std::string, std::less<>> known_;
-};
+void ReadNotes(const JsonFile& f, const JsonNode& layer, std::vector<std::optional<float>>& out) {
+  const JsonNode* v = layer.Find("notes");
+  if (!v) return;
+  const char* why = "must be a list of semitones (null for a rest)";
+  if (v->type != JsonType::Array) return f.Error(*v, why);
+  for (const JsonNode& n : v->items) {
+    float semitones = 0.0f;
+    if (n.type == JsonType::Null) out.emplace_back();
+    else if (!n.isNumber()) return f.Error(n, why);
+    else if (f.AsNumber(n, semitones)) out.emplace_back(semitones);
+  }
+}
 
-void ReadLayer(const json& j, const std::string& where, std::vector<std::string>& errors, SynthLayer& l) {
-  if (!j.is_object()) {
-    errors.push_back(where + "must be an object");
-    return;
+void ReadLayer(const JsonFile& f, const JsonNode& j, SynthLayer& l) {
+  if (!f.IsObject(j)) return;
+  f.CheckKeys(j, {"wave", "frequency", "sweepTo", "duty", "gain", "pan", "start", "length", "notes", "noteLength",
+                  "envelope", "vibratoRate", "vibratoDepth", "tremoloRate", "tremoloDepth", "lowpass", "lowpassTo",
+                  "highpass", "resonance", "seed"});
+  ReadWave(f, j, l.wave);
+  f.ReadNumber(j, "frequency", l.frequency);
+  f.ReadNumber(j, "sweepTo", l.sweepTo);
+  f.ReadNumber(j, "duty", l.duty);
+  f.ReadNumber(j, "gain", l.gain);
+  f.ReadNumber(j, "pan", l.pan);
+  f.ReadNumber(j, "start", l.start);
+  f.ReadNumber(j, "length", l.length);
+  ReadNotes(f, j, l.notes);
+  f.ReadNumber(j, "noteLength", l.noteLength);
+  if (const JsonNode* env = j.Find("envelope"); env && f.IsObject(*env)) {
+    f.CheckKeys(*env, {"attack", "decay", "sustain", "release"});
+    f.ReadNumber(*env, "attack", l.envelope.attack);
+    f.ReadNumber(*env, "decay", l.envelope.decay);
+    f.ReadNumber(*env, "sustain", l.envelope.sustain);
+    f.ReadNumber(*env, "release", l.envelope.release);
   }
-  ObjectReader r(j, where, errors);
-  r.Wave("wave", l.wave);
-  r.Float("frequency", l.frequency);
-  r.Float("sweepTo", l.sweepTo);
-  r.Float("duty", l.duty);
-  r.Float("gain", l.gain);
-  r.Float("pan", l.pan);
-  r.Float("start", l.start);
-  r.Float("length", l.length);
-  r.Notes("notes", l.notes);
-  r.Float("noteLength", l.noteLength);
-  if (const json* env = r.Take("envelope")) {
-    if (!env->is_object()) {
-      r.Fail("envelope", "must be an object");
-    } else {
-      ObjectReader e(*env, where + "envelope.", errors);
-      e.Float("attack", l.envelope.attack);
-      e.Float("decay", l.envelope.decay);
-      e.Float("sustain", l.envelope.sustain);
-      e.Float("release", l.envelope.release);
-      e.RejectUnknown();
-    }
-  }
-  r.Float("vibratoRate", l.vibratoRate);
-  r.Float("vibratoDepth", l.vibratoDepth);
-  r.Float("tremoloRate", l.tremoloRate);
-  r.Float("tremoloDepth", l.tremoloDepth);
-  r.Float("lowpass", l.lowpass);
-  r.Float("lowpassTo", l.lowpassTo);
-  r.Float("highpass", l.highpass);
-  r.Float("resonance", l.resonance);
-  r.Seed("seed", l.seed);
-  r.RejectUnknown();
+  f.ReadNumber(j, "vibratoRate", l.vibratoRate);
+  f.ReadNumber(j, "vibratoDepth", l.vibratoDepth);
+  f.ReadNumber(j, "tremoloRate", l.tremoloRate);
+  f.ReadNumber(j, "tremoloDepth", l.tremoloDepth);
+  f.ReadNumber(j, "lowpass", l.lowpass);
+  f.ReadNumber(j, "lowpassTo", l.lowpassTo);
+  f.ReadNumber(j, "highpass", l.highpass);
+  f.ReadNumber(j, "resonance", l.resonance);
+  f.ReadInteger(j, "seed", l.seed);
 }
 
 // One checked entry of a manifest, ready to be decoded or rendered.
 struct Entry {
   std::string name;
-  std::string file;  // empty for a synthesized clip
+  std::string file;              // empty for a synthesized clip
+  const JsonNode* at = nullptr;  // the "file" member, where decoding problems are reported
   SynthClip synth;
 };
 
@@ -167,60 +122,52 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
   if (!in) return Error{path + ": cannot open the audio manifest"};
   std::stringstream text;
   text << in.rdbuf();
-  json root;
-  try {
-    root = json::parse(text.str(), nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    return Error{path + ": " + e.what()};
-  }
-  if (!root.is_object() || !root.contains("clips") || !root["clips"].is_array())
-    return Error{path + ": expected an object with a \"clips\" list"};
-
   std::vector<std::string> errors;
+  JsonFile f(path, text.str(), errors);
+  const JsonNode& root = f.root();
+  const JsonNode* list = nullptr;
+  if (f.ok() && f.IsObject(root)) {
+    f.CheckKeys(root, {"clips"});
+    list = f.Member(root, "clips", JsonNeed::Required);
+    if (list && !f.IsArray(*list)) list = nullptr;
+  }
+
   std::vector<Entry> entries;
   std::set<std::string, std::less<>> seen;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  const json& list = root["clips"];
-  for (size_t i = 0; i < list.size(); ++i) {
-    const json& item = list[i];
-    std::string where = fmt::format("{}: clips[{}] ", path, i);
-    if (!item.is_object() || !item.contains("name") || !item["name"].is_string() ||
-        item["name"].get<std::string>().empty()) {
-      errors.push_back(where + "needs a \"name\"");
-      continue;
-    }
+  static const std::vector<JsonNode> kNoItems;
+  for (const JsonNode& item : list ? list->items : kNoItems) {
     Entry entry;
-    entry.name = item["name"].get<std::string>();
-    where += fmt::format("\"{}\": ", entry.name);
-    if (!seen.insert(entry.name).second) errors.push_back(where + "the name is used twice");
-    ObjectReader r(item, where, errors);
-    r.Take("name");
-    r.Take("text");
-    if (const json* file = r.Take("file")) {
-      if (!file->is_string() || file->get<std::string>().empty()) {
-        r.Fail("file", "must be a file name");
+    if (!f.IsObject(item) || !f.ReadString(item, "name", entry.name, JsonNeed::Required)) continue;
+    if (!seen.insert(entry.name).second)
+      f.Error(*item.Find("name"), fmt::format("the name \"{}\" is used twice", entry.name));
+    f.CheckKeys(item, {"name", "text", "file", "duration", "gain", "layers"});
+    if (const JsonNode* file = item.Find("file")) {
+      entry.at = file;
+      if (file->type != JsonType::String || file->text.empty()) {
+        f.Error(*file, "must be a file name");
       } else {
-        entry.file = (folder / file->get<std::string>()).string();
+        entry.file = (folder / file->text).string();
         for (const char* synthKey : {"duration", "gain", "layers"})
-          if (item.contains(synthKey)) r.Fail(synthKey, "a file clip takes no synthesizer settings");
+          if (const JsonNode* extra = item.Find(synthKey)) f.Error(*extra, "a file clip takes no synthesizer settings");
       }
     } else {
       size_t before = errors.size();
-      r.Float("duration", entry.synth.duration);
-      r.Float("gain", entry.synth.gain);
-      if (const json* layers = r.Take("layers"); layers && layers->is_array()) {
-        for (size_t k = 0; k < layers->size(); ++k)
-          ReadLayer((*layers)[k], where + fmt::format("layers[{}].", k), errors,
-                    entry.synth.layers.emplace_back());
+      f.ReadNumber(item, "duration", entry.synth.duration);
+      f.ReadNumber(item, "gain", entry.synth.gain);
+      const JsonNode* layers = item.Find("layers");
+      if (layers && layers->type == JsonType::Array) {
+        for (const JsonNode& layer : layers->items) ReadLayer(f, layer, entry.synth.layers.emplace_back());
       } else {
-        r.Fail("layers", "a synthesized clip needs a list of layers (or give a \"file\")");
+        const char* why = "a synthesized clip needs a list of layers (or give a \"file\")";
+        if (layers) f.Error(*layers, why);
+        else f.ErrorAt(item, "layers", why);
       }
       if (errors.size() == before) {
         std::string why = ValidateSynthClip(entry.synth);
-        if (!why.empty()) errors.push_back(where + why);
+        if (!why.empty()) f.Error(item, why);
       }
     }
-    r.RejectUnknown();
     entries.push_back(std::move(entry));
   }
 
@@ -238,7 +185,8 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
         } else if (auto loaded = LoadAudioClipFile(e.name, e.file)) {
           clips[i] = std::move(*loaded);
         } else {
-          failures[i] = fmt::format("{}: \"{}\": {}", path, e.name, loaded.error());
+          failures[i] = FormatJsonProblem(path, e.at->keyLine, e.at->keyColumn, e.at->Path(),
+                                          fmt::format("clip \"{}\": {}", e.name, loaded.error()));
         }
       }
     };
@@ -247,8 +195,8 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
     for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
     work();
     for (auto& t : threads) t.join();
-    for (auto& f : failures)
-      if (!f.empty()) errors.push_back(std::move(f));
+    for (auto& failure : failures)
+      if (!failure.empty()) errors.push_back(std::move(failure));
   }
   if (!errors.empty()) {
     std::string message;

@@ -31,8 +31,8 @@ class AudioClipLibrary {
   static AudioClipRef Find(std::string_view name);
   /// Loads every clip of the manifest at `path`: files are decoded and descriptions rendered
   /// now. Every entry is checked first; when any is wrong nothing is added and the error lists
-  /// each problem on its own line as "<path>: clips[i] "<name>": <what>". Returns the number
-  /// of clips added.
+  /// each problem on its own line as "<path>:line:column: clips[i].field: <what>". Returns the
+  /// number of clips added.
   static Result<int> LoadManifest(const std::string& path);
   /// Names of every clip, sorted.
   static std::vector<std::string> Names();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -377,7 +378,12 @@ class Parser {
     }
     double d = 0;
     auto r = std::from_chars(b, e, d);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d)) return Fail("the number is out of range");
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d)) {
+      // Pointed at where the number starts: that is where the writer has to look.
+      line_ = out.line;
+      column_ = out.column;
+      return Fail("the number is out of range");
+    }
     out.type = JsonType::Float;
     out.number = d;
     return true;
@@ -398,8 +404,11 @@ void LinkParents(JsonNode& node) {
   }
 }
 
+// Writes `n`; a negative `indent` writes everything on one line without spaces.
 void Write(const JsonNode& n, int indent, int level, std::string& out) {
+  bool compact = indent < 0;
   auto newline = [&](int lv) {
+    if (compact) return;
     out += '\n';
     out.append(static_cast<size_t>(indent * lv), ' ');
   };
@@ -424,7 +433,7 @@ void Write(const JsonNode& n, int indent, int level, std::string& out) {
         if (i.type == JsonType::Array || i.type == JsonType::Object) flat = false;
       out += '[';
       for (size_t k = 0; k < n.items.size(); ++k) {
-        if (k) out += flat ? ", " : ",";
+        if (k) out += flat && !compact ? ", " : ",";
         if (!flat) newline(level + 1);
         Write(n.items[k], indent, level + 1, out);
       }
@@ -442,7 +451,7 @@ void Write(const JsonNode& n, int indent, int level, std::string& out) {
         if (k) out += ',';
         newline(level + 1);
         AppendJsonString(out, n.items[k].key);
-        out += ": ";
+        out += compact ? ":" : ": ";
         Write(n.items[k], indent, level + 1, out);
       }
       newline(level);
@@ -475,9 +484,42 @@ bool ParseJson(std::string_view text, JsonNode& out, JsonSyntaxError& error) {
   return true;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence starting at `s[i]` (1 for ASCII), or 0 when it is not
+// one (stray continuation bytes, overlong forms, surrogates, cut-off sequences).
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  unsigned char second = byte(i + 1);
+  if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) || (c == 0xF0 && second < 0x90) ||
+      (c == 0xF4 && second >= 0x90))
+    return 0;
+  return n;
+}
+
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view value) {
   out += '"';
-  for (char c : value) {
+  for (size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      // Written text is always UTF-8: a byte that starts no valid sequence becomes U+FFFD.
+      size_t n = Utf8SequenceLength(value, i);
+      if (n == 0) {
+        out += "\xEF\xBF\xBD";
+      } else {
+        out.append(value.substr(i, n));
+        i += n - 1;
+      }
+      continue;
+    }
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -496,8 +538,14 @@ void AppendJsonString(std::string& out, std::string_view value) {
 
 std::string WriteJson(const JsonNode& node, int indent) {
   std::string out;
-  Write(node, indent, 0, out);
+  Write(node, indent < 0 ? 0 : indent, 0, out);
   out += '\n';
+  return out;
+}
+
+std::string WriteJsonLine(const JsonNode& node) {
+  std::string out;
+  Write(node, -1, 0, out);
   return out;
 }
 
@@ -540,6 +588,140 @@ JsonNode JsonObject() {
 void JsonSet(JsonNode& object, std::string key, JsonNode value) {
   value.key = std::move(key);
   object.items.push_back(std::move(value));
+}
+
+std::string FormatJsonProblem(std::string_view file, uint32_t line, uint32_t column, std::string_view path,
+                              std::string_view message) {
+  return fmt::format("{}:{}:{}: {}: {}", file, line, column, path, message);
+}
+
+JsonFile::JsonFile(std::string name, std::string_view text, std::vector<std::string>& problems)
+    : name_(std::move(name)), problems_(problems) {
+  JsonSyntaxError e;
+  ok_ = ParseJson(text, root_, e);
+  if (!ok_) {
+    root_ = JsonNode{};
+    problems_.push_back(FormatJsonProblem(name_, e.line, e.column, e.path, e.message));
+  }
+}
+
+void JsonFile::Error(const JsonNode& at, std::string_view message) const {
+  bool member = at.parent && at.parent->type == JsonType::Object;
+  problems_.push_back(FormatJsonProblem(name_, member ? at.keyLine : at.line, member ? at.keyColumn : at.column,
+                                        at.Path(), message));
+}
+
+void JsonFile::ErrorAt(const JsonNode& object, std::string_view key, std::string_view message) const {
+  std::string path = object.parent ? object.Path() : std::string();
+  AppendStep(path, true, key, 0);
+  bool member = object.parent && object.parent->type == JsonType::Object;
+  problems_.push_back(FormatJsonProblem(name_, member ? object.keyLine : object.line,
+                                        member ? object.keyColumn : object.column, path, message));
+}
+
+bool JsonFile::IsObject(const JsonNode& at) const {
+  if (at.type == JsonType::Object) return true;
+  Error(at, fmt::format("expected an object, found {}", JsonTypeName(at.type)));
+  return false;
+}
+
+bool JsonFile::IsArray(const JsonNode& at) const {
+  if (at.type == JsonType::Array) return true;
+  Error(at, fmt::format("expected an array, found {}", JsonTypeName(at.type)));
+  return false;
+}
+
+void JsonFile::CheckKeys(const JsonNode& object, std::initializer_list<std::string_view> known) const {
+  if (object.type != JsonType::Object) return;
+  for (const JsonNode& m : object.items)
+    if (std::find(known.begin(), known.end(), m.key) == known.end()) Error(m, "unknown field");
+}
+
+const JsonNode* JsonFile::Member(const JsonNode& object, std::string_view key, JsonNeed need) const {
+  const JsonNode* v = object.Find(key);
+  if (!v && need == JsonNeed::Required && object.type == JsonType::Object) ErrorAt(object, key, "missing");
+  return v;
+}
+
+bool JsonFile::AsString(const JsonNode& v, std::string& out) const {
+  if (v.type != JsonType::String) {
+    Error(v, fmt::format("expected a string, found {}", JsonTypeName(v.type)));
+    return false;
+  }
+  out = v.text;
+  return true;
+}
+
+bool JsonFile::AsBool(const JsonNode& v, bool& out) const {
+  if (v.type != JsonType::Bool) {
+    Error(v, fmt::format("expected true or false, found {}", JsonTypeName(v.type)));
+    return false;
+  }
+  out = v.boolean;
+  return true;
+}
+
+bool JsonFile::AsNumber(const JsonNode& v, double& out) const {
+  if (!v.isNumber()) {
+    Error(v, fmt::format("expected a number, found {}", JsonTypeName(v.type)));
+    return false;
+  }
+  out = v.number;
+  return true;
+}
+
+bool JsonFile::AsNumber(const JsonNode& v, float& out) const {
+  double d = 0.0;
+  if (!AsNumber(v, d)) return false;
+  if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    Error(v, fmt::format("{} is out of range for a float", d));
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool JsonFile::AsInteger(const JsonNode& v, int64_t& out, int64_t lo, int64_t hi) const {
+  // Whole numbers beyond 64 bits are read as floats; they are still whole numbers out of range.
+  bool huge = v.type == JsonType::Float && std::fabs(v.number) >= 9.2e18 && std::floor(v.number) == v.number;
+  if (v.type != JsonType::Int && !huge) {
+    Error(v, fmt::format("expected a whole number, found {}", JsonTypeName(v.type)));
+    return false;
+  }
+  if (huge || v.integer < lo || v.integer > hi) {
+    Error(v, fmt::format("{} is out of range ({}..{})", huge ? fmt::format("{}", v.number) : fmt::format("{}", v.integer),
+                         lo, hi));
+    return false;
+  }
+  out = v.integer;
+  return true;
+}
+
+bool JsonFile::ReadString(const JsonNode& object, std::string_view key, std::string& out, JsonNeed need) const {
+  const JsonNode* v = Member(object, key, need);
+  std::string text;
+  if (!v || !AsString(*v, text)) return false;
+  if (need == JsonNeed::Required && text.empty()) {
+    Error(*v, "must not be empty");
+    return false;
+  }
+  out = std::move(text);
+  return true;
+}
+
+bool JsonFile::ReadBool(const JsonNode& object, std::string_view key, bool& out, JsonNeed need) const {
+  const JsonNode* v = Member(object, key, need);
+  return v && AsBool(*v, out);
+}
+
+bool JsonFile::ReadNumber(const JsonNode& object, std::string_view key, double& out, JsonNeed need) const {
+  const JsonNode* v = Member(object, key, need);
+  return v && AsNumber(*v, out);
+}
+
+bool JsonFile::ReadNumber(const JsonNode& object, std::string_view key, float& out, JsonNeed need) const {
+  const JsonNode* v = Member(object, key, need);
+  return v && AsNumber(*v, out);
 }
 
 }  // namespace dw

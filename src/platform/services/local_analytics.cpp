@@ -1,7 +1,6 @@
 #include "platform/services/local_analytics.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -9,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/data/json.h"
 #include "platform/services/internal/local_hub.h"
 
 namespace dw {
@@ -238,22 +238,30 @@ void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsPa
     warnedDropped_ = true;
     return;
   }
-  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  JsonNode json = JsonObject();
   for (const AnalyticsParameter& p : parameters) {
+    JsonNode value;
     if (const auto* text = std::get_if<std::string>(&p.value)) {
-      json[p.name] = *text;
+      value = JsonString(*text);
     } else {
-      double value = std::get<double>(p.value);
-      if (!std::isfinite(value)) {
+      double number = std::get<double>(p.value);
+      if (!std::isfinite(number)) {
         Log("analytics: {}: parameter {} is not a finite number; kept as null", name, p.name);
-        json[p.name] = nullptr;
       } else {
-        json[p.name] = value;
+        value = JsonFloat(number);
       }
+    }
+    // A parameter given twice keeps its first place and its last value.
+    auto same = std::find_if(json.items.begin(), json.items.end(), [&](const JsonNode& m) { return m.key == p.name; });
+    if (same != json.items.end()) {
+      value.key = p.name;
+      *same = std::move(value);
+    } else {
+      JsonSet(json, p.name, std::move(value));
     }
   }
   // Text that is not UTF-8 is kept with replacement characters rather than losing the event.
-  std::string text = json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::string text = WriteJsonLine(json);
   DW_TRACE("analytics", "{} {}", name, text);
   Write(name, text);
 }

@@ -1,7 +1,5 @@
 #include "platform/services/local_remote_config.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -10,7 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
-#include "platform/services/internal/json_text.h"
+#include "platform/data/json.h"
 #include "platform/services/internal/local_hub.h"
 
 namespace dw {
@@ -178,25 +176,21 @@ bool LocalRemoteConfig::ReadServerValues(Values& out) {
       Log("remote config: cannot read {}", file.string());
       return false;
     }
-    auto parsed = ParseJsonText(text.str(), file.string());
-    if (!parsed) {
-      Log("remote config: {}", parsed.error());
-      return false;
-    }
-    if (!parsed->is_object()) {
-      Log("remote config: {}: must be an object of keys and values", file.string());
-      return false;
-    }
-    for (auto& [key, value] : parsed->items()) {
-      if (value.is_string()) out[key] = value.get<std::string>();
-      else if (value.is_boolean()) out[key] = value.get<bool>() ? "true" : "false";
-      else if (value.is_number_integer()) out[key] = value.dump();
-      else if (value.is_number()) out[key] = fmt::format("{}", value.get<double>());
-      else {
-        Log("remote config: {}: {}: must be a number, a string or true/false", file.string(), key);
-        return false;
+    std::vector<std::string> problems;
+    JsonFile f(file.string(), text.str(), problems);
+    if (f.ok() && f.IsObject(f.root())) {
+      for (const JsonNode& value : f.root().items) {
+        switch (value.type) {
+          case JsonType::String: out[value.key] = value.text; break;
+          case JsonType::Bool: out[value.key] = value.boolean ? "true" : "false"; break;
+          case JsonType::Int: out[value.key] = fmt::format("{}", value.integer); break;
+          case JsonType::Float: out[value.key] = fmt::format("{}", value.number); break;
+          default: f.Error(value, "must be a number, a string or true/false");
+        }
       }
     }
+    for (const std::string& p : problems) Log("remote config: {}", p);
+    if (!problems.empty()) return false;
     return true;
   };
   return readFile(contentFile_, true) && readFile(overrideFile_, false);

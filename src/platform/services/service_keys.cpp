@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/services/internal/json_text.h"
+#include "platform/data/json.h"
 
 #ifndef DW_SERVICE_KEYS_FILE
 #define DW_SERVICE_KEYS_FILE ""
@@ -20,9 +20,14 @@ Result<ServiceKeys> LoadServiceKeys(const std::filesystem::path& file) {
   if (!in) return Error{fmt::format("service keys {}: cannot be read", file.string())};
   std::stringstream text;
   text << in.rdbuf();
-  auto parsed = ParseJsonText(text.str(), file.string(), /*quoteText=*/false);
-  if (!parsed) return Error{"service keys " + parsed.error()};
-  if (!parsed->is_object()) return Error{fmt::format("service keys {}: must be an object", file.string())};
+  // Messages name a place and a known field at most: a key's text never reaches them, so no
+  // parser words (which may quote the text) and no path (which may hold a misplaced key).
+  JsonNode root;
+  JsonSyntaxError syntax;
+  if (!ParseJson(text.str(), root, syntax))
+    return Error{fmt::format("service keys {}:{}:{}: not valid JSON", file.string(), syntax.line, syntax.column)};
+  if (!root.isObject())
+    return Error{fmt::format("service keys {}:{}:{}: must be an object", file.string(), root.line, root.column)};
   ServiceKeys keys;
   struct Field {
     const char* name;
@@ -31,15 +36,18 @@ Result<ServiceKeys> LoadServiceKeys(const std::filesystem::path& file) {
                 {"adTestAppKey", &keys.adTestAppKey},
                 {"appOpenAdUnit", &keys.appOpenAdUnit},
                 {"attributionAppToken", &keys.attributionAppToken}};
-  for (const auto& [name, value] : parsed->items()) {
+  for (const JsonNode& value : root.items) {
     Field* field = nullptr;
     for (Field& f : fields)
-      if (name == f.name) field = &f;
+      if (value.key == f.name) field = &f;
     // Names of unknown fields are not echoed either: a value pasted in the wrong place would be.
-    if (!field) return Error{fmt::format("service keys {}: a field is not one of adAppKey, adTestAppKey, "
-                                         "appOpenAdUnit, attributionAppToken", file.string())};
-    if (!value.is_string()) return Error{fmt::format("service keys {}: {} must be a string", file.string(), field->name)};
-    *field->target = Secret(value.get<std::string>());
+    if (!field)
+      return Error{fmt::format("service keys {}:{}:{}: a field is not one of adAppKey, adTestAppKey, "
+                               "appOpenAdUnit, attributionAppToken", file.string(), value.keyLine, value.keyColumn)};
+    if (value.type != JsonType::String)
+      return Error{fmt::format("service keys {}:{}:{}: {}: expected a string, found {}", file.string(), value.keyLine,
+                               value.keyColumn, field->name, JsonTypeName(value.type))};
+    *field->target = Secret(value.text);
   }
   return keys;
 }

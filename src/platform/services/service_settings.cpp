@@ -7,86 +7,60 @@
 
 #include <fmt/format.h>
 
-#include "platform/services/internal/json_text.h"
+#include "platform/data/json.h"
 
 namespace dw {
 namespace {
 
-using nlohmann::json;
-
-// Reads the fields of one JSON object into settings, collecting the first problem.
+// Reads services.json; the checks here are the ones particular to the services' settings, the
+// rest (types, unknown fields) are the file's own.
 class Reader {
  public:
-  Reader(std::string origin) : origin_(std::move(origin)) {}
-
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
-  void Fail(const std::string& path, const std::string& message) {
-    if (!error_.empty()) return;
-    error_ = path.empty() ? fmt::format("{}: {}", origin_, message)
-                          : fmt::format("{}: {}: {}", origin_, path, message);
-  }
+  explicit Reader(const JsonFile& file) : f(file) {}
 
   /// Refuses fields other than `known` (a misspelt field would be silently ignored otherwise).
-  bool Object(const json& j, const std::string& path, std::initializer_list<const char*> known) {
-    if (!j.is_object()) {
-      Fail(path, "must be an object");
-      return false;
-    }
-    for (const auto& [key, value] : j.items()) {
-      bool found = false;
-      for (const char* k : known) found = found || key == k;
-      if (!found) Fail(Join(path, key), "unknown field");
-    }
-    return ok();
+  bool Object(const JsonNode& j, std::initializer_list<std::string_view> known) const {
+    if (!f.IsObject(j)) return false;
+    f.CheckKeys(j, known);
+    return true;
+  }
+  /// The member `key` of `j` when it is written as an object of the `known` fields.
+  const JsonNode* Section(const JsonNode& j, std::string_view key, std::initializer_list<std::string_view> known) const {
+    const JsonNode* v = j.Find(key);
+    return v && Object(*v, known) ? v : nullptr;
   }
 
-  void Seconds(const json& j, const std::string& path, const char* key, double& out) {
-    if (!j.contains(key)) return;
-    const json& v = j[key];
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0)
-      return Fail(Join(path, key), "must be a number of seconds, 0 or more");
-    out = v.get<double>();
+  void Seconds(const JsonNode& j, std::string_view key, double& out) const {
+    const JsonNode* v = j.Find(key);
+    if (!v) return;
+    if (!v->isNumber() || v->number < 0.0) return f.Error(*v, "must be a number of seconds, 0 or more");
+    out = v->number;
   }
-  void Bool(const json& j, const std::string& path, const char* key, bool& out) {
-    if (!j.contains(key)) return;
-    if (!j[key].is_boolean()) return Fail(Join(path, key), "must be true or false");
-    out = j[key].get<bool>();
-  }
-  void String(const json& j, const std::string& path, const char* key, std::string& out) {
-    if (!j.contains(key)) return;
-    if (!j[key].is_string()) return Fail(Join(path, key), "must be a string");
-    out = j[key].get<std::string>();
-  }
-  void Ecpm(const json& j, const std::string& path, EcpmRange& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number() ||
-        j[0].get<double>() < 0.0 || j[1].get<double>() < j[0].get<double>())
-      return Fail(path, "must be [low, high] in dollars per thousand impressions, 0 <= low <= high");
-    out = {j[0].get<double>(), j[1].get<double>()};
+  void Ecpm(const JsonNode& j, std::string_view key, EcpmRange& out) const {
+    const JsonNode* v = j.Find(key);
+    if (!v) return;
+    const std::vector<JsonNode>& e = v->items;
+    if (v->type != JsonType::Array || e.size() != 2 || !e[0].isNumber() || !e[1].isNumber() || e[0].number < 0.0 ||
+        e[1].number < e[0].number)
+      return f.Error(*v, "must be [low, high] in dollars per thousand impressions, 0 <= low <= high");
+    out = {e[0].number, e[1].number};
   }
   template <class E, size_t N>
-  void Enum(const json& j, const std::string& path, const char* key, E& out,
-            const std::pair<const char*, E> (&names)[N]) {
-    if (!j.contains(key)) return;
-    const json& v = j[key];
+  void Enum(const JsonNode& j, std::string_view key, E& out, const std::pair<const char*, E> (&names)[N]) const {
+    const JsonNode* v = j.Find(key);
+    if (!v) return;
     std::string list;
     for (const auto& [name, value] : names) {
-      if (v.is_string() && v.get<std::string>() == name) {
+      if (v->type == JsonType::String && v->text == name) {
         out = value;
         return;
       }
       list += list.empty() ? name : fmt::format(", {}", name);
     }
-    Fail(Join(path, key), "must be one of " + list);
+    f.Error(*v, "must be one of " + list);
   }
 
-  static std::string Join(const std::string& path, const std::string& key) {
-    return path.empty() ? key : path + "." + key;
-  }
-
- private:
-  std::string origin_;
-  std::string error_;
+  const JsonFile& f;
 };
 
 constexpr std::pair<const char*, AdFill> kFills[] = {
@@ -105,64 +79,52 @@ constexpr std::pair<const char*, DependencyStatus> kStatuses[] = {
     {"Updating", DependencyStatus::Updating},
     {"Other", DependencyStatus::Other}};
 
-void ReadAds(Reader& r, const json& j, AdNetworkSettings& s) {
-  if (!r.Object(j, "ads", {"fill", "initLatency", "loadLatency", "rewardedLength", "interstitialLength",
-                           "seed", "networks", "placements", "ecpm"}))
+void ReadAds(const Reader& r, const JsonNode& j, AdNetworkSettings& s) {
+  const JsonFile& f = r.f;
+  if (!r.Object(j, {"fill", "initLatency", "loadLatency", "rewardedLength", "interstitialLength", "seed", "networks",
+                    "placements", "ecpm"}))
     return;
-  r.Enum(j, "ads", "fill", s.fill, kFills);
-  r.Seconds(j, "ads", "initLatency", s.initLatency);
-  r.Seconds(j, "ads", "loadLatency", s.loadLatency);
-  r.Seconds(j, "ads", "rewardedLength", s.rewardedLength);
-  r.Seconds(j, "ads", "interstitialLength", s.interstitialLength);
-  if (j.contains("seed")) {
-    if (!j["seed"].is_number_unsigned()) r.Fail("ads.seed", "must be a whole number, 0 or more");
-    else s.seed = j["seed"].get<uint64_t>();
-  }
-  if (j.contains("networks")) {
-    const json& list = j["networks"];
-    if (!list.is_array() || list.empty()) return r.Fail("ads.networks", "must be a list of at least one network");
+  r.Enum(j, "fill", s.fill, kFills);
+  r.Seconds(j, "initLatency", s.initLatency);
+  r.Seconds(j, "loadLatency", s.loadLatency);
+  r.Seconds(j, "rewardedLength", s.rewardedLength);
+  r.Seconds(j, "interstitialLength", s.interstitialLength);
+  f.ReadInteger(j, "seed", s.seed);
+  if (const JsonNode* list = j.Find("networks")) {
+    if (list->type != JsonType::Array || list->items.empty())
+      return f.Error(*list, "must be a list of at least one network");
     s.networks.clear();
-    for (size_t i = 0; i < list.size(); ++i) {
-      std::string path = fmt::format("ads.networks[{}]", i);
-      if (!r.Object(list[i], path, {"name", "instances"})) return;
+    for (const JsonNode& item : list->items) {
+      if (!r.Object(item, {"name", "instances"})) continue;
       AdNetworkSource source;
-      r.String(list[i], path, "name", source.name);
-      if (source.name.empty()) return r.Fail(path + ".name", "must be a name");
-      if (list[i].contains("instances")) {
-        const json& inst = list[i]["instances"];
-        if (!inst.is_array()) return r.Fail(path + ".instances", "must be a list of names");
-        for (const json& n : inst) {
-          if (!n.is_string() || n.get<std::string>().empty()) return r.Fail(path + ".instances", "must be a list of names");
-          source.instances.push_back(n.get<std::string>());
-        }
+      f.ReadString(item, "name", source.name, JsonNeed::Required);
+      if (const JsonNode* inst = item.Find("instances")) {
+        bool names = inst->type == JsonType::Array;
+        for (const JsonNode& n : inst->items) names = names && n.type == JsonType::String && !n.text.empty();
+        if (!names) f.Error(*inst, "must be a list of names");
+        else
+          for (const JsonNode& n : inst->items) source.instances.push_back(n.text);
       }
       s.networks.push_back(std::move(source));
     }
   }
-  if (j.contains("placements")) {
-    const json& list = j["placements"];
-    if (!list.is_array() || list.empty()) return r.Fail("ads.placements", "must be a list of at least one placement");
+  if (const JsonNode* list = j.Find("placements")) {
+    if (list->type != JsonType::Array || list->items.empty())
+      return f.Error(*list, "must be a list of at least one placement");
     s.placements.clear();
-    for (size_t i = 0; i < list.size(); ++i) {
-      std::string path = fmt::format("ads.placements[{}]", i);
-      if (!r.Object(list[i], path, {"name", "rewardName", "rewardAmount"})) return;
+    for (const JsonNode& item : list->items) {
+      if (!r.Object(item, {"name", "rewardName", "rewardAmount"})) continue;
       AdPlacement p;
-      r.String(list[i], path, "name", p.name);
-      r.String(list[i], path, "rewardName", p.rewardName);
-      if (p.name.empty()) return r.Fail(path + ".name", "must be a name");
-      if (list[i].contains("rewardAmount")) {
-        if (!list[i]["rewardAmount"].is_number_integer()) return r.Fail(path + ".rewardAmount", "must be a whole number");
-        p.rewardAmount = list[i]["rewardAmount"].get<int>();
-      }
+      f.ReadString(item, "name", p.name, JsonNeed::Required);
+      f.ReadString(item, "rewardName", p.rewardName);
+      f.ReadInteger(item, "rewardAmount", p.rewardAmount);
       s.placements.push_back(std::move(p));
     }
   }
-  if (j.contains("ecpm")) {
-    const json& e = j["ecpm"];
-    if (!r.Object(e, "ads.ecpm", {"rewarded_video", "interstitial", "banner"})) return;
-    if (e.contains("rewarded_video")) r.Ecpm(e["rewarded_video"], "ads.ecpm.rewarded_video", s.rewardedEcpm);
-    if (e.contains("interstitial")) r.Ecpm(e["interstitial"], "ads.ecpm.interstitial", s.interstitialEcpm);
-    if (e.contains("banner")) r.Ecpm(e["banner"], "ads.ecpm.banner", s.bannerEcpm);
+  if (const JsonNode* e = r.Section(j, "ecpm", {"rewarded_video", "interstitial", "banner"})) {
+    r.Ecpm(*e, "rewarded_video", s.rewardedEcpm);
+    r.Ecpm(*e, "interstitial", s.interstitialEcpm);
+    r.Ecpm(*e, "banner", s.bannerEcpm);
   }
 }
 
@@ -181,47 +143,45 @@ const char* FetchOutcomeName(FetchOutcome outcome) {
 }
 
 Result<LocalServiceSettings> ParseServiceSettings(std::string_view text, std::string_view origin) {
-  auto parsed = ParseJsonText(text, origin);
-  if (!parsed) return Error{parsed.error()};
-  const json& root = *parsed;
-  Reader r{std::string(origin)};
+  std::vector<std::string> problems;
+  JsonFile f(std::string(origin), text, problems);
+  Reader r(f);
   LocalServiceSettings s;
-  if (!r.Object(root, "", {"ads", "appOpenAds", "analytics", "remoteConfig", "attribution", "social"}))
-    return Error{r.error().empty() ? fmt::format("{}: must be an object", origin) : r.error()};
-  if (root.contains("ads")) ReadAds(r, root["ads"], s.ads);
-  if (root.contains("appOpenAds") &&
-      r.Object(root["appOpenAds"], "appOpenAds", {"fill", "loadLatency", "length", "ecpm"})) {
-    const json& j = root["appOpenAds"];
-    r.Enum(j, "appOpenAds", "fill", s.appOpenAds.fill, kFills);
-    r.Seconds(j, "appOpenAds", "loadLatency", s.appOpenAds.loadLatency);
-    r.Seconds(j, "appOpenAds", "length", s.appOpenAds.length);
-    if (j.contains("ecpm")) r.Ecpm(j["ecpm"], "appOpenAds.ecpm", s.appOpenAds.ecpm);
-  }
-  if (root.contains("analytics") &&
-      r.Object(root["analytics"], "analytics", {"dependencyStatus", "dependencyCheckLatency"})) {
-    r.Enum(root["analytics"], "analytics", "dependencyStatus", s.analytics.dependencyStatus, kStatuses);
-    r.Seconds(root["analytics"], "analytics", "dependencyCheckLatency", s.analytics.dependencyCheckLatency);
-  }
-  if (root.contains("remoteConfig") &&
-      r.Object(root["remoteConfig"], "remoteConfig", {"outcome", "fetchLatency", "throttleSeconds"})) {
-    r.Enum(root["remoteConfig"], "remoteConfig", "outcome", s.remoteConfig.outcome, kOutcomes);
-    r.Seconds(root["remoteConfig"], "remoteConfig", "fetchLatency", s.remoteConfig.fetchLatency);
-    r.Seconds(root["remoteConfig"], "remoteConfig", "throttleSeconds", s.remoteConfig.throttleSeconds);
-  }
-  if (root.contains("attribution") &&
-      r.Object(root["attribution"], "attribution", {"latency", "deferredDeeplink"})) {
-    const json& j = root["attribution"];
-    r.Seconds(j, "attribution", "latency", s.attribution.latency);
-    if (j.contains("deferredDeeplink") && !j["deferredDeeplink"].is_null()) {
-      if (!j["deferredDeeplink"].is_string()) r.Fail("attribution.deferredDeeplink", "must be a link or null");
-      else s.attribution.deferredDeeplink = j["deferredDeeplink"].get<std::string>();
+  const JsonNode& root = f.root();
+  if (f.ok() && r.Object(root, {"ads", "appOpenAds", "analytics", "remoteConfig", "attribution", "social"})) {
+    if (const JsonNode* ads = root.Find("ads")) ReadAds(r, *ads, s.ads);
+    if (const JsonNode* j = r.Section(root, "appOpenAds", {"fill", "loadLatency", "length", "ecpm"})) {
+      r.Enum(*j, "fill", s.appOpenAds.fill, kFills);
+      r.Seconds(*j, "loadLatency", s.appOpenAds.loadLatency);
+      r.Seconds(*j, "length", s.appOpenAds.length);
+      r.Ecpm(*j, "ecpm", s.appOpenAds.ecpm);
+    }
+    if (const JsonNode* j = r.Section(root, "analytics", {"dependencyStatus", "dependencyCheckLatency"})) {
+      r.Enum(*j, "dependencyStatus", s.analytics.dependencyStatus, kStatuses);
+      r.Seconds(*j, "dependencyCheckLatency", s.analytics.dependencyCheckLatency);
+    }
+    if (const JsonNode* j = r.Section(root, "remoteConfig", {"outcome", "fetchLatency", "throttleSeconds"})) {
+      r.Enum(*j, "outcome", s.remoteConfig.outcome, kOutcomes);
+      r.Seconds(*j, "fetchLatency", s.remoteConfig.fetchLatency);
+      r.Seconds(*j, "throttleSeconds", s.remoteConfig.throttleSeconds);
+    }
+    if (const JsonNode* j = r.Section(root, "attribution", {"latency", "deferredDeeplink"})) {
+      r.Seconds(*j, "latency", s.attribution.latency);
+      if (const JsonNode* link = j->Find("deferredDeeplink"); link && link->type != JsonType::Null) {
+        if (link->type != JsonType::String) f.Error(*link, "must be a link or null");
+        else s.attribution.deferredDeeplink = link->text;
+      }
+    }
+    if (const JsonNode* j = r.Section(root, "social", {"initLatency", "initSucceeds"})) {
+      r.Seconds(*j, "initLatency", s.social.initLatency);
+      f.ReadBool(*j, "initSucceeds", s.social.initSucceeds);
     }
   }
-  if (root.contains("social") && r.Object(root["social"], "social", {"initLatency", "initSucceeds"})) {
-    r.Seconds(root["social"], "social", "initLatency", s.social.initLatency);
-    r.Bool(root["social"], "social", "initSucceeds", s.social.initSucceeds);
+  if (!problems.empty()) {
+    std::string message;
+    for (const std::string& p : problems) message += (message.empty() ? "" : "\n") + p;
+    return Error{message};
   }
-  if (!r.ok()) return Error{r.error()};
   return s;
 }
 

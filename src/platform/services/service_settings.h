@@ -119,7 +119,7 @@ struct LocalServiceSettings {
 };
 
 /// Reads content/services.json (or another file of that form). A missing file is an error too.
-/// Messages name the file and the field ("services.json: ads.loadLatency: ...").
+/// Every problem is reported on its own line as "file:line:column: field: message".
 Result<LocalServiceSettings> LoadServiceSettings(const std::filesystem::path& file);
 /// Reads settings from JSON text; `origin` names it in messages.
 Result<LocalServiceSettings> ParseServiceSettings(std::string_view json, std::string_view origin);

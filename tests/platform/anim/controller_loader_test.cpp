@@ -9,24 +9,9 @@
 #include "platform/anim/anim_color_properties.h"
 #include "platform/anim/animator_controllers.h"
 #include "platform/anim/controller_loader.h"
+#include "text_position.h"
 
 namespace {
-
-// "line:column" of the first occurrence of `snippet` in `text`.
-std::string At(const std::string& text, const std::string& snippet) {
-  size_t offset = text.find(snippet);
-  EXPECT_NE(offset, std::string::npos) << snippet;
-  int line = 1, column = 1;
-  for (size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return fmt::format("{}:{}", line, column);
-}
 
 class Folder {
  public:
@@ -122,7 +107,23 @@ TEST(ControllerLoaderTest, BrokenFilesNameFileLineAndField) {
   const std::string run = R"("parameters": [{"name": "Run", "type": "bool"}, {"name": "Go", "type": "trigger"}],
   )" + states;
   const Case cases[] = {
-      {"syntax", "{\n  \"states\": [\n    {\"name\": \"Idle\",}\n  ]\n}", "}\n  ]", "(file)", "syntax error"},
+      {"syntax", "{\n  \"states\": [\n    {\"name\": \"Idle\" \"loop\": true}\n  ]\n}", "\"loop\"", "states[0]",
+       "expected ',' or '}'"},
+      {"number too large for a double", "{\"states\": [\n {\"name\": \"Idle\", \"speed\": 1e400}]}", "1e400",
+       "states[0].speed", "the number is out of range"},
+      {"number too large for a float", "{\"states\": [\n {\"name\": \"Idle\", \"speed\": 1e300}]}", "\"speed\"",
+       "states[0].speed", "1e+300 is out of range for a float"},
+      {"speed written as text", "{\"states\": [\n {\"name\": \"Idle\", \"speed\": \"fast\"}]}", "\"speed\"",
+       "states[0].speed", "expected a number, found a string"},
+      {"loop written as a number", "{\"states\": [\n {\"name\": \"Idle\", \"loop\": 1}]}", "\"loop\"",
+       "states[0].loop", "expected true or false, found an integer"},
+      {"state without a name", "{\"states\": [{\"name\": \"Idle\"},\n {\"speed\": 2}]}", "{\"speed\"",
+       "states[1].name", "missing"},
+      {"int default too large", "{\"parameters\": [\n {\"name\": \"Stage\", \"type\": \"int\", \"default\": 3000000000}],\n" + states + "}",
+       "\"default\"", "parameters[0].default", "3000000000 is out of range (-2147483648..2147483647)"},
+      {"int threshold too large", "{\"parameters\": [{\"name\": \"Stage\", \"type\": \"int\"}],\n" + states +
+       ",\n \"transitions\": [{\"from\": \"Idle\", \"to\": \"Run\",\n \"conditions\": [{\"parameter\": \"Stage\", \"greater\": 99999999999}]}]}",
+       "\"greater\"", "transitions[0].conditions[0].greater", "99999999999 is out of range"},
       {"typo in a field", "{\n  \"states\": [\n    {\"name\": \"Idle\",\n     \"lop\": true}]\n}", "\"lop\"",
        "states[0].lop", "unknown field"},
       {"no states", "{\n  \"parameters\": []\n}", "{", "states", "missing"},
@@ -182,7 +183,7 @@ TEST(ControllerLoaderTest, BrokenFilesNameFileLineAndField) {
     SCOPED_TRACE(c.name);
     auto result = dw::ParseAnimatorController(c.text, "test.controller.json", "test", ".");
     ASSERT_FALSE(result.ok());
-    std::string expected = fmt::format("test.controller.json:{}: {}: {}", At(c.text, c.snippet), c.field, c.message);
+    std::string expected = fmt::format("test.controller.json:{}: {}: {}", dwtest::LineColumn(c.text, c.snippet), c.field, c.message);
     EXPECT_NE(result.error().find(expected), std::string::npos) << "expected: " << expected << "\ngot: " << result.error();
   }
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "audio_test_support.h"
+#include "text_position.h"
 
 namespace fs = std::filesystem;
 
@@ -128,7 +129,7 @@ TEST_F(ClipFilesTest, ManifestLoadsFilesAndSynthesizedClips) {
 }
 
 TEST_F(ClipFilesTest, ABadManifestLoadsNothingAndListsEveryProblem) {
-  Write("bad.json", R"({ "clips": [
+  const std::string bad = R"({ "clips": [
       { "name": "Fine", "duration": 0.2, "layers": [ {} ] },
       { "name": "Typo", "duration": 0.2, "layers": [ { "wav": "sine" } ] },
       { "name": "Wave", "duration": 0.2, "layers": [ { "wave": "sinus" } ] },
@@ -137,16 +138,30 @@ TEST_F(ClipFilesTest, ABadManifestLoadsNothingAndListsEveryProblem) {
       { "name": "Nothing" },
       { "name": "Both", "file": "x.wav", "layers": [] },
       { "duration": 1 }
-  ] })");
+  ] })";
+  Write("bad.json", bad);
   dw::AudioClipLibrary::Add(dwtest::MakeBeep("Kept"));
   auto loaded = dw::AudioClipLibrary::LoadManifest(Path("bad.json"));
   ASSERT_FALSE(loaded);
-  for (const char* expect :
-       {"clips[1] \"Typo\": layers[0].wav: unknown key", "clips[2] \"Wave\": layers[0].wave: must be one of",
-        "clips[3] \"Long\": duration", "clips[4] \"Fine\": the name is used twice",
-        "clips[5] \"Nothing\": layers: a synthesized clip needs", "clips[6] \"Both\": layers: a file clip takes no",
-        "clips[7] needs a \"name\""})
+  struct Problem {
+    const char* snippet;  // where the message must point
+    const char* field;
+    const char* message;
+  };
+  const Problem problems[] = {
+      {"\"wav\"", "clips[1].layers[0].wav", "unknown field"},
+      {"\"wave\"", "clips[2].layers[0].wave", "must be one of"},
+      {"{ \"name\": \"Long\"", "clips[3]", "duration"},
+      {"\"name\": \"Fine\", \"duration\": 0.2, \"layers\": [ {} ] },\n      { \"name\": \"Nothing", "clips[4].name",
+       "the name \"Fine\" is used twice"},
+      {"{ \"name\": \"Nothing\"", "clips[5].layers", "a synthesized clip needs"},
+      {"\"layers\": [] }", "clips[6].layers", "a file clip takes no"},
+      {"{ \"duration\": 1 }", "clips[7].name", "missing"},
+  };
+  for (const Problem& p : problems) {
+    std::string expect = fmt::format("bad.json:{}: {}: {}", dwtest::LineColumn(bad, p.snippet), p.field, p.message);
     EXPECT_NE(loaded.error().find(expect), std::string::npos) << expect << "\n" << loaded.error();
+  }
   EXPECT_EQ(dw::AudioClipLibrary::Names(), std::vector<std::string>{"Kept"});
 
   // A missing file is found when decoding, and still nothing of the manifest is added.
@@ -160,8 +175,46 @@ TEST_F(ClipFilesTest, ABadManifestLoadsNothingAndListsEveryProblem) {
   Write("syntax.json", "{ \"clips\": [ { \"name\": ");
   loaded = dw::AudioClipLibrary::LoadManifest(Path("syntax.json"));
   ASSERT_FALSE(loaded);
-  EXPECT_NE(loaded.error().find("syntax.json: "), std::string::npos) << loaded.error();
-  EXPECT_NE(loaded.error().find("line 1"), std::string::npos) << loaded.error();
+  EXPECT_NE(loaded.error().find("syntax.json:1:"), std::string::npos) << loaded.error();
+}
+
+TEST_F(ClipFilesTest, BadValuesNameFileLineAndField) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* snippet;  // where the message must point
+    const char* field;
+    const char* message;
+  };
+  const std::string head = "{ \"clips\": [\n  { \"name\": \"Zap\", \"duration\": 0.2, \"layers\": [ ";
+  const Case cases[] = {
+      {"number too large for a double", head + "{ \"frequency\": 1e400 } ] } ] }", "1e400", "clips[0].layers[0].frequency",
+       "the number is out of range"},
+      {"number too large for a float", head + "{ \"frequency\": 1e39 } ] } ] }", "\"frequency\"",
+       "clips[0].layers[0].frequency", "1e+39 is out of range for a float"},
+      {"seed beyond 32 bits", head + "{ \"seed\": 4294967296 } ] } ] }", "\"seed\"", "clips[0].layers[0].seed",
+       "4294967296 is out of range (0..4294967295)"},
+      {"negative seed", head + "{ \"seed\": -1 } ] } ] }", "\"seed\"", "clips[0].layers[0].seed", "-1 is out of range"},
+      {"gain written as text", head + "{ \"gain\": \"loud\" } ] } ] }", "\"gain\"", "clips[0].layers[0].gain",
+       "expected a number, found a string"},
+      {"note written as text", head + "{ \"notes\": [0, \"C\"] } ] } ] }", "\"C\"", "clips[0].layers[0].notes[1]",
+       "must be a list of semitones"},
+      {"typo in an envelope", head + "{ \"envelope\": { \"atack\": 0.1 } } ] } ] }", "\"atack\"",
+       "clips[0].layers[0].envelope.atack", "unknown field"},
+      {"name written as a number", "{ \"clips\": [\n  { \"name\": 3, \"file\": \"a.wav\" } ] }", "\"name\"", "clips[0].name",
+       "expected a string, found an integer"},
+      {"no list of clips", "{\n  \"clip\": [] }", "\"clip\"", "clip", "unknown field"},
+      {"no list of clips", "{\n  \"clip\": [] }", "{", "clips", "missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("sounds.json", c.text);
+    auto loaded = dw::AudioClipLibrary::LoadManifest(Path("sounds.json"));
+    ASSERT_FALSE(loaded);
+    std::string expect = fmt::format("sounds.json:{}: {}: {}", dwtest::LineColumn(c.text, c.snippet), c.field, c.message);
+    EXPECT_NE(loaded.error().find(expect), std::string::npos) << expect << "\n" << loaded.error();
+  }
+  EXPECT_EQ(dw::AudioClipLibrary::size(), 0u);
 }
 
 TEST_F(ClipFilesTest, SceneFieldsNameClips) {

@@ -52,7 +52,7 @@ TEST(JsonTest, SyntaxErrorsPointAtTheFault) {
       {"{\"a\": 1} 2", 1, 10, "$", "unexpected text after the end"},
       {"/* never closed", 1, 1, "$", "comment */ is not closed"},
       {"{\"a\": \"\\q\"}", 1, 10, "a", "unknown escape"},
-      {"{\"a\": 1e999}", 1, 12, "a", "out of range"},
+      {"{\"a\": 1e999}", 1, 7, "a", "out of range"},
       {"{\"a\": {\"b\": [true,", 1, 19, "a.b", "ends inside an array"},
   };
   for (const Case& c : cases) {
@@ -90,6 +90,94 @@ TEST(JsonTest, WrittenTextReadsBackTheSame) {
   EXPECT_EQ(dw::WriteJson(back), text);
   EXPECT_EQ(back.Find("values")->items[1].type, dw::JsonType::Float);
   EXPECT_EQ(back.Find("text")->text, "line\n\"quoted\" \\ 门");
+}
+
+TEST(JsonTest, OneLineTextIsCompactAndAlwaysUtf8) {
+  dw::JsonNode doc = dw::JsonObject();
+  dw::JsonSet(doc, "value", dw::JsonFloat(2.0));
+  dw::JsonSet(doc, "list", dw::JsonArray());
+  doc.items.back().items.push_back(dw::JsonInt(1));
+  doc.items.back().items.push_back(dw::JsonString("门"));
+  dw::JsonSet(doc, "broken", dw::JsonString("a\xff b\xe9\x80 c\xed\xa0\x80"));
+  std::string text = dw::WriteJsonLine(doc);
+  // Each byte that starts no valid sequence is replaced on its own.
+  EXPECT_EQ(text, "{\"value\":2.0,\"list\":[1,\"门\"],\"broken\":\"a\xEF\xBF\xBD b\xEF\xBF\xBD\xEF\xBF\xBD c\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"}");
+}
+
+// A small settings file with fields of every kind the typed readers take.
+struct Settings {
+  std::string title;
+  bool loop = false;
+  double delay = 0.0;
+  float speed = 0.0f;
+  int count = 0;
+  uint8_t level = 0;
+  uint32_t seed = 0;
+};
+
+void ReadSettings(const dw::JsonFile& f, Settings& s) {
+  const dw::JsonNode& root = f.root();
+  if (!f.IsObject(root)) return;
+  f.CheckKeys(root, {"title", "loop", "delay", "speed", "count", "level", "seed", "parts"});
+  f.ReadString(root, "title", s.title, dw::JsonNeed::Required);
+  f.ReadBool(root, "loop", s.loop);
+  f.ReadNumber(root, "delay", s.delay);
+  f.ReadNumber(root, "speed", s.speed);
+  f.ReadInteger(root, "count", s.count);
+  f.ReadInteger(root, "level", s.level);
+  f.ReadInteger(root, "seed", s.seed);
+  if (const dw::JsonNode* parts = f.Member(root, "parts"); parts && f.IsArray(*parts))
+    for (const dw::JsonNode& part : parts->items)
+      if (f.IsObject(part)) f.Member(part, "name", dw::JsonNeed::Required);
+}
+
+TEST(JsonFileTest, TypedReadersReportFileLineColumnAndField) {
+  struct Case {
+    const char* text;
+    const char* problem;  // the whole first line reported
+  };
+  const Case cases[] = {
+      {"{\"title\": \"A\",\n \"delay\": 1e400}", "level.json:2:11: delay: the number is out of range"},
+      {"{\"title\": \"A\",\n \"delay\": -1e400}", "level.json:2:11: delay: the number is out of range"},
+      {"{\"title\": \"A\",\n \"speed\": 1e39}", "level.json:2:2: speed: 1e+39 is out of range for a float"},
+      {"{\"title\": \"A\",\n \"count\": 2147483648}", "level.json:2:2: count: 2147483648 is out of range (-2147483648..2147483647)"},
+      {"{\"title\": \"A\",\n \"level\": 256}", "level.json:2:2: level: 256 is out of range (0..255)"},
+      {"{\"title\": \"A\",\n \"seed\": -1}", "level.json:2:2: seed: -1 is out of range (0..4294967295)"},
+      {"{\"title\": \"A\",\n \"seed\": 1e19}", "level.json:2:2: seed: 1e+19 is out of range (0..4294967295)"},
+      {"{\"title\": \"A\",\n \"seed\": 18446744073709551616}", "level.json:2:2: seed: 1.8446744073709552e+19 is out of range (0..4294967295)"},
+      {"{\"title\": \"A\",\n \"count\": 2.5}", "level.json:2:2: count: expected a whole number, found a number"},
+      {"{\"title\": \"A\",\n \"loop\": \"yes\"}", "level.json:2:2: loop: expected true or false, found a string"},
+      {"{\"title\": \"A\",\n \"delay\": null}", "level.json:2:2: delay: expected a number, found null"},
+      {"{\"title\": 7}", "level.json:1:2: title: expected a string, found an integer"},
+      {"{\"title\": \"\"}", "level.json:1:2: title: must not be empty"},
+      {"{\n \"loop\": true}", "level.json:1:1: title: missing"},
+      {"{\"title\": \"A\", \"parts\": [\n {\"size\": 1}]}", "level.json:2:2: parts[0].name: missing"},
+      {"{\"title\": \"A\", \"parts\": {}}", "level.json:1:16: parts: expected an array, found an object"},
+      {"{\"title\": \"A\",\n \"spede\": 2}", "level.json:2:2: spede: unknown field"},
+      {"[\"title\"]", "level.json:1:1: $: expected an object, found an array"},
+      {"{\"title\": \"A\",\n \"speed\": 2,,}", "level.json:2:13: $: expected a key in double quotes or '}'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> problems;
+    dw::JsonFile f("level.json", c.text, problems);
+    Settings s;
+    if (f.ok()) ReadSettings(f, s);
+    ASSERT_FALSE(problems.empty()) << c.text;
+    EXPECT_EQ(problems[0], c.problem) << c.text;
+  }
+  std::vector<std::string> problems;
+  dw::JsonFile f("level.json", R"({"title": "A", "loop": true, "delay": 0.5, "speed": 2, "count": -3, "level": 255,
+                                   "seed": 4294967295, "parts": [{"name": "x"}]})", problems);
+  Settings s;
+  ReadSettings(f, s);
+  EXPECT_TRUE(problems.empty()) << problems[0];
+  EXPECT_EQ(s.title, "A");
+  EXPECT_TRUE(s.loop);
+  EXPECT_DOUBLE_EQ(s.delay, 0.5);
+  EXPECT_FLOAT_EQ(s.speed, 2.0f) << "a whole number is a number too";
+  EXPECT_EQ(s.count, -3);
+  EXPECT_EQ(s.level, 255);
+  EXPECT_EQ(s.seed, 4294967295u);
 }
 
 }  // namespace

@@ -6,17 +6,25 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
 #include <thread>
 
+#include "platform/data/json.h"
 #include "platform/services/internal/local_hub.h"
 #include "services_fixture.h"
 
 namespace {
+
+// The parameters column as a document (a failed parse fails the test).
+dw::JsonNode Parse(const std::string& text) {
+  dw::JsonNode root;
+  dw::JsonSyntaxError error;
+  EXPECT_TRUE(dw::ParseJson(text, root, error)) << text << ": " << error.message;
+  return root;
+}
 
 struct Row {
   long long id;
@@ -90,15 +98,18 @@ TEST_F(AnalyticsTest, EventsAndTheirParameterTypesSurviveARestart) {
   EXPECT_GE(rows[0].time, before - 1.0);
   EXPECT_LE(rows[3].time, before + 60.0);
 
-  auto params = nlohmann::ordered_json::parse(rows[1].parameters);
+  dw::JsonNode params = Parse(rows[1].parameters);
   std::vector<std::string> order;
-  for (auto& [key, value] : params.items()) order.push_back(key);
+  for (const dw::JsonNode& member : params.items) order.push_back(member.key);
   EXPECT_THAT(order, ::testing::ElementsAre("ad_platform", "ad_source", "ad_unit_name", "ad_format", "currency", "value"));
-  EXPECT_TRUE(params["ad_source"].is_string());
-  EXPECT_EQ(params["ad_source"], "HouseAds");
-  EXPECT_TRUE(params["value"].is_number_float()) << "a whole-number double stays a double: " << rows[1].parameters;
-  EXPECT_DOUBLE_EQ(params["value"].get<double>(), 2.0);
-  EXPECT_DOUBLE_EQ(nlohmann::json::parse(rows[2].parameters)["value"].get<double>(), 0.0125);
+  ASSERT_TRUE(params.Find("ad_source") && params.Find("value"));
+  EXPECT_EQ(params.Find("ad_source")->type, dw::JsonType::String);
+  EXPECT_EQ(params.Find("ad_source")->text, "HouseAds");
+  EXPECT_EQ(params.Find("value")->type, dw::JsonType::Float) << "a whole-number double stays a double: " << rows[1].parameters;
+  EXPECT_DOUBLE_EQ(params.Find("value")->number, 2.0);
+  dw::JsonNode second = Parse(rows[2].parameters);
+  ASSERT_TRUE(second.Find("value"));
+  EXPECT_DOUBLE_EQ(second.Find("value")->number, 0.0125);
 }
 
 TEST_F(AnalyticsTest, OddValuesAreStoredWithoutLosingTheEvent) {
@@ -109,9 +120,10 @@ TEST_F(AnalyticsTest, OddValuesAreStoredWithoutLosingTheEvent) {
   analytics->LogEvent("");  // no name: nothing to count
   std::vector<Row> rows = ReadOutbox(outbox());
   ASSERT_EQ(rows.size(), 1u);
-  auto params = nlohmann::json::parse(rows[0].parameters);
-  EXPECT_TRUE(params["nan"].is_null());
-  EXPECT_EQ(params["text"], "second wins");
+  dw::JsonNode params = Parse(rows[0].parameters);
+  ASSERT_EQ(params.items.size(), 2u) << rows[0].parameters;
+  EXPECT_EQ(params.Find("nan")->type, dw::JsonType::Null);
+  EXPECT_EQ(params.Find("text")->text, "second wins");
   EXPECT_TRUE(log.Contains("is not a finite number"));
   EXPECT_TRUE(log.Contains("without a name"));
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "services_fixture.h"
+#include "text_position.h"
 
 namespace {
 
@@ -128,6 +129,34 @@ TEST_F(RemoteConfigTest, ABrokenOverrideFailsTheFetchWithItsPlace) {
   EXPECT_EQ(run.task, std::optional<TaskStatus>(TaskStatus::Faulted));
   EXPECT_EQ(config.info().lastFetchStatus, LastFetchStatus::Failure);
   EXPECT_TRUE(log.Contains("remote_config.json:2:"));
+}
+
+TEST_F(RemoteConfigTest, BrokenServerFilesFailTheFetchWithFileLineAndKey) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* snippet;  // where the message must point
+    const char* field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"number too large", "{\n  \"Time_Show_Ads\": 1e400\n}", "1e400", "Time_Show_Ads", "the number is out of range"},
+      {"a list as a value", "{\"Other\": \"text\",\n  \"Time_Show_Ads\": [60]}", "\"Time_Show_Ads\"", "Time_Show_Ads",
+       "must be a number, a string or true/false"},
+      {"not an object", "\n[60]", "[", "$", "expected an object"},
+  };
+  auto& config = Install().remoteConfig();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dwtest::WriteText(folder.content() / "remote_config.json", c.text);
+    log.Clear();
+    Run run = Fetch(config);
+    EXPECT_EQ(run.task, std::optional<TaskStatus>(TaskStatus::Faulted));
+    EXPECT_EQ(config.info().lastFetchStatus, LastFetchStatus::Failure);
+    std::string expected =
+        fmt::format("remote_config.json:{}: {}: {}", dwtest::LineColumn(c.text, c.snippet), c.field, c.message);
+    EXPECT_TRUE(log.Contains(expected)) << expected;
+  }
 }
 
 TEST(ConfigValue, ReadsAsA64BitInteger) {

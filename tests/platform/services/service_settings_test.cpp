@@ -8,6 +8,7 @@
 
 #include "platform/services/service_keys.h"
 #include "services_fixture.h"
+#include "text_position.h"
 
 namespace {
 
@@ -61,21 +62,36 @@ TEST(ServiceSettings, AdsOptionSetsFillLatencyAndVideoLength) {
 }
 
 TEST(ServiceSettings, ServicesJsonProblemsNameTheFieldOrThePlace) {
-  const std::pair<const char*, const char*> cases[] = {
-      {R"({"ads": {"loadLatancy": 1}})", "services.json: ads.loadLatancy: unknown field"},
-      {R"({"ads": {"loadLatency": -1}})", "services.json: ads.loadLatency: must be a number of seconds"},
-      {R"({"ads": {"fill": "always"}})", "services.json: ads.fill: must be one of fill, nofill, fail, showfail"},
-      {R"({"ads": {"networks": []}})", "services.json: ads.networks: must be a list of at least one network"},
-      {R"({"ads": {"ecpm": {"banner": [2, 1]}}})", "services.json: ads.ecpm.banner: must be [low, high]"},
-      {R"({"remoteConfig": {"outcome": "maybe"}})", "services.json: remoteConfig.outcome: must be one of success"},
-      {R"({"social": {"initSucceeds": "yes"}})", "services.json: social.initSucceeds: must be true or false"},
-      {"{\n  \"ads\": {\n    \"fill\": fill\n  }\n}", "services.json:3:"},
-      {"[1, 2]", "services.json: must be an object"},
+  struct Case {
+    std::string text;
+    const char* snippet;  // where the message must point
+    const char* field;
+    const char* message;
   };
-  for (const auto& [text, message] : cases) {
-    auto result = dw::ParseServiceSettings(text, "services.json");
-    EXPECT_FALSE(result) << text;
-    EXPECT_THAT(result.error(), ::testing::HasSubstr(message)) << text;
+  const Case cases[] = {
+      {R"({"ads": {"loadLatancy": 1}})", "\"loadLatancy\"", "ads.loadLatancy", "unknown field"},
+      {R"({"ads": {"loadLatency": -1}})", "\"loadLatency\"", "ads.loadLatency", "must be a number of seconds"},
+      {R"({"ads": {"fill": "always"}})", "\"fill\"", "ads.fill", "must be one of fill, nofill, fail, showfail"},
+      {R"({"ads": {"networks": []}})", "\"networks\"", "ads.networks", "must be a list of at least one network"},
+      {R"({"ads": {"ecpm": {"banner": [2, 1]}}})", "\"banner\"", "ads.ecpm.banner", "must be [low, high]"},
+      {R"({"remoteConfig": {"outcome": "maybe"}})", "\"outcome\"", "remoteConfig.outcome", "must be one of success"},
+      {R"({"social": {"initSucceeds": "yes"}})", "\"initSucceeds\"", "social.initSucceeds", "expected true or false"},
+      {"{\n  \"ads\": {\n    \"fill\": fill\n  }\n}", "fill\n", "ads.fill", "unexpected character 'f'"},
+      {"[1, 2]", "[", "$", "expected an object"},
+      {"{\"ads\": {\n  \"loadLatency\": 1e400}}", "1e400", "ads.loadLatency", "the number is out of range"},
+      {"{\"ads\": {\n  \"seed\": -3}}", "\"seed\"", "ads.seed", "-3 is out of range (0..9223372036854775807)"},
+      {"{\"ads\": {\n  \"seed\": 2.5}}", "\"seed\"", "ads.seed", "expected a whole number, found a number"},
+      {"{\"ads\": {\"placements\": [\n  {\"name\": \"x\", \"rewardAmount\": 3000000000}]}}", "\"rewardAmount\"",
+       "ads.placements[0].rewardAmount", "3000000000 is out of range (-2147483648..2147483647)"},
+      {"{\"ads\": {\"networks\": [\n  {\"instances\": [\"a\"]}]}}", "{\"instances\"", "ads.networks[0].name", "missing"},
+      {"{\"attribution\": {\n  \"deferredDeeplink\": 3}}", "\"deferredDeeplink\"", "attribution.deferredDeeplink",
+       "must be a link or null"},
+  };
+  for (const Case& c : cases) {
+    auto result = dw::ParseServiceSettings(c.text, "services.json");
+    EXPECT_FALSE(result) << c.text;
+    std::string expected = fmt::format("services.json:{}: {}: {}", dwtest::LineColumn(c.text, c.snippet), c.field, c.message);
+    EXPECT_THAT(result.error(), ::testing::HasSubstr(expected)) << c.text;
   }
   auto fine = dw::ParseServiceSettings(R"({"ads": {"fill": "nofill", "seed": 3}, "attribution": {"deferredDeeplink": "game://open"}})",
                                        "services.json");
@@ -95,12 +111,13 @@ TEST(ServiceKeysFile, ProblemsNeverQuoteAKey) {
       "{ \"adAppKee\": \"" + key + "\" }",                  // misspelt field
       "{ \"" + key + "\": \"value\" }",                     // a key pasted as a field name
       "{ \"adAppKey\": [\"" + key + "\"] }",                // not a string
+      "{ \"adAppKey\": \"" + key + "\", \"adTestAppKey\": 1e400 }",  // a number too large
   };
   for (const std::string& text : cases) {
     dwtest::WriteText(folder.root() / "keys.json", text);
     auto keys = dw::LoadServiceKeys(folder.root() / "keys.json");
     ASSERT_FALSE(keys) << text;
-    EXPECT_THAT(keys.error(), ::testing::HasSubstr("keys.json")) << text;
+    EXPECT_THAT(keys.error(), ::testing::HasSubstr("keys.json:1:")) << text;
     EXPECT_THAT(keys.error(), ::testing::Not(::testing::HasSubstr("K3Y"))) << keys.error();
   }
   dwtest::WriteText(folder.root() / "keys.json", "{ \"adAppKey\": \"" + key + "\" }");
@@ -125,7 +142,7 @@ TEST(InstallFromFiles, AppliesAdsAndOfflineAndRefusesBadInput) {
       {"plain", "{}", "", false, true, ""},
       {"ads_and_offline", R"({"ads": {"fill": "fill"}})", "nofill,latency=3", true, true, ""},
       {"bad_ads", "{}", "sometimes", false, false, "--ads sometimes"},
-      {"bad_file", R"({"ads": 3})", "", false, false, "ads: must be an object"},
+      {"bad_file", R"({"ads": 3})", "", false, false, "services.json:1:2: ads: expected an object"},
       {"no_data_folder", "{}", "", false, false, "no data folder", true},
   };
   for (const Case& c : cases) {
