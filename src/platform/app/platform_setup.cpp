@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/anim/animator_controllers.h"
+#include "platform/app/input_bindings.h"
 #include "platform/app/nav_static_renderers.h"
 #include "platform/app/target_tweens.h"
 #include "platform/app/ui_ad_view.h"
@@ -14,6 +15,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/data/content_library.h"
+#include "platform/input/action_map.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
@@ -49,7 +51,8 @@ namespace {
 Result<void> InstallStorage(Engine& engine, const RunOptions& o) {
   auto folder = SetUpDataFolder(o.dataDir);
   if (!folder) return Error{folder.error()};
-  InstallPreferenceStore(engine, folder.value());
+  PreferenceStore& store = InstallPreferenceStore(engine, folder.value());
+  ConnectBindingsToPreferences(InstallActionMap(engine), store);
   return {};
 }
 
