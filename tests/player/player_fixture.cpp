@@ -66,6 +66,18 @@ void PlayerTest::LoadRoom() {
   engine().InstantiateAll(**scene);
   Step(1, kFrame);
   game::UIManager::ins->ShowUI(game::MenuUI::GamePlay);
+  // As in play, the player is created into a running HUD (the HUD's stick and look area then
+  // update before it every frame): the room's own player makes way for a fresh one.
+  dw::SceneObject* placed = engine().Find("player");
+  ASSERT_NE(placed, nullptr);
+  const dw::Vec3 at = placed->transform()->position();
+  engine().Destroy(placed);
+  Step(1, kFrame);
+  auto tmpl = content->LoadTemplate("templates/player.json");
+  ASSERT_TRUE(tmpl) << tmpl.error();
+  dw::SceneObject* spawned = dw::Instantiate(**tmpl, at, dw::Quat(1, 0, 0, 0));
+  game::GameController::ins->playerMovement = spawned->GetComponent<game::PlayerMovement>();
+  player()->velocity = dw::Vec3(0.0f, -40.0f, 0.0f);  // what the game controller gives every spawn
   ASSERT_NE(player(), nullptr);
   StepUntil([&] { return player()->isGrounded; }, 120, kFrame);
   ASSERT_TRUE(player()->isGrounded) << "the player lands on the floor";

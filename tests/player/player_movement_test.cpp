@@ -43,12 +43,14 @@ TEST_F(PlayerTest, JumpsOnlyWhenGroundedAtRootFortyWithNoDoubleJump) {
   EXPECT_LT(p.velocity.y, rising) << "gravity goes on: no second jump";
   EXPECT_EQ(Plays("Jump"), 1) << "no sound mid-air";
 
-  // The landing speed of the jump stays: the capsule keeps being pressed down.
+  // The landing speed of the jump stays: the capsule keeps being pressed down by it.
   StepUntil([&] { return p.isGrounded; }, 240);
   ASSERT_TRUE(p.isGrounded);
+  const float landing = p.velocity.y;
+  EXPECT_LT(landing, -std::sqrt(40.0f)) << "the walking lift of 0.1 × speed lengthens the flight";
   Run(0.5);
-  EXPECT_LT(p.velocity.y, -5.0f);
-  EXPECT_GT(p.velocity.y, -7.0f);
+  EXPECT_EQ(p.velocity.y, landing);
+  EXPECT_TRUE(p.isGrounded);
 }
 
 TEST_F(PlayerTest, AFansWindBendsWalkingAlongWorldZ) {
