@@ -1,5 +1,9 @@
 #pragma once
-// FixedTouchField: the invisible HUD area that turns a finger's drag into look input.
+// FixedTouchField: the invisible HUD area that turns a finger's drag into look input. Every frame
+// `TouchDist` is the movement of the finger that pressed it (found by its finger id; the mouse
+// when no current touch has that id) plus the Look action (the right stick, and the mouse while
+// the game holds the pointer). A mouse press on the area makes the game hold the pointer; the
+// mouse then looks without a drag, and Pause lets it go.
 
 #include "platform/core/component.h"
 #include "platform/math/math.h"
@@ -25,6 +29,12 @@ class FixedTouchField : public dw::Component {
     v("PointerId", PointerId);
     v("Pressed", Pressed);
   }
+
+  void OnPointerDown(dw::PointerEventData& event) override;
+  void OnPointerUp(dw::PointerEventData& event) override;
+  void Update() override;
+  /// Lets go of the pointer: the view no longer takes the mouse once the HUD is gone.
+  void OnDisable() override;
 };
 
 }  // namespace game

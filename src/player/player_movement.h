@@ -1,5 +1,11 @@
 #pragma once
-// PlayerMovement: walking, gravity and jumping of the first-person player.
+// PlayerMovement: walking, gravity and jumping of the first-person player. Every frame: the Z key
+// latches keyboard walking (`editor`); while `canMove`, the walk input (the HUD joystick, or the
+// keyboard axes with `editor`) moves the capsule along the camera pivot's right and forward axes
+// (bent by a fan's wind) and a sphere at the feet tests the ground; then gravity is added while
+// airborne, or the Jump action jumps while grounded, and the capsule moves by `velocity`.
+// `velocity.y` is not reset on landing: the speed of the last fall keeps the capsule pressed to
+// slopes and steps.
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
@@ -67,6 +73,14 @@ class PlayerMovement : public dw::Component {
     v("checkMoveFan", checkMoveFan);
     v("joystick", joystick);
   }
+
+  /// Jumps when grounded: plays "Jump" and sets velocity.y to sqrt(jumpHeight × -2 × gravity).
+  /// Airborne it does nothing.
+  void Jump();
+
+  /// Walking allowed again; takes the HUD's joystick.
+  void OnEnable() override;
+  void Update() override;
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #pragma once
-// SetCamControl: the first-person look of the player (and of the drone's camera pivot).
+// SetCamControl: the first-person look of the player (and of the drone's camera pivot). Every
+// frame, unless `moveCamPath`, the touch area's drag turns `tempCamTarget` (pitch clamped to
+// minCamAngle..maxCamAngle, yaw unbounded) and the pivot's world rotation is set to it, so other
+// code turns the view by writing `tempCamTarget`.
 
 #include "platform/core/component.h"
 #include "platform/core/transform.h"
@@ -39,6 +42,19 @@ class SetCamControl : public dw::Component {
     v("moveCamPath", moveCamPath);
     v("body", body);
   }
+
+  /// One look step: the touch area's drag × frame time × (sensitivity setting + 0.1) ×
+  /// sensitivityCam turns the view, then the pivot takes the rotation.
+  void PlayerRotation();
+  /// Gives first-person control back: joystick shown, drone button enabled, pivot active.
+  void SetCamTargetTrue();
+  /// Takes first-person control away: pivot inactive, "Step" stopped, joystick zeroed and
+  /// hidden, drone button disabled.
+  void SetCamTargetFalse();
+
+  /// Takes the HUD's touch area.
+  void OnEnable() override;
+  void Update() override;
 };
 
 }  // namespace game

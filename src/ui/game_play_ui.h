@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "player/fixed_touch_field.h"
 #include "ui/ui_control.h"
 
 namespace game {
@@ -82,8 +83,8 @@ class GamePlayUI : public UIControl {
   dw::Ref<dw::Text> textKeyPickupRight;
   /// Interstitial countdown text.
   dw::Ref<dw::Text> txtAdsInGame;
-  /// The look touch area; held as its component until the player's touch field type lands.
-  dw::Ref<dw::Component> fixedTouchField;
+  /// The look touch area.
+  dw::Ref<FixedTouchField> fixedTouchField;
   /// The main HUD panel, toggled by ActiveGamePlay.
   dw::Ref<dw::SceneObject> panelMain;
   /// The suggestion popup has been closed.

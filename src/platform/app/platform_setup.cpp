@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/anim/animator_controllers.h"
+#include "platform/app/input_bindings.h"
 #include "platform/app/nav_static_colliders.h"
 #include "platform/app/nav_static_renderers.h"
 #include "platform/app/target_tweens.h"
@@ -15,6 +16,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/data/content_library.h"
+#include "platform/input/action_map.h"
 #include "platform/nav/navigation.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics.h"
@@ -51,7 +53,8 @@ namespace {
 Result<void> InstallStorage(Engine& engine, const RunOptions& o) {
   auto folder = SetUpDataFolder(o.dataDir);
   if (!folder) return Error{folder.error()};
-  InstallPreferenceStore(engine, folder.value());
+  PreferenceStore& store = InstallPreferenceStore(engine, folder.value());
+  ConnectBindingsToPreferences(InstallActionMap(engine), store);
   return {};
 }
 

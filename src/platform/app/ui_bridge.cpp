@@ -1,6 +1,7 @@
 #include "platform/app/ui_bridge.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/action_map.h"
 #include "platform/input/input.h"
 #include "platform/ui/event_system.h"
 
@@ -17,10 +18,14 @@ void UiInputBridge::Input() {
       case PointerEvent::Kind::Up: ui_.PointerUp(e.pointerId, e.position); break;
     }
   }
-  if (input_.GetKeyDown(Key::Left)) ui_.Navigate(NavDirection::Left);
-  if (input_.GetKeyDown(Key::Right)) ui_.Navigate(NavDirection::Right);
-  if (input_.GetKeyDown(Key::Up)) ui_.Navigate(NavDirection::Up);
-  if (input_.GetKeyDown(Key::Down)) ui_.Navigate(NavDirection::Down);
+  // While the game is played the arrows walk; they move the focus only in menus and popups.
+  const ActionMap* actions = ActionMap::Current();
+  if (!actions || !actions->gameplay()) {
+    if (input_.GetKeyDown(Key::Left)) ui_.Navigate(NavDirection::Left);
+    if (input_.GetKeyDown(Key::Right)) ui_.Navigate(NavDirection::Right);
+    if (input_.GetKeyDown(Key::Up)) ui_.Navigate(NavDirection::Up);
+    if (input_.GetKeyDown(Key::Down)) ui_.Navigate(NavDirection::Down);
+  }
   if (input_.GetKeyDown(Key::Enter)) ui_.Submit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Hands this frame's pointer events, arrow keys and Enter from the input state to the UI's event
-// system, between the input step and the UI's own routing.
+// system, between the input step and the UI's own routing. The arrows move the focus only while
+// the action map is not in play (ActionMap::gameplay()); in play they walk.
 
 #include "platform/core/engine_system.h"
 

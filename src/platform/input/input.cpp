@@ -1,7 +1,9 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/time.h"
 
@@ -12,6 +14,34 @@ bool AxisFromName(std::string_view name, Axis& out) {
   else if (name == "Vertical") out = Axis::Vertical;
   else return false;
   return true;
+}
+
+namespace {
+constexpr std::string_view kPadButtonNames[] = {
+    "A", "B", "X", "Y", "Back", "Start", "LeftShoulder", "RightShoulder", "LeftStick", "RightStick",
+    "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+static_assert(std::size(kPadButtonNames) == static_cast<size_t>(PadButton::Count));
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+}  // namespace
+
+bool PadButtonFromName(std::string_view name, PadButton& out) {
+  for (size_t i = 0; i < std::size(kPadButtonNames); ++i) {
+    if (SameText(name, kPadButtonNames[i])) {
+      out = static_cast<PadButton>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view PadButtonName(PadButton button) {
+  size_t i = static_cast<size_t>(button);
+  return i < std::size(kPadButtonNames) ? kPadButtonNames[i] : std::string_view();
 }
 
 InputSystem::InputSystem() {
@@ -77,6 +107,34 @@ void InputSystem::FeedLookStick(Vec2 value) {
   queue_.push_back(e);
 }
 
+void InputSystem::FeedPadButton(PadButton button, bool down) {
+  if (button >= PadButton::Count) return;
+  Event e{Event::Type::PadButton};
+  e.id = static_cast<int>(button);
+  e.down = down;
+  queue_.push_back(e);
+}
+
+void InputSystem::FeedTrigger(Trigger trigger, float value) {
+  if (trigger >= Trigger::Count) return;
+  Event e{Event::Type::Trigger};
+  e.id = static_cast<int>(trigger);
+  e.value = std::isfinite(value) ? Clamp(value, 0.0f, 1.0f) : 0.0f;
+  queue_.push_back(e);
+}
+
+void InputSystem::FeedScroll(Vec2 delta) {
+  if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+  Event e{Event::Type::Scroll};
+  e.position = delta;
+  queue_.push_back(e);
+}
+
+float InputSystem::GetAxisAnalog(Axis axis) const {
+  size_t i = static_cast<size_t>(axis);
+  return i < analogAxis_.size() ? analogAxis_[i] : 0.0f;
+}
+
 float InputSystem::GetAxis(Axis axis) const {
   size_t i = static_cast<size_t>(axis);
   if (i >= keyAxis_.size()) return 0.0f;
@@ -97,8 +155,11 @@ void InputSystem::Input() {
   up_.fill(false);
   mouseDown_.fill(false);
   mouseUp_.fill(false);
+  padDown_.fill(false);
+  padUp_.fill(false);
   pointerEvents_.clear();
   lookDelta_ = Vec2(0.0f);
+  scroll_ = Vec2(0.0f);
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
                  touches_.end());
@@ -111,7 +172,8 @@ void InputSystem::Input() {
   for (const Event& e : applying_) Apply(e);
   applying_.clear();
   UpdateAxes(Time::unscaledDeltaTime);
-  lookDelta_ += lookStick_ * (kLookStickSpeed * Time::unscaledDeltaTime);
+  lookStickDelta_ = lookStick_ * (kLookStickSpeed * Time::unscaledDeltaTime);
+  lookDelta_ += lookStickDelta_;
 }
 
 void InputSystem::Apply(const Event& e) {
@@ -126,6 +188,15 @@ void InputSystem::Apply(const Event& e) {
     case Event::Type::Axis: analogAxis_[static_cast<size_t>(e.axis)] = e.value; break;
     case Event::Type::LookDelta: lookDelta_ += e.position; break;
     case Event::Type::LookStick: lookStick_ = e.position; break;
+    case Event::Type::PadButton: {
+      size_t i = static_cast<size_t>(e.id);
+      if (e.down && !padHeld_[i]) padDown_[i] = true;
+      if (!e.down && padHeld_[i]) padUp_[i] = true;
+      padHeld_[i] = e.down;
+      break;
+    }
+    case Event::Type::Trigger: trigger_[static_cast<size_t>(e.id)] = e.value; break;
+    case Event::Type::Scroll: scroll_ += e.position; break;
     case Event::Type::MouseMove:
       mouse_ = e.position;
       if (mouseHeld_[0]) pointerEvents_.push_back({PointerEvent::Kind::Move, -1, e.position});
@@ -217,5 +288,10 @@ Touch Input::GetTouch(int index) {
 }
 const std::vector<Touch>& Input::touches() { return In() ? In()->touches() : NoTouches(); }
 Vec2 Input::lookDelta() { return In() ? In()->lookDelta() : Vec2(0.0f); }
+bool Input::GetPadButton(PadButton b) { return In() && In()->GetPadButton(b); }
+bool Input::GetPadButtonDown(PadButton b) { return In() && In()->GetPadButtonDown(b); }
+float Input::GetTrigger(Trigger t) { return In() ? In()->GetTrigger(t) : 0.0f; }
+Vec2 Input::scrollDelta() { return In() ? In()->scrollDelta() : Vec2(0.0f); }
+bool Input::pointerCaptured() { return In() && In()->pointerCaptured(); }
 
 }  // namespace dw

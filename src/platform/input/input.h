@@ -32,6 +32,20 @@ bool AxisFromName(std::string_view name, Axis& out);
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended };
 
+/// Game controller buttons by their place on the pad (A at the bottom, Y at the top).
+enum class PadButton : uint8_t {
+  A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, LeftStick, RightStick,
+  DPadUp, DPadDown, DPadLeft, DPadRight, Count
+};
+
+/// The button written `name` ("A", "Start", "DPadUp"; case does not matter); false when none.
+bool PadButtonFromName(std::string_view name, PadButton& out);
+/// The name of a pad button ("A").
+std::string_view PadButtonName(PadButton button);
+
+/// A game controller's analogue triggers.
+enum class Trigger : uint8_t { Left, Right, Count };
+
 struct Touch {
   /// Stable while the finger is down; given by the device (0, 1, ...).
   int fingerId = 0;
@@ -82,6 +96,17 @@ class InputSystem : public EngineSystem {
   /// A look stick, each part -1..1 (clamped); it holds until fed again and adds
   /// kLookStickSpeed × frame time × value to every frame's look delta.
   void FeedLookStick(Vec2 value);
+  /// A game controller button going down or up.
+  void FeedPadButton(PadButton button, bool down);
+  /// A trigger's travel, 0..1 (clamped); it holds until fed again.
+  void FeedTrigger(Trigger trigger, float value);
+  /// Mouse wheel movement in notches (y: away from the player); summed over the frame.
+  void FeedScroll(Vec2 delta);
+
+  /// Asks for the pointer to be held by the game (hidden, every motion looks) or let go. The
+  /// device backend applies it; the state reads back at once.
+  void SetPointerCaptured(bool captured) { pointerCaptured_ = captured; }
+  bool pointerCaptured() const { return pointerCaptured_; }
 
   // Reading: the state of the current frame.
 
@@ -101,12 +126,25 @@ class InputSystem : public EngineSystem {
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
   /// Look movement of this frame in pixels (y up): relative pointer motion plus the look stick.
   Vec2 lookDelta() const { return lookDelta_; }
+  /// The look stick's part of lookDelta().
+  Vec2 lookStickDelta() const { return lookStickDelta_; }
+  /// The analogue source of an axis alone (a stick), -1..1; 0 when none is pushed.
+  float GetAxisAnalog(Axis axis) const;
+  bool GetPadButton(PadButton b) const { return b < PadButton::Count && padHeld_[Index(b)]; }
+  bool GetPadButtonDown(PadButton b) const { return b < PadButton::Count && padDown_[Index(b)]; }
+  bool GetPadButtonUp(PadButton b) const { return b < PadButton::Count && padUp_[Index(b)]; }
+  /// A trigger's travel, 0..1.
+  float GetTrigger(Trigger t) const { return t < Trigger::Count ? trigger_[static_cast<size_t>(t)] : 0.0f; }
+  /// Mouse wheel notches of this frame (y: away from the player).
+  Vec2 scrollDelta() const { return scroll_; }
 
   void Input() override;
 
  private:
   struct Event {
-    enum class Type : uint8_t { Key, Axis, MouseMove, MouseButton, Touch, LookDelta, LookStick } type;
+    enum class Type : uint8_t {
+      Key, Axis, MouseMove, MouseButton, Touch, LookDelta, LookStick, PadButton, Trigger, Scroll
+    } type;
     Key key = Key::A;
     bool down = false;
     Axis axis = Axis::Horizontal;
@@ -116,6 +154,7 @@ class InputSystem : public EngineSystem {
     Vec2 position{0.0f};
   };
   static size_t Index(Key key) { return static_cast<size_t>(key); }
+  static size_t Index(PadButton b) { return static_cast<size_t>(b); }
   void Apply(const Event& e);
   void UpdateAxes(float dt);
 
@@ -127,7 +166,11 @@ class InputSystem : public EngineSystem {
   std::array<bool, 3> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   std::vector<Touch> touches_;
   std::vector<PointerEvent> pointerEvents_;
-  Vec2 lookDelta_{0.0f}, lookStick_{0.0f};
+  Vec2 lookDelta_{0.0f}, lookStick_{0.0f}, lookStickDelta_{0.0f};
+  std::array<bool, static_cast<size_t>(PadButton::Count)> padHeld_{}, padDown_{}, padUp_{};
+  std::array<float, static_cast<size_t>(Trigger::Count)> trigger_{};
+  Vec2 scroll_{0.0f};
+  bool pointerCaptured_ = false;
 };
 
 /// Adds the input system to `engine` (once; a second call returns the first).
@@ -153,6 +196,13 @@ struct Input {
   static const std::vector<Touch>& touches();
   /// This frame's look movement in pixels (y up); zero with no input installed.
   static Vec2 lookDelta();
+  static bool GetPadButton(PadButton button);
+  static bool GetPadButtonDown(PadButton button);
+  static float GetTrigger(Trigger trigger);
+  /// This frame's mouse wheel notches; zero with no input installed.
+  static Vec2 scrollDelta();
+  /// The game holds the pointer; false with no input installed.
+  static bool pointerCaptured();
 };
 
 }  // namespace dw

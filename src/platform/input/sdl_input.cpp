@@ -46,14 +46,32 @@ bool KeyForScancode(int scancode, Key& out) {
   return true;
 }
 
+bool PadButtonForControllerButton(int button, PadButton& out) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; break;
+    case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; break;
+    case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; break;
+    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; break;
+    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; break;
+    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; break;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = PadButton::LeftStick; break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = PadButton::RightStick; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; break;
+    default: return false;
+  }
+  return true;
+}
+
 bool KeyForControllerButton(int button, Key& out) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A: out = Key::Enter; break;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_START: out = Key::Escape; break;
-    case SDL_CONTROLLER_BUTTON_X: out = Key::Space; break;
-    // Z hands walking to the axes, so a controller player can switch the stick on.
-    case SDL_CONTROLLER_BUTTON_Y: out = Key::Z; break;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::Left; break;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::Right; break;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Key::Up; break;
@@ -190,6 +208,8 @@ void SdlInput::OnControllerRemoved(int32_t instanceId) {
     input_.FeedAxis(Axis::Vertical, 0.0f);
   }
   if (it->right != Vec2(0.0f)) input_.FeedLookStick(Vec2(0.0f));
+  if (it->leftTrigger > 0.0f) input_.FeedTrigger(Trigger::Left, 0.0f);
+  if (it->rightTrigger > 0.0f) input_.FeedTrigger(Trigger::Right, 0.0f);
   for (int b = 0; b < 32; ++b)
     if (it->heldButtons & (1u << b)) OnButton(*it, b, false);
   if (it->handle) {
@@ -207,7 +227,16 @@ void SdlInput::OnStick(Pad& pad, int axis, int raw) {
     case SDL_CONTROLLER_AXIS_LEFTY: pad.left.y = -v; break;
     case SDL_CONTROLLER_AXIS_RIGHTX: pad.right.x = v; break;
     case SDL_CONTROLLER_AXIS_RIGHTY: pad.right.y = -v; break;
-    default: return;  // the triggers
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+      // Triggers rest at 0 and travel to 32767; they leave the axes and the look alone.
+      const float travel = std::max(v, 0.0f);
+      const bool left = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+      (left ? pad.leftTrigger : pad.rightTrigger) = travel;
+      input_.FeedTrigger(left ? Trigger::Left : Trigger::Right, travel);
+      return;
+    }
+    default: return;
   }
   if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) {
     const Vec2 s = ApplyDeadZone(pad.left, kStickDeadZone);
@@ -225,10 +254,22 @@ void SdlInput::OnButton(Pad& pad, int button, bool down) {
   pad.heldButtons = down ? pad.heldButtons | bit : pad.heldButtons & ~bit;
   Key key;
   if (KeyForControllerButton(button, key)) input_.FeedKey(key, down);
+  PadButton padButton;
+  if (PadButtonForControllerButton(button, padButton)) input_.FeedPadButton(padButton, down);
+}
+
+void SdlInput::SyncPointerCapture() {
+  const bool wanted = input_.pointerCaptured();
+  if (wanted == captureApplied_ || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) != 0) {
+    Log("input: cannot {} the pointer ({})", wanted ? "hold" : "let go of", SDL_GetError());
+  }
+  captureApplied_ = wanted;
 }
 
 void SdlInput::HandleEvent(const SDL_Event& e) {
   if (!controllersTried_ && SDL_WasInit(SDL_INIT_VIDEO)) StartControllers();
+  SyncPointerCapture();
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -257,6 +298,12 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       // A click with no motion before it must still land where the pointer is.
       MoveMouse(MouseToPixels(e.button.x, e.button.y));
       input_.FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input_.FeedScroll(Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
       break;
     }
     case SDL_FINGERDOWN:

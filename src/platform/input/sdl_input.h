@@ -1,8 +1,9 @@
 #pragma once
 // The desktop's input devices: turns SDL events into the input state. Keyboard keys by their
 // place on the keyboard, the mouse in pixels from the bottom left, fingers with small stable
-// ids, and game controllers (left stick to the axes, right stick to the look delta, buttons to
-// keys so menus and play work without a keyboard).
+// ids, the mouse wheel, and game controllers (left stick to the axes, right stick to the look
+// delta, triggers, buttons as pad buttons and, for menus, as keys). While the game holds the
+// pointer (InputSystem::SetPointerCaptured) the mouse is in relative mode.
 //
 //   dw::SdlInput devices(dw::InstallInput(engine));
 //   windowed.onEvent = [&](const SDL_Event& e) { devices.HandleEvent(e); };
@@ -24,9 +25,12 @@ namespace dw {
 /// The key at SDL scancode `scancode` (keypad Enter counts as Enter); false for keys the game
 /// has no name for.
 bool KeyForScancode(int scancode, Key& out);
-/// The key a game controller button stands for: A → Enter, B and Start → Escape, X → Space,
-/// Y → Z, the d-pad → the arrows. False for the other buttons.
+/// The key a game controller button stands for, so menus work without a keyboard: A → Enter,
+/// B and Start → Escape, the d-pad → the arrows. False for the other buttons (play reads them
+/// as pad buttons through the action map).
 bool KeyForControllerButton(int button, Key& out);
+/// The pad button an SDL game controller button is; false for buttons the game has no name for.
+bool PadButtonForControllerButton(int button, PadButton& out);
 /// A stick's raw SDL value (−32768..32767) as −1..1.
 float StickValue(int raw);
 /// `stick` with a radial dead zone of `deadZone` (0..1): 0 inside it, rescaled so the edge of
@@ -56,6 +60,9 @@ class SdlInput {
   bool StartControllers();
   /// Controllers open now.
   int openControllers() const;
+  /// Puts the mouse in or out of relative mode as the input state asks (every event does this
+  /// first); nothing before a window exists.
+  void SyncPointerCapture();
 
  private:
   struct Finger {
@@ -67,6 +74,7 @@ class SdlInput {
     int32_t instanceId = 0;
     void* handle = nullptr;
     Vec2 left{0.0f}, right{0.0f};
+    float leftTrigger = 0.0f, rightTrigger = 0.0f;
     uint32_t heldButtons = 0;
   };
 
@@ -91,6 +99,7 @@ class SdlInput {
   std::vector<Pad> pads_;
   bool controllersTried_ = false;
   bool controllersStarted_ = false;
+  bool captureApplied_ = false;
 };
 
 }  // namespace dw

@@ -325,33 +325,77 @@ TEST_F(SdlInputTest, LeftStickDrivesTheAxesAndRightStickTheLook) {
   EXPECT_EQ(Input::lookDelta(), Vec2(0, 0));
 }
 
-TEST_F(SdlInputTest, ControllerButtonsPressKeysSoMenusAndPlayWork) {
+TEST_F(SdlInputTest, ControllerButtonsAreThemselvesAndPressKeysForMenus) {
   struct Case {
     SDL_GameControllerButton button;
+    dw::PadButton pad;
+    bool hasKey;
     Key key;
   };
+  // X and Y stand for no key: play reads them as pad buttons (Use, Drone), so X does not jump
+  // through Space and Y no longer switches walking to the keyboard.
   const Case cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, Key::Enter},           {SDL_CONTROLLER_BUTTON_B, Key::Escape},
-      {SDL_CONTROLLER_BUTTON_START, Key::Escape},      {SDL_CONTROLLER_BUTTON_X, Key::Space},
-      {SDL_CONTROLLER_BUTTON_Y, Key::Z},               {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+      {SDL_CONTROLLER_BUTTON_A, dw::PadButton::A, true, Key::Enter},
+      {SDL_CONTROLLER_BUTTON_B, dw::PadButton::B, true, Key::Escape},
+      {SDL_CONTROLLER_BUTTON_START, dw::PadButton::Start, true, Key::Escape},
+      {SDL_CONTROLLER_BUTTON_X, dw::PadButton::X, false, Key::Space},
+      {SDL_CONTROLLER_BUTTON_Y, dw::PadButton::Y, false, Key::Z},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, dw::PadButton::DPadUp, true, Key::Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, dw::PadButton::DPadDown, true, Key::Down},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, dw::PadButton::DPadLeft, true, Key::Left},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, dw::PadButton::DPadRight, true, Key::Right},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, dw::PadButton::LeftShoulder, false, Key::A},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
     Send(PadButton(1, c.button, true));
     Step();
-    EXPECT_TRUE(Input::GetKeyDown(c.key));
+    EXPECT_TRUE(Input::GetPadButtonDown(c.pad));
+    if (c.hasKey) {
+      EXPECT_TRUE(Input::GetKeyDown(c.key));
+    } else {
+      for (int k = 0; k < static_cast<int>(Key::Count); ++k) EXPECT_FALSE(Input::GetKey(static_cast<Key>(k)));
+    }
     Step();
-    EXPECT_TRUE(Input::GetKey(c.key));
+    EXPECT_TRUE(Input::GetPadButton(c.pad));
+    EXPECT_FALSE(Input::GetPadButtonDown(c.pad));
+    if (c.hasKey) {
+      EXPECT_TRUE(Input::GetKey(c.key));
+    }
     Send(PadButton(1, c.button, false));
     Step();
-    EXPECT_TRUE(Input::GetKeyUp(c.key));
+    EXPECT_TRUE(in.GetPadButtonUp(c.pad));
+    if (c.hasKey) {
+      EXPECT_TRUE(Input::GetKeyUp(c.key));
+    }
   }
-  // Buttons with no key change nothing.
-  Send(PadButton(1, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true));
+}
+
+TEST_F(SdlInputTest, TriggersAndTheWheelHaveTheirOwnPlaceInTheInputState) {
+  Send(StickEvent(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+  Send(StickEvent(3, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  Send(wheel);
+  wheel.wheel.y = -1;
+  wheel.wheel.x = 1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  Send(wheel);
   Step();
-  for (int k = 0; k < static_cast<int>(Key::Count); ++k) EXPECT_FALSE(Input::GetKey(static_cast<Key>(k)));
+  EXPECT_FLOAT_EQ(Input::GetTrigger(dw::Trigger::Right), 1.0f);
+  EXPECT_NEAR(Input::GetTrigger(dw::Trigger::Left), 0.5f, 1e-3f);
+  EXPECT_EQ(Input::scrollDelta(), Vec2(-1, 3)) << "notches add up; a flipped wheel counts the other way";
+  EXPECT_EQ(Input::GetAxis(Axis::Vertical), 0.0f);
+  Step();
+  EXPECT_EQ(Input::scrollDelta(), Vec2(0, 0)) << "the wheel counts once";
+  EXPECT_FLOAT_EQ(Input::GetTrigger(dw::Trigger::Right), 1.0f) << "a trigger holds until it moves";
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 3;
+  Send(removed);
+  Step();
+  EXPECT_EQ(Input::GetTrigger(dw::Trigger::Right), 0.0f) << "a pad pulled out lets go of its triggers";
 }
 
 TEST_F(SdlInputTest, AControllerPulledOutLetsGoOfEverythingItHeld) {

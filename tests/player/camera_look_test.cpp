@@ -1,0 +1,161 @@
+// The look: limits and gain of the view, the captured mouse, two fingers on the screen at once,
+// and taking first-person control away for a cut-scene and giving it back.
+#include "core/audio_manager.h"
+#include "core/prefs.h"
+#include "platform/ui/button.h"
+#include "player_fixture.h"
+
+using dw::Vec2;
+using dw::Vec3;
+
+namespace playertest {
+namespace {
+
+constexpr Vec2 kStickPoint{400, 500};  // on the left half: the stick
+constexpr Vec2 kLookPoint{1500, 500};  // on the right half: the look area
+
+TEST_F(PlayerTest, TheViewTurnsWithinItsLimitsAtItsGain) {
+  LoadRoom();
+  game::SetCamControl& cam = look();
+  input().SetPointerCaptured(true);
+  struct Case {
+    const char* what;
+    float sensitivity;
+    Vec2 perFrame;  // pixels of mouse motion, every frame
+    int frames;
+    bool frozen;
+    Vec2 expected;  // pitch, yaw
+  };
+  // Gain per pixel and frame: frame time × (sensitivity + 0.1) × 30.
+  const Case cases[] = {
+      {"right at sensitivity 0 still turns", 0.0f, {100, 0}, 1, false, {0, 100 * kFrame * 0.1f * 30}},
+      {"right at sensitivity 0.5", 0.5f, {100, 0}, 1, false, {0, 100 * kFrame * 0.6f * 30}},
+      {"down looks down, up to the limit", 0.5f, {0, -100000}, 1, false, {35, 0}},
+      {"up looks up, up to the limit", 0.5f, {0, 100000}, 3, false, {-15, 0}},
+      {"yaw grows past 360", 0.5f, {100, 0}, 200, false, {0, 200 * 100 * kFrame * 0.6f * 30}},
+      {"moveCamPath freezes the look", 0.5f, {100, 100}, 10, true, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cam.tempCamTarget = Vec2(0.0f);
+    cam.moveCamPath = c.frozen;
+    game::Prefs::SAVESENDITIVITY(c.sensitivity);
+    Step();
+    for (int i = 0; i < c.frames; ++i) {
+      input().FeedLookDelta(c.perFrame);
+      Step();
+    }
+    EXPECT_NEAR(cam.tempCamTarget.x, c.expected.x, 1e-2f);
+    EXPECT_NEAR(cam.tempCamTarget.y, c.expected.y, 1e-1f);
+    if (!c.frozen) {
+      EXPECT_TRUE(dw::Approximately(cam.camTarget->rotation(),
+                                    dw::EulerToQuat(Vec3(c.expected.x, c.expected.y, 0)), 1e-3f));
+    }
+  }
+}
+
+TEST_F(PlayerTest, TheMouseLooksOnlyWhileTheGameHoldsIt) {
+  LoadRoom();
+  game::SetCamControl& cam = look();
+  input().FeedLookDelta({100, 0});
+  Step();
+  EXPECT_EQ(cam.tempCamTarget, Vec2(0, 0)) << "a free pointer moving over the view turns nothing";
+
+  // A click on the view holds the pointer; from then on every motion looks, no drag needed.
+  input().FeedMouseMove(kLookPoint);
+  input().FeedMouseButton(0, true);
+  Step();
+  input().FeedMouseButton(0, false);
+  Step();
+  EXPECT_TRUE(input().pointerCaptured());
+  input().FeedLookDelta({100, 0});
+  Step();
+  EXPECT_GT(cam.tempCamTarget.y, 0.0f);
+
+  // Escape (Pause) lets it go.
+  const float yaw = cam.tempCamTarget.y;
+  Key(dw::Key::Escape, true);
+  Step();
+  Key(dw::Key::Escape, false);
+  input().FeedLookDelta({100, 0});
+  Step();
+  EXPECT_FALSE(input().pointerCaptured());
+  EXPECT_EQ(cam.tempCamTarget.y, yaw);
+
+  // A click on a control (the drone button) does not take the pointer.
+  std::optional<Vec2> button = ui().TapPoint(Object("UI/GamePlay/Drone"));
+  ASSERT_TRUE(button);
+  input().FeedMouseMove(*button);
+  input().FeedMouseButton(0, true);
+  Step();
+  input().FeedMouseButton(0, false);
+  Step();
+  EXPECT_FALSE(input().pointerCaptured());
+}
+
+TEST_F(PlayerTest, TheViewDoesNotJumpWhenTheStickFingerLifts) {
+  LoadRoom();
+  game::SetCamControl& cam = look();
+  game::Prefs::SAVESENDITIVITY(0.5f);
+  const float gain = kFrame * 0.6f * 30;
+  input().FeedMouseMove({10, 10});  // far from both fingers
+  input().FeedTouch(dw::TouchPhase::Began, 0, kStickPoint);
+  Step();
+  input().FeedTouch(dw::TouchPhase::Began, 1, kLookPoint);
+  Step();
+  ASSERT_TRUE(touchField().Pressed);
+  ASSERT_EQ(touchField().PointerId, 1);
+  input().FeedTouch(dw::TouchPhase::Moved, 1, kLookPoint + Vec2(30, 0));
+  Step();
+  EXPECT_NEAR(cam.tempCamTarget.y, 30 * gain, 1e-3f);
+
+  // The stick finger lifts: the look finger is now first in the touch list.
+  input().FeedTouch(dw::TouchPhase::Ended, 0, kStickPoint);
+  for (int i = 0; i < 4; ++i) {
+    Step();
+    EXPECT_EQ(touchField().TouchDist, Vec2(0, 0)) << "frame " << i;
+  }
+  EXPECT_NEAR(cam.tempCamTarget.y, 30 * gain, 1e-3f);
+  input().FeedTouch(dw::TouchPhase::Moved, 1, kLookPoint + Vec2(40, 0));
+  Step();
+  EXPECT_NEAR(cam.tempCamTarget.y, 40 * gain, 1e-3f) << "and the look finger still looks";
+}
+
+TEST_F(PlayerTest, ACutSceneTakesControlAwayAndGivesItBack) {
+  LoadRoom();
+  game::SetCamControl& cam = look();
+  dw::SceneObject& stickObject = *stick().gameObject();
+  dw::Button& droneButton = *Object("UI/GamePlay/Drone").GetComponent<dw::Button>();
+  dw::AudioSource& steps = *Object("Audio/E0").GetComponent<dw::AudioSource>();
+  input().FeedTouch(dw::TouchPhase::Began, 0, kStickPoint);
+  Step();
+  input().FeedTouch(dw::TouchPhase::Moved, 0, kStickPoint + Vec2(0, 150));
+  Step();
+  ASSERT_TRUE(steps.isPlaying());
+  ASSERT_EQ(stick().Direction(), Vec2(0, 1));
+
+  cam.SetCamTargetFalse();
+  EXPECT_FALSE(steps.isPlaying()) << "\"Step\" stopped";
+  EXPECT_EQ(stick().Direction(), Vec2(0, 0));
+  EXPECT_FALSE(stick().background->gameObject()->activeSelf());
+  EXPECT_FALSE(stickObject.activeSelf());
+  EXPECT_FALSE(droneButton.enabled());
+  EXPECT_FALSE(cam.camTarget->gameObject()->activeSelf());
+  const Vec3 at = player()->transform()->position();
+  Run(0.5);
+  EXPECT_NEAR(glm::length(Vec2(player()->transform()->position().x - at.x, player()->transform()->position().z - at.z)),
+              0.0f, 1e-3f)
+      << "walking reads the zeroed stick";
+  input().FeedTouch(dw::TouchPhase::Ended, 0, kStickPoint + Vec2(0, 150));
+  Step();
+
+  cam.SetCamTargetTrue();
+  EXPECT_TRUE(stickObject.activeSelf());
+  EXPECT_TRUE(droneButton.enabled());
+  EXPECT_TRUE(cam.camTarget->gameObject()->activeSelf());
+  Step();
+  EXPECT_FALSE(steps.isPlaying());
+}
+
+}  // namespace
+}  // namespace playertest
