@@ -16,7 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/data/content_library.h"
 #include "platform/input/action_map.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_types.h"
 #include "platform/storage/data_folder.h"

@@ -8,7 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/data/content_library.h"
 #include "platform/data/registry.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_types.h"
 #include "platform/storage/data_folder.h"

@@ -14,6 +14,7 @@
 #include "platform/anim/animator_system.h"
 #include "platform/anim/register_anim_types.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_clip_library.h"
 #include "platform/core/engine.h"
 #include "platform/data/content_library.h"
 #include "platform/input/action_map.h"
@@ -107,6 +108,8 @@ void AddPlatformInstallers(GameHooks& hooks) {
             TweenSystem::Install(e);
             AnimatorSystem::Install(e);
             auto* content = e.GetSystem<ContentLibrary>();
+            // Rendered and decoded clips are kept in the data folder for the next start.
+            AudioClipLibrary::SetCacheFolder((fs::path(PersistentDataPath()) / "cache" / "audio").string());
             return LoadPlatformAssets(content ? content->root() : std::string("content"));
           },
           [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },

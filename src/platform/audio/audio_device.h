@@ -25,7 +25,8 @@ class AudioDevice {
   virtual std::string_view name() const = 0;
 
   /// Starts `clip` from its beginning; returns its voice, or 0 (with a log line) when the
-  /// device cannot play it.
+  /// device cannot play it. A clip that is not made yet is asked for at once; its voice waits,
+  /// keeping its place at the start, and sounds from the first Advance that finds it ready.
   VoiceId Start(const AudioClipRef& clip, float volume, bool loop);
   /// Ends the voice at once (a voice that already ended is ignored).
   void Stop(VoiceId voice);
@@ -39,6 +40,8 @@ class AudioDevice {
   /// True from Start until Stop or until a one-shot reaches its end (paused voices are alive).
   bool IsAlive(VoiceId voice) const { return Find(voice) != nullptr; }
   bool IsPaused(VoiceId voice) const;
+  /// True while the voice waits for its clip to be made.
+  bool IsWaiting(VoiceId voice) const;
   /// Seconds into the clip (within the current round of a loop); 0 for a dead voice.
   double Position(VoiceId voice) const;
   /// Voices alive now.
@@ -64,6 +67,7 @@ class AudioDevice {
     float volume = 1.0f;
     bool loop = false;
     bool paused = false;
+    bool waiting = false;  // the clip is not made yet; the device has not been told
   };
 
   AudioDevice() = default;

@@ -57,7 +57,7 @@ bool MixerAudioDevice::OnStart(size_t slot, const Voice& voice) {
     return false;
   }
   Channel& ch = *channels_[slot];
-  const auto& samples = voice.clip->samples();
+  const auto samples = voice.clip->samples();
   ch.chunk.allocated = 0;
   // The mixer only reads the buffer; the voice keeps the clip alive while it plays.
   ch.chunk.abuf = reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data()));

@@ -2,6 +2,7 @@
 // play and are silent elsewhere, and bad descriptions are refused with the field named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/synth.h"
@@ -80,7 +81,8 @@ TEST(SynthTest, RenderedClipsHaveTheirLengthAndAreNotSilent) {
     if (c.duration > 0.01f) { EXPECT_GT(clip->peak(), 0.05f); }
     EXPECT_LE(clip->peak(), 1.0f);
     if (c.duration > 0.01f) { EXPECT_GT(clip->rms(), 0.01f); }
-    EXPECT_EQ(dw::RenderSynthClip(c.name, desc)->samples(), clip->samples()) << "rendering repeats exactly";
+    EXPECT_TRUE(std::ranges::equal(dw::RenderSynthClip(c.name, desc)->samples(), clip->samples()))
+        << "rendering repeats exactly";
   }
 }
 
