@@ -118,7 +118,9 @@ void AddPlatformInstallers(GameHooks& hooks) {
             auto settings = LoadNavigationSettings(
                 (fs::path(content ? content->root() : std::string("content")) / "navigation.json").string());
             if (!settings) return Error{settings.error()};
-            NavigationSystem::Install(e, *settings);
+            // Maps load their shipped meshes from content/nav (dronewalk --bake-nav writes them).
+            NavigationSystem::Install(e, *settings)
+                .SetBakedMeshFolder((fs::path(content ? content->root() : std::string("content")) / "nav").string());
             return {};
           },
           [](Engine& e, const RunOptions&) -> Result<void> {

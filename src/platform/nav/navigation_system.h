@@ -10,6 +10,7 @@
 // nothing.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -43,6 +44,11 @@ class NavigationSystem : public EngineSystem {
   const NavigationSettings& settings() const { return settings_; }
   /// Used by every bake from now on (meshes already baked keep theirs).
   void SetSettings(const NavigationSettings& settings) { settings_ = settings; }
+  /// Where maps' baked meshes are shipped (content/nav): a surface loads <folder>/<map>.navmesh
+  /// when it was baked from the map's geometry and settings as they are now, and bakes
+  /// otherwise. Empty (the default): every surface bakes.
+  void SetBakedMeshFolder(std::string folder) { bakedMeshFolder_ = std::move(folder); }
+  const std::string& bakedMeshFolder() const { return bakedMeshFolder_; }
 
   void Advance(float deltaTime, float unscaledDeltaTime) override;
   void Shutdown() override;
@@ -76,6 +82,7 @@ class NavigationSystem : public EngineSystem {
   static bool Leave(std::vector<T*>& list, T* item);
 
   NavigationSettings settings_;
+  std::string bakedMeshFolder_;
   std::vector<NavMeshSurface*> surfaces_;
   std::vector<NavAgent*> agents_;
   std::vector<DestinationFollower*> followers_;

@@ -2,7 +2,10 @@
 // maps with nothing to walk on, and the debug overlay.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 
 #include "nav_fixture.h"
 
@@ -186,6 +189,71 @@ TEST_F(SurfaceTest, RebakeTakesInAColliderAddedLater) {
   }
   EXPECT_TRUE(agent->hasArrived());
   EXPECT_FALSE(crossed);
+}
+
+// A shipped mesh is used when it was baked from the map as it is; a missing, stale or damaged
+// one is baked anew with one log line. Agents walk the same way on a loaded mesh.
+TEST_F(SurfaceTest, AShippedMeshIsUsedOnlyWhenItMatchesTheMap) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dw_nav_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  auto build = [&](const char* name, float wallX) {
+    SceneObject* map = NewMap(name);
+    Floor(map);
+    Box(map, "Wall", {wallX, 1, 0}, {12, 2, 0.4f});
+    return map;
+  };
+  NavMeshSurface* baked = Open(build("Ship", -4));
+  ASSERT_TRUE(baked->hasMesh());
+  std::string error;
+  ASSERT_TRUE(baked->WriteMeshFile(folder.string(), error)) << error;
+  EXPECT_EQ(baked->CheckMeshFile(folder.string()), "");
+  const std::filesystem::path file = folder / "Ship.navmesh";
+
+  nav->SetBakedMeshFolder(folder.string());
+  struct Case {
+    const char* name;
+    float wallX;
+    std::function<void()> damage;
+    bool used;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"the same map", -4, [] {}, true, ""},
+      {"the wall moved", -3, [] {}, false, "baked from other geometry or settings"},
+      {"a byte changed", -4,
+       [&] {
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(200);
+         f.put('\x7f');
+       },
+       false, "damaged"},
+      {"cut short", -4, [&] { std::filesystem::resize_file(file, 20); }, false, "too short"},
+      {"missing", -4, [&] { std::filesystem::remove(file); }, false, "no such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    ASSERT_TRUE(baked->WriteMeshFile(folder.string(), error)) << error;
+    c.damage();
+    NavMeshSurface* surface = Open(build("Ship", c.wallX));
+    ASSERT_TRUE(surface->hasMesh());
+    EXPECT_EQ(surface->loadedFromFile(), c.used);
+    EXPECT_EQ(log.Count("Ship.navmesh not used"), c.used ? 0 : 1);
+    if (!c.used) {
+      ASSERT_FALSE(log.lines().empty());
+      EXPECT_NE(log.lines()[0].find(c.why), std::string::npos) << log.lines()[0];
+    }
+    // The wall blocks the straight line on either mesh; the agent walks around its free end.
+    PathAgent* agent = Agent("Walker", {-6, 0, -4}, surface->gameObject());
+    agent->SetDestination({-6, 0, 4});
+    WalkUntilArrived(*agent);
+    EXPECT_TRUE(agent->hasArrived());
+    surface->gameObject()->SetActive(false);
+    engine().Destroy(surface->gameObject());
+    Step();
+  }
+  std::filesystem::remove_all(folder);
 }
 
 class LineRecorder : public NavDebugDraw {

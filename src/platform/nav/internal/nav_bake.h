@@ -58,6 +58,14 @@ struct NavMeshData {
   int IslandOf(uint64_t ref) const;
 };
 
+/// Hash of everything a bake depends on: the triangles, the settings and the bake itself.
+uint64_t NavBakeKey(const NavGeometry& geometry, const NavigationSettings& settings);
+/// The mesh as the bytes of a .navmesh file, stamped with `key`.
+std::vector<uint8_t> SaveNavMesh(const NavMeshData& data, uint64_t key);
+/// The mesh a .navmesh file holds; null with `error` set when the file is damaged or was baked
+/// from other geometry or settings than `key` says.
+std::unique_ptr<NavMeshData> LoadNavMesh(const std::vector<uint8_t>& bytes, uint64_t key, std::string& error);
+
 /// Bakes `geometry`; null with `error` set when nothing walkable came out or Recast failed.
 std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const NavigationSettings& settings,
                                          std::string& error);
