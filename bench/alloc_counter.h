@@ -1,5 +1,7 @@
 #pragma once
-// Heap allocation counter for benchmarks: every operator new of the program adds one.
+// Heap allocation counter for benchmarks: every malloc, calloc, realloc and aligned allocation
+// of the program adds one, whoever calls it (operator new, SQLite, SDL, Detour, stb), on any
+// thread.
 #include <atomic>
 
 namespace dwbench {

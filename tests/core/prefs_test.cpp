@@ -69,7 +69,8 @@ TEST_F(PrefsTest, EveryPropertyWritesItsOwnKeyToTheFile) {
   for (const IntPref& p : IntPrefs()) p.set(value++);
   float f = 0.25f;
   for (const FloatPref& p : FloatPrefs()) p.set(f += 0.5f);
-  Step(1);  // the store commits at the end of the frame
+  Step(1);  // the store hands the frame's writes to the writer thread at the end of the frame
+  dw::PreferenceStore::Current().WaitForWriter();
   dw::PreferenceStore reopened(dataDir_);
   value = 100;
   for (const IntPref& p : IntPrefs()) EXPECT_EQ(reopened.GetInt(p.key), value++) << p.key;
@@ -83,6 +84,7 @@ TEST_F(PrefsTest, FloatsComeBackBitForBit) {
   for (float v : values) {
     Prefs::SAVEVOLUMEMUSIC(v);
     Step(1);
+    dw::PreferenceStore::Current().WaitForWriter();
     dw::PreferenceStore reopened(dataDir_);
     const float back = reopened.GetFloat(game::PreConsts::SAVE_VOLUMEMUSIC);
     EXPECT_EQ(std::memcmp(&back, &v, sizeof v), 0) << v;

@@ -47,8 +47,7 @@ bool AudioClip::TryMake() const {
     if (!samples_.owned.empty()) samples_.data = samples_.owned.data();
     samples_.count -= samples_.count % kAudioChannels;
   } else {
-    error_ = made.error();
-    Log("audio: {}; the clip plays as silence", error_);
+    error_ = made.error();  // logged on the main thread by whoever plays it
   }
   make_ = nullptr;
   state_.store(kReady, std::memory_order_release);

@@ -112,6 +112,7 @@ void AudioDevice::Advance(double seconds) {
       v.waiting = false;
       v.length = v.clip->length();
       if (v.length <= 0.0 || !OnStart(slot, v)) {
+        if (!v.clip->error().empty()) Log("audio: {}; the clip plays as silence", v.clip->error());
         EndVoice(slot);
         continue;
       }
