@@ -118,6 +118,7 @@ TEST_F(AnalyticsTest, OddValuesAreStoredWithoutLosingTheEvent) {
                               {"text", std::string("bad \xff utf-8")},
                               {"text", "second wins"}});
   analytics->LogEvent("");  // no name: nothing to count
+  analytics->WaitForWriter();  // events reach the file on the writer thread
   std::vector<Row> rows = ReadOutbox(outbox());
   ASSERT_EQ(rows.size(), 1u);
   dw::JsonNode params = Parse(rows[0].parameters);
@@ -135,6 +136,7 @@ TEST_F(AnalyticsTest, CollectionSwitchedOffDropsEvents) {
   analytics->LogEvent("dropped too");
   analytics->SetAnalyticsCollectionEnabled(true);
   analytics->LogEvent("kept");
+  analytics->WaitForWriter();
   std::vector<Row> rows = ReadOutbox(outbox());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].name, "kept");
@@ -157,6 +159,7 @@ TEST_P(BrokenOutbox, IsMovedAsideAndANewOneTakesEvents) {
   auto analytics = Open();
   EXPECT_TRUE(analytics->isPersistent());
   analytics->LogEvent("after");
+  analytics->WaitForWriter();
   EXPECT_EQ(ReadOutbox(outbox()).size(), 1u);
   int aside = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.data())) {
