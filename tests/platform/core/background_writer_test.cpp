@@ -32,7 +32,9 @@ TEST(BackgroundWriterTest, JobsRunInOrderOffTheCallerAndDrainWaitsForThem) {
   ASSERT_EQ(order.size(), 201u);
   for (int i = 0, at = 0; i < 200; ++i, ++at) {
     EXPECT_EQ(order[static_cast<size_t>(at)], i);
-    if (i == 10) EXPECT_EQ(order[static_cast<size_t>(++at)], -1);
+    if (i == 10) {
+      EXPECT_EQ(order[static_cast<size_t>(++at)], -1);
+    }
   }
   EXPECT_EQ(overlaps, 0);
   EXPECT_TRUE(offCaller);
