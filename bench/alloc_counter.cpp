@@ -3,11 +3,17 @@
 #include "alloc_counter.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <new>
 
 namespace dwbench {
 std::atomic<long long> gAllocations{0};
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+}  // namespace dwbench
 
 extern "C" {
 void* __libc_malloc(size_t);

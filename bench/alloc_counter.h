@@ -7,4 +7,6 @@
 namespace dwbench {
 extern std::atomic<long long> gAllocations;
 inline long long Allocations() { return gAllocations.load(std::memory_order_relaxed); }
+/// CPU time of every thread of the process so far, in seconds (for work split over threads).
+double ProcessCpuSeconds();
 }  // namespace dwbench

@@ -2,6 +2,8 @@
 // the game reads a handful of keys every frame. Also reports heap allocations per frame.
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -46,6 +48,27 @@ void BM_WriteOneKeyPerFrame(benchmark::State& state) {
       static_cast<double>(dwbench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WriteOneKeyPerFrame)->Unit(benchmark::kMicrosecond);
+
+// The same with the gap between frames the game has: the main thread's own cost of a frame that
+// wrote a key (time and CPU of this thread), and the CPU of the whole process, writer included.
+void BM_WriteOneKeyPerFrameMainThread(benchmark::State& state) {
+  Folder folder;
+  dw::PreferenceStore store(folder.path);
+  float value = 0.0f;
+  double processCpu = 0.0;
+  for (auto _ : state) {
+    double cpu0 = dwbench::ProcessCpuSeconds();
+    value += 0.001f;
+    auto t0 = std::chrono::steady_clock::now();
+    store.SetFloat("Save_Sensitivity", value);
+    store.EndFrame();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    store.WaitForWriter();  // the rest of the frame: the writer commits meanwhile
+    processCpu += dwbench::ProcessCpuSeconds() - cpu0;
+  }
+  state.counters["process CPU us/frame"] = processCpu * 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WriteOneKeyPerFrameMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One frame of play: 20 keys read, nothing written, the frame ends (the store looks for the
 // other copy's commits).
