@@ -10,6 +10,7 @@
 #include "platform/services/local_attribution.h"
 #include "platform/services/local_remote_config.h"
 #include "platform/services/local_social_sdk.h"
+#include "platform/services/register_services_types.h"
 #include "platform/storage/data_folder.h"
 
 namespace dw {
@@ -77,7 +78,7 @@ void LocalServices::Shutdown() {
 LocalServices& InstallLocalServices(Engine& engine, LocalServiceSettings settings, ServiceKeys keys,
                                     const std::filesystem::path& contentFolder,
                                     const std::filesystem::path& dataFolder) {
-  RegisterServiceTypes();
+  RegisterServicesTypes();
   return engine.AddSystem<LocalServices>(Services::kSystemOrder, engine, std::move(settings),
                                          std::move(keys), contentFolder, dataFolder);
 }

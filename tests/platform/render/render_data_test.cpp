@@ -14,7 +14,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
 #include "platform/render/render_world.h"
 #include "platform/render/screen_filter.h"
 #include "platform/render/screenshot.h"
