@@ -67,7 +67,7 @@ CoreTest::CoreTest() {
   input_ = &dw::InstallInput(engine());
   dw::InstallAudio(engine(), dw::AudioDeviceKind::Null);
   dw::TweenSystem::Install(engine());
-  engine().AddSystem<dw::PhysicsWorld>(dw::kPhysicsOrder);
+  engine().AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
 
   dw::AudioClipLibrary::Clear();
   AddClip("Music", 6.0f);

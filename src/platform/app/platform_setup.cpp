@@ -85,7 +85,7 @@ Result<void> LoadPlatformAssets(const std::string& contentDir) {
 namespace {
 
 Result<void> InstallPhysics(Engine& engine, ContentLibrary* content) {
-  if (!engine.GetSystem<PhysicsWorld>()) engine.AddSystem<PhysicsWorld>(kPhysicsOrder);
+  if (!engine.GetSystem<PhysicsWorld>()) engine.AddSystem<PhysicsWorld>(SystemOrder::kPhysics);
   if (!content) return {};
   std::error_code ec;
   if (!fs::is_regular_file(fs::path(content->root()) / "project.json", ec)) return {};
@@ -125,7 +125,7 @@ void AddPlatformInstallers(GameHooks& hooks) {
           },
           [](Engine& e, const RunOptions&) -> Result<void> {
             InstallUi(e);
-            if (!e.GetSystem<CameraSystem>()) e.AddSystem<CameraSystem>(CameraSystem::kOrder);
+            if (!e.GetSystem<CameraSystem>()) e.AddSystem<CameraSystem>(SystemOrder::kCameras);
             return {};
           },
           [](Engine& e, const RunOptions& o) -> Result<void> {

@@ -79,7 +79,7 @@ LocalServices& InstallLocalServices(Engine& engine, LocalServiceSettings setting
                                     const std::filesystem::path& contentFolder,
                                     const std::filesystem::path& dataFolder) {
   RegisterServicesTypes();
-  return engine.AddSystem<LocalServices>(Services::kSystemOrder, engine, std::move(settings),
+  return engine.AddSystem<LocalServices>(SystemOrder::kServices, engine, std::move(settings),
                                          std::move(keys), contentFolder, dataFolder);
 }
 

@@ -14,8 +14,8 @@ using DebugSourcesTest = dwtest::EngineTest;
 
 TEST_F(DebugSourcesTest, PhysicsOutlinesReachTheOverlayOnlyWhileItIsOn) {
   dw::RegisterPlatformTypes();
-  engine().AddSystem<dw::PhysicsWorld>(dw::kPhysicsOrder);
-  auto& rs = engine().AddSystem<dw::RenderSystem>(dw::RenderSystem::kOrder, engine());
+  engine().AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
+  auto& rs = engine().AddSystem<dw::RenderSystem>(dw::SystemOrder::kRender, engine());
   dw::InstallDebugLineSources(engine());
   engine().CreateObject("Crate")->AddComponent<dw::BoxCollider>();
   Step();

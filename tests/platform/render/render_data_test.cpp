@@ -43,7 +43,7 @@ TEST(RenderTypes, ScenesCanNameEveryRenderComponentAndTheTwoLooks) {
 using HeadlessRenderTest = EngineTest;
 
 TEST_F(HeadlessRenderTest, TheDemoSceneRunsWithoutAWindowOrAGlContext) {
-  engine().AddSystem<dw::CameraSystem>(dw::CameraSystem::kOrder);
+  engine().AddSystem<dw::CameraSystem>(dw::SystemOrder::kCameras);
   dw::RenderDemo demo = dw::BuildRenderDemoScene(engine());
   Step(120);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);

@@ -68,7 +68,7 @@ class UiWindowTest : public dwtest::EngineTest {
     dir = std::filesystem::temp_directory_path() / ("dw_ui_window_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     dw::RegisterUiTypes();
-    ui = &engine().AddSystem<dw::EventSystem>(-800);
+    ui = &engine().AddSystem<dw::EventSystem>(dw::SystemOrder::kEventSystem);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
