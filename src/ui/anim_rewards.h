@@ -10,11 +10,11 @@ namespace game {
 class AnimRewards : public dw::Component {
   DW_COMPONENT(AnimRewards, dw::Component)
  public:
-  /// The last segment value reported by the wheel animation.
+  /// The wheel's segment value.
   float rewardLimit = 0.0f;
   /// The multiplier the needle points at (2 to 5).
   int rewardReceived = 0;
-  /// Plays the swinging needle.
+  /// The needle's animator.
   dw::Ref<dw::Animator> animator;
 
   template <class V>

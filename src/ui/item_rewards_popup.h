@@ -24,7 +24,7 @@ class ItemRewardsPopup : public UIControl {
   std::vector<ImageMisssion> imageMisssions;
   dw::Ref<dw::Image> imageConstant;
   dw::Ref<dw::Image> imageChange;
-  /// One picture per objective index; the current objective's is shown.
+  /// One picture per objective index.
   std::vector<dw::Ref<dw::SceneObject>> imgMissions;
   /// Editor value; no behaviour reads it.
   dw::SpriteRef spriteChangeColorMap1;

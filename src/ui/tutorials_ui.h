@@ -20,9 +20,9 @@ class TutorialsUI : public UIControl {
   dw::Ref<dw::SceneObject> lampScene1;
   /// The scene light of the cut-scenes.
   dw::Ref<dw::Light> lightTuto;
-  /// Set when the first cut-scene is skipped.
+  /// The first cut-scene's skip flag.
   bool nextScene1 = false;
-  /// Set when the second cut-scene is skipped.
+  /// The second cut-scene's skip flag.
   bool nextScene2 = false;
 
   template <class V>
