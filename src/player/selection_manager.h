@@ -1,5 +1,6 @@
 #pragma once
-// SelectionManager: finds the item under the centre of the view and uses it.
+// SelectionManager: the settings of the selection of the item under the centre of the view. It
+// has no behaviour yet.
 
 #include <string>
 
@@ -20,13 +21,13 @@ class SelectionManager : public dw::Component {
   dw::Ref<dw::Transform> _selection;
   /// The HUD's use button.
   dw::Ref<dw::SceneObject> usePlayerBtn;
-  /// While inactive, the selection is dropped at the start of every frame.
+  /// The use popup.
   dw::Ref<dw::SceneObject> popupUse;
   /// The look touch area.
   dw::Ref<dw::SceneObject> lookPad;
   /// Reach of the selection ray in units: 10 on foot, 3 while the drone is steered.
   float distanceRaycast = 10.0f;
-  /// Use lock-out, true for a moment after each use.
+  /// Use lock-out flag.
   bool canDrop = false;
 
   template <class V>

@@ -1,5 +1,6 @@
 #pragma once
 // ManagerAds: the one ad manager of the application (rewarded videos, interstitials, banner).
+// Today it holds the ads switch; its operations are not built yet.
 
 #include "platform/core/component.h"
 
@@ -11,7 +12,7 @@ class ManagerAds : public dw::Component {
   /// The ad manager created last.
   static inline dw::Ref<ManagerAds> ins;
 
-  /// Ads switched off: no ad is shown and every reward is granted at once.
+  /// Ads switched off: GameController::Start then asks for no banner and no app-open ad.
   bool checkNotShowAds = false;
 
   template <class V>
@@ -21,9 +22,9 @@ class ManagerAds : public dw::Component {
 
   void Awake() override;
 
-  /// Asks the ad service for the banner (unless ads are switched off).
+  /// The banner; not built yet (logs one line).
   void ShowBanner();
-  /// Starts the in-game interstitial countdown; `timeInter` is accepted and not used.
+  /// The in-game interstitial countdown; not built yet (logs one line).
   void CheckShowAds(float timeInter);
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// EnemyController: a monster that patrols, stands guard or chases the player.
+// EnemyController: a map's monster. It has no fields or behaviour yet.
 
 #include "platform/core/component.h"
 

@@ -13,7 +13,7 @@
 #include "platform/audio/synth.h"
 #include "platform/data/registry.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
@@ -67,7 +67,7 @@ CoreTest::CoreTest() {
   input_ = &dw::InstallInput(engine());
   dw::InstallAudio(engine(), dw::AudioDeviceKind::Null);
   dw::TweenSystem::Install(engine());
-  engine().AddSystem<dw::PhysicsWorld>(dw::kPhysicsOrder);
+  engine().AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
 
   dw::AudioClipLibrary::Clear();
   AddClip("Music", 6.0f);

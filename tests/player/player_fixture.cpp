@@ -8,7 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/data/content_library.h"
 #include "platform/data/registry.h"
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_types.h"
 #include "platform/storage/data_folder.h"
@@ -38,7 +38,7 @@ void InstallPlayerSystems(dw::Engine& engine, const std::filesystem::path& dataD
   dw::InstallActionMap(engine);
   dw::InstallAudio(engine, dw::AudioDeviceKind::Null);
   dw::TweenSystem::Install(engine);
-  engine.AddSystem<dw::PhysicsWorld>(dw::kPhysicsOrder);
+  engine.AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
   dw::InstallUi(engine);
   auto assets = dw::LoadPlatformAssets(DW_CONTENT_DIR);
   EXPECT_TRUE(assets) << assets.error();

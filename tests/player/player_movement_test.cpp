@@ -2,7 +2,7 @@
 // the real character controller; and the three trigger volumes that act on the player.
 #include <cmath>
 
-#include "platform/physics/layers.h"
+#include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 #include "player/box_speed_player.h"
 #include "player_fixture.h"

@@ -24,7 +24,6 @@ namespace dw {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kContentOrder = -2000;
 constexpr double kDefaultSeconds = 10.0;
 // A script without --seconds or --frames runs until it is done, but never longer than this.
 constexpr double kScriptCapSeconds = 3600.0;
@@ -124,7 +123,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   const std::string contentDir = FindContentDir(options.content);
   Engine engine;
   InputSystem& input = InstallInput(engine);
-  ContentLibrary& content = engine.AddSystem<ContentLibrary>(kContentOrder, contentDir);
+  ContentLibrary& content = engine.AddSystem<ContentLibrary>(SystemOrder::kContent, contentDir);
   for (const Installer& install : game.installers) {
     if (!install) continue;
     if (auto done = install(engine, options); !done) {
@@ -236,7 +235,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
 
   ScenarioPlayer* player = nullptr;
   if (scenario)
-    player = &engine.AddSystem<ScenarioPlayer>(ScenarioPlayer::kOrder, engine, std::move(*scenario), input,
+    player = &engine.AddSystem<ScenarioPlayer>(SystemOrder::kScenario, engine, std::move(*scenario), input,
                                                game.locateUiElement, &content);
 
   long long frames = 0;

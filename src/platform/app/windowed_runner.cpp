@@ -155,9 +155,9 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   if (SDL_GL_SetSwapInterval(options.vsync && !bench ? 1 : 0) != 0 && options.vsync && !bench)
     Log("window: no vsync here ({}); pacing with a frame cap", SDL_GetError());
 
-  if (!engine.GetSystem<CameraSystem>()) engine.AddSystem<CameraSystem>(CameraSystem::kOrder);
+  if (!engine.GetSystem<CameraSystem>()) engine.AddSystem<CameraSystem>(SystemOrder::kCameras);
   RenderSystem* rs = engine.GetSystem<RenderSystem>();
-  if (!rs) rs = &engine.AddSystem<RenderSystem>(RenderSystem::kOrder, engine);
+  if (!rs) rs = &engine.AddSystem<RenderSystem>(SystemOrder::kRender, engine);
   std::string error;
   if (!rs->AttachGpu(error)) return out.status = Fail("the renderer cannot start: " + error);
   // The UI is drawn over the scene and sized to the drawable area; headless runs never get here.

@@ -146,7 +146,8 @@ class Engine {
   /// OnApplicationQuit on every component, then every object is destroyed (OnDisable,
   /// OnDestroy) and the systems shut down. The destructor does this when nobody did.
   void Shutdown();
-  static inline std::string applicationVersion = "0.1.0";
+  /// The build's version: CMake's project version, handed over as DW_VERSION.
+  static constexpr const char* applicationVersion = DW_VERSION;
 
   // Called by SceneObject, Component and Transform.
   void SetObjectActive(SceneObject* object, bool active);

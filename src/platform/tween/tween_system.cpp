@@ -167,7 +167,7 @@ TweenSystem* TweenSystem::Current() { return current_; }
 
 TweenSystem& TweenSystem::Install(Engine& engine) {
   if (TweenSystem* s = engine.GetSystem<TweenSystem>()) return *s;
-  return engine.AddSystem<TweenSystem>(kOrder);
+  return engine.AddSystem<TweenSystem>(SystemOrder::kTweens);
 }
 
 TweenRecord& TweenSystem::At(uint32_t index) const {

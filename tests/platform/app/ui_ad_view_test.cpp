@@ -18,7 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/register_ui_types.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/render/material.h"
 #include "platform/render/material_loader.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
 
 namespace fs = std::filesystem;
 

@@ -73,7 +73,7 @@ class WindowTest : public EngineTest {
 };
 
 TEST_F(WindowTest, DemoSceneShowsTheLampTextSparksAndTheLedLookOnTheRightHalf) {
-  engine().AddSystem<dw::CameraSystem>(dw::CameraSystem::kOrder);
+  engine().AddSystem<dw::CameraSystem>(dw::SystemOrder::kCameras);
   dw::RenderDemo demo = dw::BuildRenderDemoScene(engine());
   dw::Time::targetFrameRate = -1;
   const std::string shot = (dir / "demo.png").string();
@@ -179,7 +179,7 @@ TEST_F(WindowTest, OldTvLookHasScanlinesAndDarkCorners) {
 TEST_F(WindowTest, DebugOverlayDrawsItsPanelAndTheLinesOfItsSources) {
   dw::Camera* cam = GreyView(engine());
   cam->transform()->SetPosition({0, 0, -5});
-  auto& rs = engine().AddSystem<dw::RenderSystem>(dw::RenderSystem::kOrder, engine());
+  auto& rs = engine().AddSystem<dw::RenderSystem>(dw::SystemOrder::kRender, engine());
   rs.debugOverlay().SetVisible(true);
   int gathered = 0;
   rs.debugOverlay().AddLineSource("physics", [&](dw::DebugLines& lines) {
@@ -254,7 +254,7 @@ TEST_F(WindowTest, WindowKeysFocusAndClose) {
 }
 
 TEST_F(WindowTest, TargetFrameRateSixtyDoesNotRunFaster) {
-  engine().AddSystem<dw::CameraSystem>(dw::CameraSystem::kOrder);
+  engine().AddSystem<dw::CameraSystem>(dw::SystemOrder::kCameras);
   dw::BuildRenderDemoScene(engine());
   dw::Time::targetFrameRate = 60;
   dw::WindowedOptions o;

@@ -17,7 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/register_ui_types.h"
 
 using dw::Vec2;
 
@@ -68,7 +68,7 @@ class UiWindowTest : public dwtest::EngineTest {
     dir = std::filesystem::temp_directory_path() / ("dw_ui_window_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     dw::RegisterUiTypes();
-    ui = &engine().AddSystem<dw::EventSystem>(-800);
+    ui = &engine().AddSystem<dw::EventSystem>(dw::SystemOrder::kEventSystem);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 

@@ -1,4 +1,4 @@
-#include "ui/register_menu_types.h"
+#include "ui/register_ui_types.h"
 
 #include "platform/core/method_registry.h"
 #include "platform/data/registry.h"
@@ -142,7 +142,7 @@ void RegisterPopups() {
 
 }  // namespace
 
-void RegisterMenuTypes() {
+void RegisterUiTypes() {
   RegisterEnums();
   RegisterManagers();
   RegisterMenus();
