@@ -10,7 +10,7 @@
 #include "platform/data/registry.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
