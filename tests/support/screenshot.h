@@ -10,6 +10,7 @@
 namespace dwtest {
 
 struct Screenshot {
+  /// Size in pixels; 0 x 0 when the file could not be read.
   int width = 0, height = 0;
   /// RGBA bytes, rows from the top of the window.
   std::vector<uint8_t> rgba;

@@ -42,6 +42,7 @@ class Profiler {
   static long long frames();
   /// Slots in use; slots run from 0 to scopeCount() - 1.
   static int scopeCount();
+  /// The figures of a slot in use.
   static const Scope& scope(int slot);
   /// Mean milliseconds per closed frame of the scope called `name`; 0 when it has no figures.
   static double MeanMs(std::string_view name);
@@ -64,6 +65,7 @@ class ProfileName {
     if (slot_ == kUnresolved) slot_ = Profiler::Slot(name_);
     return slot_;
   }
+  /// The name as given.
   const std::string& name() const { return name_; }
 
  private:
