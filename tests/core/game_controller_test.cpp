@@ -95,6 +95,8 @@ struct StartCase {
   bool subCountsKept;
   bool remoteShown;  // with the remote control picked up
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class StartTest : public CoreTest, public ::testing::WithParamInterface<StartCase> {};
 

@@ -18,16 +18,6 @@
 
 namespace playertest {
 
-TempDataFolder::TempDataFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dw-player-XXXXXX").string();
-  dataDir_ = ::mkdtemp(pattern.data());
-}
-
-TempDataFolder::~TempDataFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
-}
-
 void InstallPlayerSystems(dw::Engine& engine, const std::filesystem::path& dataDir) {
   dw::RegisterPlatformTypes();
   dw::RegisterRenderTypes();

@@ -16,6 +16,7 @@
 #include "player/game_joystick.h"
 #include "player/player_movement.h"
 #include "player/set_cam_control.h"
+#include "temp_folder.h"
 
 namespace playertest {
 
@@ -24,9 +25,8 @@ inline constexpr float kFrame = dwtest::kFrame60;
 /// A temporary folder that outlives the engine of the test (it is a base constructed first).
 class TempDataFolder {
  protected:
-  TempDataFolder();
-  ~TempDataFolder();
-  std::filesystem::path dataDir_;
+  dwtest::TempFolder folder_{"dw-player"};
+  std::filesystem::path dataDir_ = folder_.path();
 };
 
 /// Sets up the engine's systems and the game's types on `engine` with storage in `dataDir`.

@@ -12,6 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/profile.h"
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/data/content_library.h"
@@ -65,7 +66,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_flag("--dump", o.dump, "Print the scene tree with every field when the run ends");
   app.add_flag("--check", o.check, "Check every scene of the project (and --scene), then stop");
   app.add_option("--bench-frames", o.benchFrames,
-                 "Windowed: run N frames unpaced, then print median and p99 frame times")
+                 "Windowed: run N frames unpaced, then print frame times and each system's time")
       ->check(CLI::PositiveNumber);
   app.add_option("--screenshot", o.screenshots, "Write a screenshot at T seconds: T:FILE.png");
   try {
@@ -251,6 +252,9 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     WindowedResult result;
     int windowStatus = RunWindowed(engine, w, &result);
     frames = result.frames;
+    if (options.benchFrames > 0 && windowStatus == 0)
+      std::printf("bench: mean ms per frame by scope over %lld frames\n%s", Profiler::frames(),
+                  Profiler::Report().c_str());
     if (windowStatus != 0) {
       engine.Shutdown();
       return windowStatus;

@@ -23,6 +23,7 @@
 // of the frame and takes the children along: OnDisable (when it was enabled and active), then
 // OnDestroy (only for components that were ever awake); from then on every Ref to it is null.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/method_registry.h"
+#include "platform/core/profile.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/template.h"
@@ -164,6 +166,7 @@ class Engine {
   struct SystemEntry {
     int order;
     std::unique_ptr<EngineSystem> system;
+    std::array<ProfileName, 6> profile;  // "<Type>.<Phase>" for each phase the loop times
   };
   struct InvokeEntry {
     ObjectId target;

@@ -61,7 +61,7 @@ class LocalAppOpenAds::Ad final : public AppOpenAd, public std::enable_shared_fr
 };
 
 LocalAppOpenAds::LocalAppOpenAds(LocalHub& hub, AppOpenAdSettings settings)
-    : hub_(hub), settings_(std::make_shared<AppOpenAdSettings>(std::move(settings))) {}
+    : hub_(hub), settings_(std::make_shared<AppOpenAdSettings>(settings)) {}
 
 LocalAppOpenAds::~LocalAppOpenAds() = default;
 

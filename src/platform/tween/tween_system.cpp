@@ -279,7 +279,8 @@ bool TweenSystem::Disturbed(const SeekContext& ctx) const {
 
 bool TweenSystem::Call(std::function<void()>& slot, TweenRecord& r, const SeekContext& ctx) {
   // The callback may replace its own slot; run it moved out of the slot so that is safe.
-  std::function<void()> fn = std::move(slot);
+  std::function<void()> fn;
+  fn.swap(slot);
   uint32_t generation = r.generation, version = r.version;
   fn();
   if (!slot && r.generation == generation) slot = std::move(fn);
