@@ -149,7 +149,7 @@ TEST_F(GameControllerTest, PlayChapterOutsideTheTableStartsNothing) {
 }
 
 /// The loss as the monster leaves it: objects hidden, map deactivated, player and drone gone.
-void Lose(CoreTest& t, game::GameController& c) {
+void Lose(CoreTest& /*t*/, game::GameController& c) {
   for (const auto& o : c.mapController->setActiveTrueObj) o->SetActive(false);
   c.inGame = false;
   c.loseGame = true;
@@ -204,7 +204,7 @@ struct ControlState {
   bool operator==(const ControlState&) const = default;
 };
 
-ControlState Snapshot(CoreTest& t, game::GameController& c) {
+ControlState Snapshot(CoreTest& /*t*/, game::GameController& c) {
   game::GamePlayUI& hud = *game::UIManager::ins->gamePlay;
   return {c.droneControl->activeSelf(),
           c.playerMovement->camTarget->activeSelf(),

@@ -72,7 +72,7 @@ void LocalAppOpenAds::Initialize(std::function<void()> onComplete) {
 }
 
 void LocalAppOpenAds::Load(const std::string& adUnitId, ScreenOrientation orientation,
-                           const AppOpenAdRequest& request, LoadCallback onLoaded) {
+                           const AppOpenAdRequest& /*request*/, LoadCallback onLoaded) {
   DW_TRACE("ads", "app-open load {}", orientation == ScreenOrientation::Portrait ? "portrait" : "landscape");
   auto answer = [this, onLoaded = std::move(onLoaded)](std::shared_ptr<AppOpenAd> ad,
                                                        std::optional<std::string> error) {
