@@ -243,7 +243,12 @@ void SelectionManager::Shoot() {
     case StatusItem::GAMECONDITION:
       if (item->gameItem == GameItem::MINIGAME1MAP1) {
         item->MiniGame1Map1();
-        if (MapController* map = GameController::ins->mapController.Get()) map->ChangeColorMap1(item->sttMiniGame);
+        MapController* map = GameController::ins->mapController.Get();
+        if (map && item->sttMiniGame >= 0 && static_cast<size_t>(item->sttMiniGame) < map->miniGames.size())
+          map->ChangeColorMap1(item->sttMiniGame);
+        else
+          dw::Log("SelectionManager: {} names colour game {}, the current map has no such game", item->name(),
+                  item->sttMiniGame);
       } else if (item->gameItem == GameItem::MiniGameChooseTrueColor) {
         item->MiniGameChooseTrueColor();
       }
