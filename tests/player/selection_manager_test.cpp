@@ -85,6 +85,7 @@ class SelectionTest : public playertest::PlayerTest {
     ASSERT_TRUE(services) << services.error();
     CaptureTrace("audio,analytics");
     LoadRoom("selection_room.json");
+    if (HasFatalFailure()) return;
     game().inGame = true;
   }
 
