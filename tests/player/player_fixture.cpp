@@ -49,9 +49,9 @@ PlayerTest::PlayerTest() {
   CaptureTrace("audio");
 }
 
-void PlayerTest::LoadRoom() {
+void PlayerTest::LoadRoom(const std::string& file) {
   auto* content = engine().GetSystem<dw::ContentLibrary>();
-  auto scene = content->LoadScene(DW_PLAYER_TEST_DATA "/player_room.json");
+  auto scene = content->LoadScene(std::string(DW_PLAYER_TEST_DATA "/") + file);
   ASSERT_TRUE(scene) << scene.error();
   engine().InstantiateAll(**scene);
   Step(1, kFrame);

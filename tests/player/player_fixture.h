@@ -36,8 +36,9 @@ class PlayerTest : public TempDataFolder, public dwtest::EngineTest {
  protected:
   PlayerTest();
 
-  /// Instantiates the room, shows the HUD and lets the player land (about half a second).
-  void LoadRoom();
+  /// Instantiates the room (`file` in data/), shows the HUD and lets the player land (about half
+  /// a second).
+  void LoadRoom(const std::string& file = "player_room.json");
   /// The player at the moment (null once destroyed).
   game::PlayerMovement* player();
   game::SetCamControl& look() { return *player()->setCamControl; }
