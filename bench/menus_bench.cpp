@@ -12,7 +12,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/register_ui_types.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_manager.h"
 

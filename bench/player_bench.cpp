@@ -18,7 +18,7 @@
 #include "platform/input/action_map.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
@@ -50,7 +50,7 @@ struct Room {
     input = &dw::InstallInput(*engine);
     dw::InstallAudio(*engine, dw::AudioDeviceKind::Null);
     dw::TweenSystem::Install(*engine);
-    engine->AddSystem<dw::PhysicsWorld>(dw::kPhysicsOrder);
+    engine->AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
     dw::InstallUi(*engine);
     (void)dw::LoadPlatformAssets(DW_CONTENT_DIR);
     auto& content = engine->AddSystem<dw::ContentLibrary>(0, DW_CONTENT_DIR);

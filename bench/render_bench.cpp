@@ -23,7 +23,7 @@ constexpr long long kFrames = 600;
 void RunScene(benchmark::State& state, const std::function<void(dw::Engine&)>& build) {
   for (auto _ : state) {
     dw::Engine engine;
-    engine.AddSystem<dw::CameraSystem>(dw::CameraSystem::kOrder);
+    engine.AddSystem<dw::CameraSystem>(dw::SystemOrder::kCameras);
     build(engine);
     dw::WindowedOptions o;
     o.width = 1280;
@@ -56,7 +56,7 @@ void BM_LitBoxes600Lights8(benchmark::State& state) {
 // (the blender, the particles), and its heap allocations.
 void BM_DemoSceneHeadless(benchmark::State& state) {
   dw::Engine engine;
-  engine.AddSystem<dw::CameraSystem>(dw::CameraSystem::kOrder);
+  engine.AddSystem<dw::CameraSystem>(dw::SystemOrder::kCameras);
   dw::BuildRenderDemoScene(engine);
   for (int i = 0; i < 120; ++i) engine.Frame(1.0f / 60.0f);
   long long allocBefore = dwbench::Allocations();

@@ -16,7 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_drawing.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/register_ui_types.h"
 #include "platform/render/draw2d.h"
 
 namespace {

@@ -1,7 +1,7 @@
 # Warning and sanitizer flags for Dronewalk's own targets (never applied to third-party code).
 add_library(dw_warnings INTERFACE)
 target_compile_options(dw_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                             -Woverloaded-virtual -Wno-unused-parameter)
+                                             -Woverloaded-virtual)
 if(DW_WERROR)
   target_compile_options(dw_warnings INTERFACE -Werror)
 endif()
@@ -32,6 +32,9 @@ function(dw_add_window_test name)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
+    # Two xvfb-run started at the same moment can pick the same display number, and one of
+    # them then finds no display: window tests take turns.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")

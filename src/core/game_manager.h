@@ -31,8 +31,9 @@ class GameManager : public dw::Component {
   void Start() override;
   void Update() override;
 
-  /// A collectible toy with id `number` was picked up: counts it, flies it to its HUD slot and
-  /// rewrites the map's toy counter while the total is below the map's toysMax.
+  /// A collectible toy with id `number` was picked up: counts it, hands it to the HUD
+  /// (GamePlayUI::ControlItemFutileFly) and rewrites the map's toy counter while the total is
+  /// below the map's toysMax.
   void ItemFutile(int number);
   /// Copies the toy counts into GameController::itemFutiles.
   void UpdateItemFutile();

@@ -11,17 +11,10 @@
 #include "core/sound.h"
 #include "platform/core/method_registry.h"
 #include "platform/data/registry.h"
-#include "player/register_player_types.h"
-#include "services/register_services_types.h"
-#include "world/register_world_types.h"
 
 namespace game {
 
 void RegisterCoreTypes() {
-  RegisterPlayerTypes();
-  RegisterWorldTypes();
-  RegisterServicesTypes();
-
   dw::RegisterRecord<Map>("Map");
   dw::RegisterRecord<Parameter>("Parameter");
   dw::RegisterRecord<TheNumberOfItems>("TheNumberOfItems");

@@ -2,8 +2,7 @@
 
 namespace game {
 
-/// Registers the game core's component types, records, enums and operations, and those of the
-/// player, world and service components the core works with.
+/// Registers the game core's component types, records, enums and operations.
 void RegisterCoreTypes();
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// AppOpenAdManager: keeps one app-open ad loaded and shows it when the game starts.
+// AppOpenAdManager: the app-open ad, shown when the game starts.
 
 #include "platform/core/component.h"
 
@@ -16,7 +16,7 @@ class AppOpenAdManager : public dw::Component {
 
   void Awake() override;
 
-  /// Shows the loaded app-open ad, if one is loaded and none is showing.
+  /// Shows the app-open ad; not built yet (logs one line).
   void ShowAppOpenAds();
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// AnimRewards: the reward wheel on the win screen; its swinging needle points at a multiplier.
+// AnimRewards: the reward wheel on the win screen, whose swinging needle points at a multiplier.
+// Its operations are not built yet: each logs one line the first time it is called.
 
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
@@ -9,11 +10,11 @@ namespace game {
 class AnimRewards : public dw::Component {
   DW_COMPONENT(AnimRewards, dw::Component)
  public:
-  /// The last segment value reported by the wheel animation.
+  /// The wheel's segment value.
   float rewardLimit = 0.0f;
   /// The multiplier the needle points at (2 to 5).
   int rewardReceived = 0;
-  /// Plays the swinging needle.
+  /// The needle's animator.
   dw::Ref<dw::Animator> animator;
 
   template <class V>
@@ -25,9 +26,9 @@ class AnimRewards : public dw::Component {
 
   /// Animation event: the needle reached segment value `rwLimit`.
   void Rewards(float rwLimit);
-  /// Lights highlight `value` of the win screen's wheel and darkens the others.
+  /// Highlight `value` of the win screen's wheel.
   void ShowLightRw(int value);
-  /// Stops the needle where it is.
+  /// The stop of the needle.
   void ChooseRewards();
 };
 

@@ -1,7 +1,9 @@
 #include "ui/choose_chapter.h"
 
+#include "core/not_built_yet.h"
+
 namespace game {
 
-void ChooseChapter::PlayChapter() {}
+void ChooseChapter::PlayChapter() { NotBuiltYet("ChooseChapter.PlayChapter"); }
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game {
 class ChooseChapter : public dw::Component {
   DW_COMPONENT(ChooseChapter, dw::Component)
  public:
-  /// The chapter index, assigned when the list is shown.
+  /// The chapter index of this entry.
   int idChapter = 0;
   dw::Ref<dw::SceneObject> lockChapter;
   dw::Ref<dw::SceneObject> imgPassed;
@@ -32,7 +32,7 @@ class ChooseChapter : public dw::Component {
     v("txtChapter", txtChapter);
   }
 
-  /// The entry's button: shows the HUD, then starts chapter `idChapter`.
+  /// The entry's button (chapter `idChapter`); not built yet (logs one line).
   void PlayChapter();
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // GamePlayUI: the in-game HUD, shown while a chapter is played. Other screens and the game reach
-// it as UIManager::ins->gamePlay.
+// it as UIManager::ins->gamePlay. None of its operations is built yet: each logs one line the
+// first time it is called.
 
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ class GamePlayUI : public UIControl {
  public:
   /// Carries the interaction raycaster.
   dw::Ref<dw::SceneObject> selection;
-  /// The in-game widgets shown during play and hidden at the chapter end.
+  /// The in-game widgets.
   std::vector<dw::Ref<dw::SceneObject>> UIGame;
   /// One slot per collectible toy kind, index = toy id.
   std::vector<dw::Ref<dw::Image>> itemFutile;
@@ -85,7 +86,7 @@ class GamePlayUI : public UIControl {
   dw::Ref<dw::Text> txtAdsInGame;
   /// The look touch area.
   dw::Ref<FixedTouchField> fixedTouchField;
-  /// The main HUD panel, toggled by ActiveGamePlay.
+  /// The main HUD panel.
   dw::Ref<dw::SceneObject> panelMain;
   /// The suggestion popup has been closed.
   bool clickTutorial = false;
@@ -137,50 +138,50 @@ class GamePlayUI : public UIControl {
   }
 
   // Bound to HUD controls in the scene.
-  /// Pause button: opens the pause popup.
+  /// The pause button.
   void PauseGame();
-  /// Jump button: the current player jumps.
+  /// The jump button.
   void Jump();
-  /// Speed boost button: doubles the walking speed for 15 s after a rewarded video.
+  /// The speed boost button (a rewarded video).
   void RewardsBoost();
-  /// Drone switch button: hands control between player and drone.
+  /// The drone switch button.
   void ChangeDrone();
-  /// Drone teleport button: puts the drone at the map's current drone point.
+  /// The drone teleport button.
   void ChangeLocationDron();
-  /// Closes the first chapter's suggestion popup.
+  /// The close button of the first chapter's suggestion popup.
   void HideTutorialsMap1();
-  /// Toggles the main HUD panel; the first use hides it.
+  /// The toggle of the main HUD panel.
   void ActiveGamePlay();
   void HidePaperMap1();
   void HideConditionsMap3();
-  /// Deactivates the HUD's own scene object.
+  /// Hides the HUD.
   void Hide();
 
   // Called by other screens and by the game.
-  /// Shows the objective and key counters of chapter index `value`.
+  /// The objective and key counters for chapter index `value`.
   void UpdateItemFirst(int value);
-  /// Shows the objective counter for item kind `value`, 2 s later.
+  /// The objective counter for item kind `value`, delayed.
   void UpdateItemRight(int value);
-  /// Shows the objective counter for item kind `value` at once.
+  /// The objective counter for item kind `value`, at once.
   void UpdateItemRight0s(int value);
-  /// Shows the key counter, 2 s later.
+  /// The key counter, delayed.
   void UpdateKeyRight();
-  /// Flies the icon of item kind `numItem` to its counter.
+  /// An item of kind `numItem` was picked up.
   void ControlItemPickUp(int numItem);
-  /// Flies the icon of toy `numItem` to its slot and then shows the toy's count.
+  /// Toy `numItem` was picked up (GameManager::ItemFutile calls it).
   void ControlItemFutileFly(int numItem);
-  /// Zeroes every objective counter and both numbers.
+  /// Clears the objective counters.
   void UpdateTextConditionNone();
-  /// Shows both drone buttons once the drone can be controlled.
+  /// The drone can be controlled from now on.
   void SetActiveButtonDrone();
-  /// Shows subtitle `content`; a second line `content2`, when given, replaces it 5.3 s later.
+  /// Subtitle `content`, optionally followed by a second line `content2`.
   void UpdateTextSpeech(const std::string& content,
                         const std::optional<std::string>& content2 = std::nullopt);
-  /// Shows (or hides) the interstitial countdown with `time` seconds left.
+  /// The interstitial countdown, shown or hidden, with `time` seconds left.
   void ShowAdsInGame(bool isShow, float time);
-  /// Hides the in-game widgets and shows the end-of-chapter overlay.
+  /// The chapter has ended.
   void EndGame();
-  /// Resets the HUD for a run: widgets on, toy slots tinted by their counts.
+  /// A run starts.
   void PlayGame();
 };
 

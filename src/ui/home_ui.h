@@ -1,5 +1,6 @@
 #pragma once
-// HomeUI: the home screen, the first menu of the game scene.
+// HomeUI: the home screen, the first menu of the game scene. Its operations are not built yet:
+// each logs one line the first time it is called.
 
 #include <vector>
 
@@ -33,21 +34,21 @@ class HomeUI : public UIControl {
     v("mainSettings", mainSettings);
   }
 
-  /// Play button: starts the stored chapter, then shows the HUD.
+  /// The play button.
   void PlayGame();
   void BtnShowChapters();
   void BtnHideChapters();
   void BtnShowSettings();
   void BtnHideSettings();
-  /// Opens the settings popup.
+  /// The settings button.
   void ShowSettings();
   void ShowQuitGame();
   void HideQuitGame();
-  /// Quits the application.
+  /// The quit confirmation.
   void QuitGame();
-  /// Unlocks the chapter list up to the highest unlocked chapter.
+  /// Fills the chapter list from the unlocked chapters.
   void SpawnChapter();
-  /// Applies the first-run defaults.
+  /// The first-run sound defaults.
   void UpdateSettingsSound();
 };
 

@@ -19,7 +19,7 @@ class IntroUI : public UIControl {
     v("txtIntro", txtIntro);
   }
 
-  /// Skip control: stops every sound; what follows is wired in the scene.
+  /// The skip control; not built yet (logs one line).
   void SkipIntro();
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// ItemRewardsPopup: offers the next missing objective item for a rewarded video.
+// ItemRewardsPopup: the offer of the next missing objective item for a rewarded video. Its
+// operations are not built yet: each logs one line the first time it is called.
 
 #include <vector>
 
@@ -23,7 +24,7 @@ class ItemRewardsPopup : public UIControl {
   std::vector<ImageMisssion> imageMisssions;
   dw::Ref<dw::Image> imageConstant;
   dw::Ref<dw::Image> imageChange;
-  /// One picture per objective index; the current objective's is shown.
+  /// One picture per objective index.
   std::vector<dw::Ref<dw::SceneObject>> imgMissions;
   /// Editor value; no behaviour reads it.
   dw::SpriteRef spriteChangeColorMap1;
@@ -44,13 +45,13 @@ class ItemRewardsPopup : public UIControl {
     v("numMissions", numMissions);
   }
 
-  /// Watch button: grants the item after a rewarded video (at once with ads off).
+  /// The watch button.
   void RewardsItem();
-  /// Decline button: restarts the offer timer and hides the popup.
+  /// The decline button.
   void NoThanks();
-  /// Grants the offered item.
+  /// The grant of the offered item.
   void ShowRewardsItem();
-  /// Activates (true) or deactivates (false) the popup's scene object.
+  /// Shows (true) or hides (false) the popup.
   void HideAndDisplay(bool stage);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// LoseUI: the lose screen; revives for a rewarded video or goes home.
+// LoseUI: the lose screen, with a revive offer (rewarded video) and a way home. Its operations
+// are not built yet: each logs one line the first time it is called.
 
 #include "ui/ui_control.h"
 
@@ -13,11 +14,11 @@ class LoseUI : public UIControl {
     UIControl::Fields(v);
   }
 
-  /// Revive button: revives after a rewarded video (at once with ads off).
+  /// The revive button.
   void Revive();
-  /// The revive itself: HUD back on, player at the current checkpoint.
+  /// The revive itself.
   void ShowRewardsRevive();
-  /// Decline button: drops the map and goes home.
+  /// The decline button.
   void NoThanks();
 };
 

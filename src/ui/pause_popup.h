@@ -1,5 +1,6 @@
 #pragma once
-// PausePopup: opened from the HUD's pause button; stops game time while it is open.
+// PausePopup: the popup of the HUD's pause button. Its operations are not built yet: each logs
+// one line the first time it is called.
 
 #include <vector>
 
@@ -24,9 +25,9 @@ class PausePopup : public UIControl {
     v("pauseButton", pauseButton);
   }
 
-  /// Resume button.
+  /// The resume button.
   void Hide();
-  /// Home button: leaves the chapter for the home screen.
+  /// The home button.
   void BackToHome();
 };
 

@@ -12,7 +12,7 @@ void ShowIf(const dw::Ref<Popup>& popup, bool value) {
 void PopupManager::Awake() { ins = this; }
 
 void PopupManager::OnDestroy() {
-  if (ins == this) ins = nullptr;
+  if (ins.Get() == this) ins.Reset();
 }
 
 void PopupManager::ShowPopup(PopupUI menu) {

@@ -13,8 +13,8 @@ namespace game {
 class PopupManager : public dw::Component {
   DW_COMPONENT(PopupManager, dw::Component)
  public:
-  /// The popup manager of the scene, set on creation; null when there is none.
-  static inline PopupManager* ins = nullptr;
+  /// The popup manager of the scene, set on creation; reads null when there is none.
+  static inline dw::Ref<PopupManager> ins;
 
   dw::Ref<PausePopup> pausePopup;
   dw::Ref<ItemRewardsPopup> itemRewardsPopup;

@@ -1,5 +1,6 @@
 #pragma once
-// QuitGamePopup: confirms leaving the application; a panel of the home screen.
+// QuitGamePopup: the confirmation of leaving the application, a panel of the home screen. Its
+// operations are not built yet: each logs one line the first time it is called.
 
 #include "ui/ui_control.h"
 
@@ -13,9 +14,9 @@ class QuitGamePopup : public UIControl {
     UIControl::Fields(v);
   }
 
-  /// Confirm button: quits the application.
+  /// The confirm button.
   void QuitGame();
-  /// Cancel button: slides the panel away and closes the popup.
+  /// The cancel button.
   void BackToHome();
 };
 

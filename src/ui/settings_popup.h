@@ -1,5 +1,6 @@
 #pragma once
-// SettingsPopup: music, sound and look sensitivity, opened from the home screen.
+// SettingsPopup: music, sound and look sensitivity, opened from the home screen. Its operations
+// are not built yet: each logs one line the first time it is called.
 
 #include "platform/core/scene_object.h"
 #include "platform/ui/slider.h"
@@ -12,9 +13,9 @@ class SettingsPopup : public UIControl {
  public:
   /// Look sensitivity.
   dw::Ref<dw::Slider> sliderSensitivity;
-  /// Shown while music is on.
+  /// The music-on indicator.
   dw::Ref<dw::SceneObject> objMusic;
-  /// Shown while sounds are on.
+  /// The sound-on indicator.
   dw::Ref<dw::SceneObject> objSound;
   /// True while music is switched off.
   bool checkOnMusic = false;
@@ -31,11 +32,11 @@ class SettingsPopup : public UIControl {
     v("checkOnSound", checkOnSound);
   }
 
-  /// Music toggle.
+  /// The music toggle.
   void SettingsMusic();
-  /// Sound toggle.
+  /// The sound toggle.
   void SettingsSound();
-  /// Close button.
+  /// The close button.
   void HideSettings();
 };
 

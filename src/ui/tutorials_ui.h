@@ -1,5 +1,6 @@
 #pragma once
-// TutorialsUI: the first-run tutorial, two short picture cut-scenes before the game starts.
+// TutorialsUI: the first-run tutorial, two short picture cut-scenes before the game starts. Its
+// operations are not built yet: each logs one line the first time it is called.
 
 #include "platform/core/scene_object.h"
 #include "platform/render/light.h"
@@ -10,18 +11,18 @@ namespace game {
 class TutorialsUI : public UIControl {
   DW_COMPONENT(TutorialsUI, UIControl)
  public:
-  /// The first and second cut-scenes (each carries an image that is faded).
+  /// The first and second cut-scenes (each carries an image).
   dw::Ref<dw::SceneObject> tuto1;
   dw::Ref<dw::SceneObject> tuto2;
-  /// The tutorial text shown at the end of the second cut-scene.
+  /// The tutorial text of the second cut-scene.
   dw::Ref<dw::SceneObject> txtTuto;
-  /// The lamp of the first cut-scene that flickers.
+  /// The lamp of the first cut-scene.
   dw::Ref<dw::SceneObject> lampScene1;
   /// The scene light of the cut-scenes.
   dw::Ref<dw::Light> lightTuto;
-  /// When set, the sequence does not start the second cut-scene by itself.
+  /// The first cut-scene's skip flag.
   bool nextScene1 = false;
-  /// When set, the sequence does not start the game by itself.
+  /// The second cut-scene's skip flag.
   bool nextScene2 = false;
 
   template <class V>
@@ -36,13 +37,13 @@ class TutorialsUI : public UIControl {
     v("nextScene2", nextScene2);
   }
 
-  /// Skip button of the first cut-scene.
+  /// The skip button of the first cut-scene.
   void NextScene1();
-  /// Skip button of the second cut-scene: starts the game at once.
+  /// The skip button of the second cut-scene.
   void NextScene2();
   void CutScene1();
   void CuteScene2();
-  /// One lamp flicker.
+  /// One flicker of the lamp.
   void NhayNhayLight();
 };
 

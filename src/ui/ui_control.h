@@ -26,7 +26,7 @@ class UIControl : public dw::Component {
   std::vector<dw::Color> colors;
   /// Light rotation per preset as Euler degrees (pitch, yaw, roll), index = LightScreen value.
   std::vector<dw::Vec3> rotationLight;
-  /// The screen's main panel, animated by the popups as they open and close.
+  /// The screen's main panel.
   dw::Ref<dw::Transform> objectMain;
 
   template <class V>

@@ -14,7 +14,7 @@ void UIManager::Awake() { ins = this; }
 void UIManager::Start() { ShowUI(MenuUI::HomeUI); }
 
 void UIManager::OnDestroy() {
-  if (ins == this) ins = nullptr;
+  if (ins.Get() == this) ins.Reset();
 }
 
 void UIManager::ShowUI(MenuUI menu) {

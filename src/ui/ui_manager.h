@@ -17,8 +17,8 @@ namespace game {
 class UIManager : public UIControl {
   DW_COMPONENT(UIManager, UIControl)
  public:
-  /// The menu manager of the scene, set on creation; null when there is none.
-  static inline UIManager* ins = nullptr;
+  /// The menu manager of the scene, set on creation; reads null when there is none.
+  static inline dw::Ref<UIManager> ins;
 
   dw::Ref<GamePlayUI> gamePlay;
   dw::Ref<TutorialsUI> tutorialsUI;

@@ -13,7 +13,7 @@ class WinFullChapterUI : public UIControl {
     UIControl::Fields(v);
   }
 
-  /// The button that leaves the screen: goes home.
+  /// The button that leaves the screen; not built yet (logs one line).
   void NoThanks();
 };
 

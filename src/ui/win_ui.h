@@ -1,5 +1,6 @@
 #pragma once
-// WinUI: the win screen after a chapter that is not the last one.
+// WinUI: the win screen after a chapter that is not the last one. Its operations are not built
+// yet: each logs one line the first time it is called.
 
 #include <vector>
 
@@ -29,11 +30,11 @@ class WinUI : public UIControl {
     v("rewardReceived", rewardReceived);
   }
 
-  /// Double-reward button: doubles the toys after a rewarded video (at once with ads off).
+  /// The double-reward button (a rewarded video).
   void Rewards();
-  /// The reward itself: toys doubled, then on to the next chapter.
+  /// The double reward itself.
   void ShowRewardsX2Coin();
-  /// Decline button: on to the next chapter.
+  /// The decline button.
   void NoThanks();
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// DroneMovement: free flight of the remote-controlled drone along its camera's axes.
+// DroneMovement: the settings and state of the remote-controlled drone's flight. It has no
+// behaviour yet.
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
@@ -12,7 +13,7 @@ namespace game {
 class DroneMovement : public dw::Component {
   DW_COMPONENT(DroneMovement, dw::Component)
  public:
-  /// Moves the drone by a displacement, colliding and sliding; no gravity.
+  /// The drone's character controller.
   dw::Ref<dw::CharacterController> controller;
   /// The drone's own look; enabled only while the drone is steered.
   dw::Ref<SetCamControl> setCamControl;
@@ -22,7 +23,7 @@ class DroneMovement : public dw::Component {
   dw::Vec3 move{0.0f};
   /// The drone's camera pivot; active only while the drone is steered.
   dw::Ref<dw::SceneObject> camTarget;
-  /// Fly with the keyboard axes instead of the on-screen stick.
+  /// Keyboard steering instead of the on-screen stick.
   bool editor = false;
   /// True while the drone is steered.
   bool canMove = false;

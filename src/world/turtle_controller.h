@@ -1,5 +1,5 @@
 #pragma once
-// TurtleController: the boss of the third chapter.
+// TurtleController: the boss of the third chapter. It has no fields or behaviour yet.
 
 #include "platform/core/component.h"
 

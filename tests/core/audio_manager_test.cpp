@@ -105,6 +105,8 @@ struct MuteCase {
   std::optional<float> stored;
   bool muted;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const MuteCase& c, std::ostream* os) { *os << c.name; }
 
 class SavedMuteTest : public CoreTest, public ::testing::WithParamInterface<MuteCase> {};
 
@@ -156,6 +158,8 @@ struct PauseCase {
   bool win;
   double wait;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseBgTest : public CoreTest, public ::testing::WithParamInterface<PauseCase> {};
 

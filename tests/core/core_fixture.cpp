@@ -1,7 +1,5 @@
 #include "core_fixture.h"
 
-#include <stdlib.h>
-
 #include <map>
 #include <memory>
 
@@ -13,7 +11,7 @@
 #include "platform/audio/synth.h"
 #include "platform/data/registry.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
@@ -41,16 +39,6 @@ std::string CounterNow() {
 }
 }  // namespace
 
-DataFolder::DataFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dw-core-XXXXXX").string();
-  dataDir_ = ::mkdtemp(pattern.data());
-}
-
-DataFolder::~DataFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
-}
-
 void OrderProbe::Awake() { dwtest::EventRecorder::Add("awake " + label + " counter=" + CounterNow()); }
 void OrderProbe::OnDisable() { dwtest::EventRecorder::Add("disable " + label); }
 void OrderProbe::OnDestroy() { dwtest::EventRecorder::Add("destroy " + label); }
@@ -67,7 +55,7 @@ CoreTest::CoreTest() {
   input_ = &dw::InstallInput(engine());
   dw::InstallAudio(engine(), dw::AudioDeviceKind::Null);
   dw::TweenSystem::Install(engine());
-  engine().AddSystem<dw::PhysicsWorld>(dw::kPhysicsOrder);
+  engine().AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
 
   dw::AudioClipLibrary::Clear();
   AddClip("Music", 6.0f);

@@ -2,11 +2,15 @@
 // timers and the toy counter, on the small game scene and its three map templates.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/prefs.h"
+#include "platform/core/assert.h"
 #include "core/toy_counter.h"
 #include "core_fixture.h"
 #include "player/player_movement.h"
@@ -91,6 +95,8 @@ struct StartCase {
   bool subCountsKept;
   bool remoteShown;  // with the remote control picked up
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class StartTest : public CoreTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -143,7 +149,7 @@ TEST_F(GameControllerTest, PlayChapterOutsideTheTableStartsNothing) {
 }
 
 /// The loss as the monster leaves it: objects hidden, map deactivated, player and drone gone.
-void Lose(CoreTest& t, game::GameController& c) {
+void Lose(CoreTest& /*t*/, game::GameController& c) {
   for (const auto& o : c.mapController->setActiveTrueObj) o->SetActive(false);
   c.inGame = false;
   c.loseGame = true;
@@ -198,7 +204,7 @@ struct ControlState {
   bool operator==(const ControlState&) const = default;
 };
 
-ControlState Snapshot(CoreTest& t, game::GameController& c) {
+ControlState Snapshot(CoreTest& /*t*/, game::GameController& c) {
   game::GamePlayUI& hud = *game::UIManager::ins->gamePlay;
   return {c.droneControl->activeSelf(),
           c.playerMovement->camTarget->activeSelf(),
@@ -334,6 +340,31 @@ TEST_F(GameControllerTest, DebugKeysRaiseTheChapterAndLogTheVersion) {
   input().FeedKey(dw::Key::C, true);
   Step(3, kFrame);
   EXPECT_EQ(log.Count(dw::Engine::applicationVersion), 1);
+}
+
+TEST_F(GameControllerTest, AGameSceneWithoutAnAdManagerStopsWithALineThatNamesIt) {
+  std::ifstream file(std::string(DW_CORE_TEST_DATA) + "/scenes/game.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string scene = text.str();
+  const std::string adManager = R"({"type": "ManagerAds"}, )";
+  const size_t at = scene.find(adManager);
+  ASSERT_NE(at, std::string::npos);
+  scene.erase(at, adManager.size());
+  auto loaded = content().LoadSceneText("scenes/game_without_ads.json", scene);
+  ASSERT_TRUE(loaded) << loaded.error();
+
+  // The controller's first frame asks the ad manager about the banner. The default assertion
+  // handler writes the line and aborts, as the game does; a null dereference would be SIGSEGV.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        dw::SetAssertHandler({});
+        dw::SetLogToStderr(true);
+        engine().InstantiateAll(**loaded);
+        Step(1, kFrame);
+      },
+      ::testing::KilledBySignal(SIGABRT), "Ref<ManagerAds> is empty");
 }
 
 }  // namespace

@@ -10,23 +10,13 @@
 #include "platform/data/registry.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
 #include "ui/ui_manager.h"
 
 namespace playertest {
-
-TempDataFolder::TempDataFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dw-player-XXXXXX").string();
-  dataDir_ = ::mkdtemp(pattern.data());
-}
-
-TempDataFolder::~TempDataFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
-}
 
 void InstallPlayerSystems(dw::Engine& engine, const std::filesystem::path& dataDir) {
   dw::RegisterPlatformTypes();
@@ -38,7 +28,7 @@ void InstallPlayerSystems(dw::Engine& engine, const std::filesystem::path& dataD
   dw::InstallActionMap(engine);
   dw::InstallAudio(engine, dw::AudioDeviceKind::Null);
   dw::TweenSystem::Install(engine);
-  engine.AddSystem<dw::PhysicsWorld>(dw::kPhysicsOrder);
+  engine.AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
   dw::InstallUi(engine);
   auto assets = dw::LoadPlatformAssets(DW_CONTENT_DIR);
   EXPECT_TRUE(assets) << assets.error();
@@ -59,9 +49,9 @@ PlayerTest::PlayerTest() {
   CaptureTrace("audio");
 }
 
-void PlayerTest::LoadRoom() {
+void PlayerTest::LoadRoom(const std::string& file) {
   auto* content = engine().GetSystem<dw::ContentLibrary>();
-  auto scene = content->LoadScene(DW_PLAYER_TEST_DATA "/player_room.json");
+  auto scene = content->LoadScene(std::string(DW_PLAYER_TEST_DATA "/") + file);
   ASSERT_TRUE(scene) << scene.error();
   engine().InstantiateAll(**scene);
   Step(1, kFrame);

@@ -12,7 +12,7 @@
 #include "platform/data/content_library.h"
 #include "platform/data/registry.h"
 #include "platform/render/light.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/register_ui_types.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_manager.h"
 

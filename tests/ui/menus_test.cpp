@@ -126,6 +126,37 @@ TEST_F(MenuSceneTest, SceneBindingsSwitchMenusAndPopupsByNumber) {
   EXPECT_THAT(ShownPopups(), IsEmpty());
 }
 
+TEST_F(MenuSceneTest, ABoundOperationWithoutBehaviourSaysSoOnce) {
+  struct Case {
+    const char* target;
+    const char* component;
+    const char* operation;
+    dw::MethodArg argument;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Menus/Home", "HomeUI", "PlayGame", {}, "HomeUI.PlayGame is not built yet"},
+      {"Menus/Win", "WinUI", "NoThanks", {}, "WinUI.NoThanks is not built yet"},
+      {"Menus/GamePlay", "GamePlayUI", "UpdateItemFirst", 1, "GamePlayUI.UpdateItemFirst is not built yet"},
+      {"Popups/ItemRewards", "ItemRewardsPopup", "HideAndDisplay", true,
+       "ItemRewardsPopup.HideAndDisplay is not built yet"},
+  };
+  LoadMenus();
+  for (const Case& c : cases) {
+    dw::Binding b;
+    b.target = engine().Find(c.target);
+    b.component = c.component;
+    b.operation = c.operation;
+    b.argument = c.argument;
+    log.Clear();
+    EXPECT_TRUE(b.Invoke()) << c.operation;
+    EXPECT_THAT(log.lines(), ElementsAre(c.line));
+    log.Clear();
+    EXPECT_TRUE(b.Invoke()) << c.operation;
+    EXPECT_THAT(log.lines(), IsEmpty()) << c.line << " is written once per run";
+  }
+}
+
 TEST_F(MenuSceneTest, TheManagersForgetThemselvesWhenDestroyed) {
   LoadMenus();
   engine().Destroy(engine().Find("Menus"));

@@ -7,7 +7,7 @@ namespace dw {
 
 AnimatorSystem& AnimatorSystem::Install(Engine& engine) {
   if (AnimatorSystem* existing = engine.GetSystem<AnimatorSystem>()) return *existing;
-  return engine.AddSystem<AnimatorSystem>(kOrder);
+  return engine.AddSystem<AnimatorSystem>(SystemOrder::kAnimators);
 }
 
 void AnimatorSystem::Add(Animator* animator) {

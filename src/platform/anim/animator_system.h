@@ -1,6 +1,6 @@
 #pragma once
 // AnimatorSystem: advances every enabled animator on an active object once per frame, in frame
-// step 5 after routines and tweens (add it with AnimatorSystem::kOrder; tweens use 10).
+// step 5 after routines and tweens (SystemOrder::kAnimators).
 
 #include <vector>
 
@@ -13,9 +13,7 @@ class Engine;
 
 class AnimatorSystem : public EngineSystem {
  public:
-  static constexpr int kOrder = 20;
-
-  /// The engine's animator system, added at kOrder when it has none yet.
+  /// The engine's animator system, added at SystemOrder::kAnimators when it has none yet.
   static AnimatorSystem& Install(Engine& engine);
 
   void Advance(float deltaTime, float unscaledDeltaTime) override;

@@ -8,6 +8,7 @@
 #include "platform/app/input_bindings.h"
 #include "platform/app/nav_static_colliders.h"
 #include "platform/app/nav_static_renderers.h"
+#include "platform/app/register_app_types.h"
 #include "platform/app/target_tweens.h"
 #include "platform/app/ui_ad_view.h"
 #include "platform/app/ui_bridge.h"
@@ -15,23 +16,27 @@
 #include "platform/anim/register_anim_types.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip_library.h"
+#include "platform/audio/register_audio_types.h"
 #include "platform/core/engine.h"
 #include "platform/data/content_library.h"
 #include "platform/input/action_map.h"
 #include "platform/nav/navigation.h"
 #include "platform/core/layers.h"
+#include "platform/nav/register_nav_types.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics_types.h"
 #include "platform/render/camera_system.h"
 #include "platform/render/material_loader.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
 #include "platform/services/local_services.h"
+#include "platform/services/register_services_types.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
-#include "platform/tween/tween_types.h"
+#include "platform/tween/register_tween_types.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/register_ui_types.h"
 
 namespace dw {
 namespace fs = std::filesystem;
@@ -44,6 +49,11 @@ void RegisterPlatformTypes() {
   RegisterAnimTypes();
   RegisterUiTypes();
   RegisterRenderTypes();
+  RegisterServicesTypes();
+  RegisterAppTypes();
+}
+
+void RegisterAppTypes() {
   RegisterColorBindings();
   RegisterNavigationStaticColliders();
   RegisterNavigationStaticRenderers();
@@ -81,7 +91,7 @@ Result<void> LoadPlatformAssets(const std::string& contentDir) {
 namespace {
 
 Result<void> InstallPhysics(Engine& engine, ContentLibrary* content) {
-  if (!engine.GetSystem<PhysicsWorld>()) engine.AddSystem<PhysicsWorld>(kPhysicsOrder);
+  if (!engine.GetSystem<PhysicsWorld>()) engine.AddSystem<PhysicsWorld>(SystemOrder::kPhysics);
   if (!content) return {};
   std::error_code ec;
   if (!fs::is_regular_file(fs::path(content->root()) / "project.json", ec)) return {};
@@ -125,7 +135,7 @@ void AddPlatformInstallers(GameHooks& hooks) {
           },
           [](Engine& e, const RunOptions&) -> Result<void> {
             InstallUi(e);
-            if (!e.GetSystem<CameraSystem>()) e.AddSystem<CameraSystem>(CameraSystem::kOrder);
+            if (!e.GetSystem<CameraSystem>()) e.AddSystem<CameraSystem>(SystemOrder::kCameras);
             return {};
           },
           [](Engine& e, const RunOptions& o) -> Result<void> {

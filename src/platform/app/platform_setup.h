@@ -9,14 +9,8 @@
 
 namespace dw {
 
-/// Frame-order numbers of the platform's systems (lower runs first within a frame step).
-inline constexpr int kTweenOrder = 10;
-inline constexpr int kAnimatorOrder = 20;
-inline constexpr int kPhysicsOrder = 100;
-inline constexpr int kAudioOrder = 900;
-inline constexpr int kStorageOrder = 1000;
-
-/// Registers the component types, enums and operations of every platform subsystem.
+/// Registers the component types, enums and operations of every platform subsystem, through
+/// each one's RegisterXxxTypes (platform/<subsystem>/register_<subsystem>_types.h).
 void RegisterPlatformTypes();
 
 /// Loads the assets scene files name (audio clips, materials, animator controllers) from the

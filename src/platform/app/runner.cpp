@@ -12,6 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/profile.h"
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/data/content_library.h"
@@ -26,7 +27,6 @@ namespace dw {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kContentOrder = -2000;
 constexpr double kDefaultSeconds = 10.0;
 // A script without --seconds or --frames runs until it is done, but never longer than this.
 constexpr double kScriptCapSeconds = 3600.0;
@@ -70,7 +70,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_flag("--bake-nav", o.bakeNav, "Bake every map's navigation mesh into <content>/nav, then stop");
   app.add_flag("--check-nav", o.checkNav, "Check that every map's navigation mesh in <content>/nav matches it, then stop");
   app.add_option("--bench-frames", o.benchFrames,
-                 "Windowed: run N frames unpaced, then print median and p99 frame times")
+                 "Windowed: run N frames unpaced, then print frame times and each system's time")
       ->check(CLI::PositiveNumber);
   app.add_option("--screenshot", o.screenshots, "Write a screenshot at T seconds: T:FILE.png");
   try {
@@ -166,7 +166,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   const std::string contentDir = FindContentDir(options.content);
   Engine engine;
   InputSystem& input = InstallInput(engine);
-  ContentLibrary& content = engine.AddSystem<ContentLibrary>(kContentOrder, contentDir);
+  ContentLibrary& content = engine.AddSystem<ContentLibrary>(SystemOrder::kContent, contentDir);
   for (const Installer& install : game.installers) {
     if (!install) continue;
     if (auto done = install(engine, options); !done) {
@@ -288,7 +288,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
 
   ScenarioPlayer* player = nullptr;
   if (scenario)
-    player = &engine.AddSystem<ScenarioPlayer>(ScenarioPlayer::kOrder, engine, std::move(*scenario), input,
+    player = &engine.AddSystem<ScenarioPlayer>(SystemOrder::kScenario, engine, std::move(*scenario), input,
                                                game.locateUiElement, &content);
 
   long long frames = 0;
@@ -304,6 +304,9 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     WindowedResult result;
     int windowStatus = RunWindowed(engine, w, &result);
     frames = result.frames;
+    if (options.benchFrames > 0 && windowStatus == 0)
+      std::printf("bench: mean ms per frame by scope over %lld frames\n%s", Profiler::frames(),
+                  Profiler::Report().c_str());
     if (windowStatus != 0) {
       engine.Shutdown();
       return windowStatus;

@@ -65,9 +65,6 @@ Result<Scenario> LoadScenario(const std::string& file, bool uiAvailable);
 /// checks at the end of every frame.
 class ScenarioPlayer : public EngineSystem {
  public:
-  /// Runs before the InputSystem within the input step, so fed events apply in the same frame.
-  static constexpr int kOrder = InputSystem::kOrder - 1;
-
   /// `content` (may be null) loads templates named by `set`.
   ScenarioPlayer(Engine& engine, Scenario scenario, InputSystem& input, UiElementLocator locator,
                  ContentLibrary* content);

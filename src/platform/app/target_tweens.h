@@ -38,7 +38,7 @@ Tween LightColor(Light* target, Color end, float duration);
 Tween LightIntensity(Light* target, float end, float duration);
 
 /// Registers the colour properties of the UI and render components, which tweens and clips
-/// share (called by RegisterPlatformTypes).
+/// share (called by RegisterAppTypes).
 void RegisterColorBindings();
 
 }  // namespace dw

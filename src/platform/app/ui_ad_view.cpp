@@ -249,7 +249,7 @@ void UiAdView::Shutdown() {
 UiAdView& InstallUiAdView(Engine& engine, LocalServices& services, bool closeFinishedCards) {
   InstallUi(engine);
   UiAdView* view = engine.GetSystem<UiAdView>();
-  if (!view) view = &engine.AddSystem<UiAdView>(UiAdView::kOrder, engine, closeFinishedCards);
+  if (!view) view = &engine.AddSystem<UiAdView>(SystemOrder::kUiAdView, engine, closeFinishedCards);
   view->Attach(services);
   return *view;
 }

@@ -41,9 +41,6 @@ class UiAdView final : public EngineSystem, public AdView {
   /// Canvas units per density-independent pixel of a banner size: the 1080-unit reference
   /// height stands for a phone held sideways, 360 dp tall.
   static constexpr float kUnitsPerDp = 3.0f;
-  /// Its place among the systems (it has no per-frame work of its own: the card drives it).
-  static constexpr int kOrder = 910;
-
   /// `closeFinishedCards`: close a card as soon as its video has run (headless runs).
   explicit UiAdView(Engine& engine, bool closeFinishedCards = false);
 

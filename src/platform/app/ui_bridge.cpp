@@ -6,9 +6,6 @@
 #include "platform/ui/event_system.h"
 
 namespace dw {
-namespace {
-constexpr int kEventSystemOrder = -800;
-}
 
 void UiInputBridge::Input() {
   for (const PointerEvent& e : input_.pointerEvents()) {
@@ -31,10 +28,10 @@ void UiInputBridge::Input() {
 
 EventSystem& InstallUi(Engine& engine) {
   if (EventSystem* existing = engine.GetSystem<EventSystem>()) return *existing;
-  EventSystem& ui = engine.AddSystem<EventSystem>(kEventSystemOrder);
+  EventSystem& ui = engine.AddSystem<EventSystem>(SystemOrder::kEventSystem);
   InputSystem* input = engine.GetSystem<InputSystem>();
   if (!input) input = &InstallInput(engine);
-  engine.AddSystem<UiInputBridge>(UiInputBridge::kOrder, *input, ui);
+  engine.AddSystem<UiInputBridge>(SystemOrder::kUiInputBridge, *input, ui);
   return ui;
 }
 

@@ -13,8 +13,6 @@ class InputSystem;
 
 class UiInputBridge : public EngineSystem {
  public:
-  /// Runs after the input state (order -1000) and before the event system.
-  static constexpr int kOrder = -900;
   UiInputBridge(InputSystem& input, EventSystem& ui) : input_(input), ui_(ui) {}
   void Input() override;
 

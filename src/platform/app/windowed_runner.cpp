@@ -17,6 +17,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/profile.h"
 #include "platform/core/time.h"
 #include "platform/render/camera_system.h"
 #include "platform/render/render_system.h"
@@ -155,9 +156,9 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   if (SDL_GL_SetSwapInterval(options.vsync && !bench ? 1 : 0) != 0 && options.vsync && !bench)
     Log("window: no vsync here ({}); pacing with a frame cap", SDL_GetError());
 
-  if (!engine.GetSystem<CameraSystem>()) engine.AddSystem<CameraSystem>(CameraSystem::kOrder);
+  if (!engine.GetSystem<CameraSystem>()) engine.AddSystem<CameraSystem>(SystemOrder::kCameras);
   RenderSystem* rs = engine.GetSystem<RenderSystem>();
-  if (!rs) rs = &engine.AddSystem<RenderSystem>(RenderSystem::kOrder, engine);
+  if (!rs) rs = &engine.AddSystem<RenderSystem>(SystemOrder::kRender, engine);
   std::string error;
   if (!rs->AttachGpu(error)) return out.status = Fail("the renderer cannot start: " + error);
   // The UI is drawn over the scene and sized to the drawable area; headless runs never get here.
@@ -213,8 +214,12 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     const double wall = Seconds(frameStart - start);
     // The engine adds the frame time itself; this keeps real time equal to the wall clock.
     Time::realtimeSinceStartup = wall - std::clamp(dt, 0.0f, Time::kMaxDeltaTime);
+    // Scopes are timed for the overlay's figures and the benchmark's report only.
+    Profiler::SetEnabled(bench || rs->debugOverlay().visible());
     engine.Frame(dt);
     ++frames;
+    // Like the frame times, the profile leaves out the first frames (shaders, uploads).
+    if (bench && frames == 10 && limit > 20) Profiler::Reset();
     drawCalls += rs->stats().drawCalls;
 
     const bool lastFrame = engine.quitRequested() || (limit > 0 && frames >= limit);
@@ -246,6 +251,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     }
   }
 
+  Profiler::SetEnabled(false);
   out.frames = frames;
   out.seconds = Seconds(Clock::now() - start);
   SDL_GL_GetDrawableSize(win.window, &out.width, &out.height);

@@ -29,7 +29,7 @@ AudioSystem& InstallAudio(Engine& engine, AudioDeviceKind kind) {
     else Log("{}; playing without sound", mixer.error());
   }
   if (!device) device = std::make_unique<NullAudioDevice>();
-  return engine.AddSystem<AudioSystem>(AudioSystem::kOrder, std::move(device));
+  return engine.AddSystem<AudioSystem>(SystemOrder::kAudio, std::move(device));
 }
 
 Result<int> LoadAudioContent(const std::string& contentDir) {

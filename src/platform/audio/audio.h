@@ -4,15 +4,13 @@
 
 #include <string>
 
+#include "platform/audio/register_audio_types.h"
 #include "platform/core/result.h"
 
 namespace dw {
 
 class Engine;
 class AudioSystem;
-
-/// Registers AudioSource and its operations (Play, Stop, Pause, UnPause) for scene data.
-void RegisterAudioTypes();
 
 enum class AudioDeviceKind {
   /// No sound; playback keeps time (headless runs, tests).

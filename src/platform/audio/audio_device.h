@@ -77,13 +77,13 @@ class AudioDevice {
 
   // Hooks for a device that sends the sound somewhere. `slot` is stable for the voice's life.
   /// Returns false when the sound cannot start (the voice is then not created).
-  virtual bool OnStart(size_t slot, const Voice& voice) { return true; }
-  virtual void OnStop(size_t slot) {}
-  virtual void OnPaused(size_t slot, bool paused) {}
-  virtual void OnVolume(size_t slot, float volume) {}
-  virtual void OnLoop(size_t slot, const Voice& voice) {}
-  virtual void OnMasterVolume(float volume) {}
-  virtual void OnDevicePaused(bool paused) {}
+  virtual bool OnStart(size_t /*slot*/, const Voice& /*voice*/) { return true; }
+  virtual void OnStop(size_t /*slot*/) {}
+  virtual void OnPaused(size_t /*slot*/, bool /*paused*/) {}
+  virtual void OnVolume(size_t /*slot*/, float /*volume*/) {}
+  virtual void OnLoop(size_t /*slot*/, const Voice& /*voice*/) {}
+  virtual void OnMasterVolume(float /*volume*/) {}
+  virtual void OnDevicePaused(bool /*paused*/) {}
   /// After the clock moved: a device may restart or end voices from what it hears.
   virtual void OnAdvance() {}
   /// Ends a voice from inside the device (its sound already stopped).

@@ -16,9 +16,6 @@ class AudioSource;
 
 class AudioSystem : public EngineSystem {
  public:
-  /// Runs after tweens and animators within the frame's advance step.
-  static constexpr int kOrder = 900;
-
   explicit AudioSystem(std::unique_ptr<AudioDevice> device);
   ~AudioSystem() override;
 

@@ -89,7 +89,7 @@ void MixerAudioDevice::OnPaused(size_t slot, bool paused) {
 
 void MixerAudioDevice::OnVolume(size_t slot, float volume) { Mix_Volume(static_cast<int>(slot), MixerVolume(volume)); }
 
-void MixerAudioDevice::OnLoop(size_t slot, const Voice& voice) {
+void MixerAudioDevice::OnLoop(size_t /*slot*/, const Voice& /*voice*/) {
   // Turning the loop off needs nothing here: the voice's clock ends it at the end of this
   // round. Turning it on while the clip plays once is picked up in OnAdvance.
 }

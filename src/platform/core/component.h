@@ -51,18 +51,18 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Contact hooks, called by physics after each step (also on disabled components).
-  virtual void OnTriggerEnter(Collider& other) {}
-  virtual void OnTriggerStay(Collider& other) {}
-  virtual void OnTriggerExit(Collider& other) {}
-  virtual void OnCollisionEnter(Collision& collision) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(Collision& /*collision*/) {}
   // Application hooks.
-  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   // Pointer hooks, called by the UI event system.
-  virtual void OnPointerDown(PointerEventData& event) {}
-  virtual void OnPointerUp(PointerEventData& event) {}
-  virtual void OnPointerClick(PointerEventData& event) {}
-  virtual void OnPointerDrag(PointerEventData& event) {}
+  virtual void OnPointerDown(PointerEventData& /*event*/) {}
+  virtual void OnPointerUp(PointerEventData& /*event*/) {}
+  virtual void OnPointerClick(PointerEventData& /*event*/) {}
+  virtual void OnPointerDrag(PointerEventData& /*event*/) {}
 
   /// Starts `routine` owned by this component and runs it up to its first wait. A stored
   /// routine that was stopped carries on at once after the wait where it stopped. On an

@@ -23,6 +23,7 @@
 // of the frame and takes the children along: OnDisable (when it was enabled and active), then
 // OnDestroy (only for components that were ever awake); from then on every Ref to it is null.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/method_registry.h"
+#include "platform/core/profile.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/template.h"
@@ -146,7 +148,8 @@ class Engine {
   /// OnApplicationQuit on every component, then every object is destroyed (OnDisable,
   /// OnDestroy) and the systems shut down. The destructor does this when nobody did.
   void Shutdown();
-  static inline std::string applicationVersion = "0.1.0";
+  /// The build's version: CMake's project version, handed over as DW_VERSION.
+  static constexpr const char* applicationVersion = DW_VERSION;
 
   // Called by SceneObject, Component and Transform.
   void SetObjectActive(SceneObject* object, bool active);
@@ -163,6 +166,7 @@ class Engine {
   struct SystemEntry {
     int order;
     std::unique_ptr<EngineSystem> system;
+    std::array<ProfileName, 6> profile;  // "<Type>.<Phase>" for each phase the loop times
   };
   struct InvokeEntry {
     ObjectId target;

@@ -1,6 +1,13 @@
 #include "platform/core/object.h"
 
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <memory>
 #include <vector>
+
+#include "platform/core/ref.h"
 
 namespace dw {
 namespace {
@@ -55,5 +62,20 @@ Object* Object::Resolve(ObjectId id) {
 }
 
 int Object::LiveCount() { return Table().live; }
+
+namespace detail {
+
+std::string EmptyRefMessage(std::string_view typeName, bool wasSet) {
+  return fmt::format("Ref<{}> is empty: {}", typeName, wasSet ? "its target was destroyed" : "it is unset");
+}
+
+std::string DemangledName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                              std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+}  // namespace detail
 
 }  // namespace dw

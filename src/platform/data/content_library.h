@@ -5,7 +5,7 @@
 //   file:line:column: json-path: message
 // A file with any problem yields nothing. Template files load once and are shared.
 //
-//   dw::ContentLibrary& content = engine.AddSystem<dw::ContentLibrary>(0, "content");
+//   auto& content = engine.AddSystem<dw::ContentLibrary>(dw::SystemOrder::kContent, "content");
 //   dw::Result<dw::TemplateRef> key = content.LoadTemplate("templates/key.json");
 //   if (key) engine.Instantiate(**key, position, rotation);
 //   engine.SetBuildScenes(content.BuildList(project));

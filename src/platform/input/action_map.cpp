@@ -183,7 +183,7 @@ bool ActionMap::GetUp(InputAction a) const { return a < InputAction::Count && up
 
 ActionMap& InstallActionMap(Engine& engine) {
   if (ActionMap* existing = engine.GetSystem<ActionMap>()) return *existing;
-  return engine.AddSystem<ActionMap>(ActionMap::kOrder, InstallInput(engine));
+  return engine.AddSystem<ActionMap>(SystemOrder::kActions, InstallInput(engine));
 }
 
 bool Actions::Get(InputAction a) { return ActionMap::Current() && ActionMap::Current()->Get(a); }

@@ -61,8 +61,6 @@ struct InputBinding {
 
 class ActionMap : public EngineSystem {
  public:
-  /// Order among the engine's systems: right after the input state, before the UI reads it.
-  static constexpr int kOrder = -950;
   /// Binding slots per target: 0 a key, 1 a second key or a mouse button, 2 a pad button.
   static constexpr int kSlots = 3;
 

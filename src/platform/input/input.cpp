@@ -253,7 +253,7 @@ void InputSystem::UpdateAxes(float dt) {
 
 InputSystem& InstallInput(Engine& engine) {
   if (InputSystem* existing = engine.GetSystem<InputSystem>()) return *existing;
-  return engine.AddSystem<InputSystem>(InputSystem::kOrder);
+  return engine.AddSystem<InputSystem>(SystemOrder::kInput);
 }
 
 namespace {

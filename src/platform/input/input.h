@@ -66,8 +66,6 @@ struct PointerEvent {
 
 class InputSystem : public EngineSystem {
  public:
-  /// Order among the engine's systems: first in the input step (the UI reads the result).
-  static constexpr int kOrder = -1000;
   /// Units per second at which a keyboard axis moves towards its keys' target and back.
   static constexpr float kAxisRamp = 3.0f;
   /// Pixels per second that a look stick held all the way adds to the look delta.

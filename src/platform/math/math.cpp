@@ -139,7 +139,7 @@ bool ParseHexColor(std::string_view text, Color& out) {
   if (text.empty() || text[0] != '#') return false;
   text.remove_prefix(1);
   if (text.size() != 3 && text.size() != 4 && text.size() != 6 && text.size() != 8) return false;
-  int v[8];
+  int v[8] = {};
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     v[i] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;

@@ -11,10 +11,4 @@
 #include "platform/nav/navigation_settings.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/nav/path_agent.h"
-
-namespace dw {
-
-/// Registers the navigation component types, records and operations with the type registries.
-void RegisterNavTypes();
-
-}  // namespace dw
+#include "platform/nav/register_nav_types.h"

@@ -35,7 +35,7 @@ NavigationSystem::~NavigationSystem() = default;
 
 NavigationSystem& NavigationSystem::Install(Engine& engine, const NavigationSettings& settings) {
   NavigationSystem* s = engine.GetSystem<NavigationSystem>();
-  if (!s) s = &engine.AddSystem<NavigationSystem>(kOrder, settings);
+  if (!s) s = &engine.AddSystem<NavigationSystem>(SystemOrder::kNavigation, settings);
   s->SetSettings(settings);
   return *s;
 }

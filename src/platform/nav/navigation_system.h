@@ -1,6 +1,7 @@
 #pragma once
 // NavigationSystem: the engine system behind the navigation components. Once per frame, in
-// frame step 5 after the routines, tweens and animators (kOrder), in scaled time:
+// frame step 5 after the routines, tweens and animators (SystemOrder::kNavigation), in scaled
+// time:
 //   1. every enabled destination follower on an active object hands its agent the position of
 //      its target;
 //   2. every enabled agent on an active object plans when its destination moved, then walks
@@ -27,16 +28,12 @@ class DestinationFollower;
 
 class NavigationSystem : public EngineSystem {
  public:
-  /// Order among the step-5 systems: after tweens (10) and animators (20), so agents chase
-  /// targets where this frame put them.
-  static constexpr int kOrder = 30;
-
   explicit NavigationSystem(NavigationSettings settings = {});
   ~NavigationSystem() override;
   NavigationSystem(const NavigationSystem&) = delete;
   NavigationSystem& operator=(const NavigationSystem&) = delete;
 
-  /// The engine's navigation system, added at kOrder when it has none; `settings` replace the
+  /// The engine's navigation system, added at SystemOrder::kNavigation when it has none; `settings` replace the
   /// system's for every bake from then on.
   static NavigationSystem& Install(Engine& engine, const NavigationSettings& settings = {});
 

@@ -1,3 +1,5 @@
+#include "platform/nav/register_nav_types.h"
+
 #include "platform/core/method_registry.h"
 #include "platform/data/registry.h"
 #include "platform/nav/navigation.h"

@@ -10,12 +10,6 @@
 #include "platform/physics/debug_draw.h"
 #include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics_types.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-
-namespace dw {
-
-/// Registers the physics component types, enums and records with the type registries.
-void RegisterPhysicsTypes();
-
-}  // namespace dw

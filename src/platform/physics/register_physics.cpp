@@ -1,3 +1,5 @@
+#include "platform/physics/register_physics_types.h"
+
 #include "platform/data/registry.h"
 #include "platform/core/method_registry.h"
 #include "platform/physics/physics.h"

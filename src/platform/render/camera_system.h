@@ -1,6 +1,6 @@
 #pragma once
 // CameraSystem: runs every camera blender after LateUpdate (frame step 6), headless or windowed.
-// Add it to every engine: engine.AddSystem<dw::CameraSystem>(dw::CameraSystem::kOrder).
+// Add it to every engine: engine.AddSystem<dw::CameraSystem>(dw::SystemOrder::kCameras).
 
 #include "platform/core/engine_system.h"
 
@@ -8,7 +8,6 @@ namespace dw {
 
 class CameraSystem : public EngineSystem {
  public:
-  static constexpr int kOrder = 600;
   void LateFrame() override;
 };
 

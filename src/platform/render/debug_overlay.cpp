@@ -52,6 +52,28 @@ float DebugOverlay::P99Ms() const {
   return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * 0.99))];
 }
 
+std::string DebugOverlay::ProfileLines(int count) {
+  const long long frames = Profiler::frames() - profileFrames_;
+  // A Reset in between starts the figures afresh.
+  if (frames < 0) profileTotals_.fill(0.0);
+  const long long span = frames < 0 ? Profiler::frames() : frames;
+  std::array<std::pair<double, int>, Profiler::kMaxScopes> means{};
+  int n = 0;
+  for (int i = 0; i < Profiler::scopeCount(); ++i) {
+    const double total = Profiler::scope(i).totalMs;
+    const double ms = span > 0 ? (total - profileTotals_[static_cast<size_t>(i)]) / static_cast<double>(span) : 0.0;
+    profileTotals_[static_cast<size_t>(i)] = total;
+    if (ms >= 0.01) means[static_cast<size_t>(n++)] = {ms, i};
+  }
+  profileFrames_ = Profiler::frames();
+  std::sort(means.begin(), means.begin() + n, [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::string out;
+  for (int k = 0; k < std::min(n, count); ++k)
+    out += fmt::format("\n{:.2f} ms  {}", means[static_cast<size_t>(k)].first,
+                       Profiler::scope(means[static_cast<size_t>(k)].second).name.data());
+  return out;
+}
+
 void DebugOverlay::Draw(Draw2D& out, const RenderStats& stats, size_t objectCount) {
   if (!visible_) return;
   const float x = 10, y = 10, w = 360, graphH = 60;
@@ -67,6 +89,7 @@ void DebugOverlay::Draw(Draw2D& out, const RenderStats& stats, size_t objectCoun
                         stats.meshRenderers, stats.culled, stats.drawCalls, stats.triangles, stats.lights,
                         stats.particles, stats.screenFilters);
     for (const auto& [name, source] : sources_) text_ += "  [" + name + "]";
+    text_ += ProfileLines(8);
   }
   Vec2 textSize = Draw2D::MeasureText(text_, 16);
   float h = graphH + 16 + std::max(textSize.y, 60.0f);

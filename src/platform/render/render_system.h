@@ -22,7 +22,6 @@ class GlRenderer;
 
 class RenderSystem : public EngineSystem {
  public:
-  static constexpr int kOrder = 700;
   /// Overlay order of the debug overlay; the UI draws below it.
   static constexpr int kDebugOverlayOrder = 1000;
   using OverlayFn = std::function<void(Draw2D&)>;

@@ -1,5 +1,5 @@
 #include "platform/render/text_anchor.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
 
 #include "platform/core/method_registry.h"
 #include "platform/data/registry.h"

@@ -9,6 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/data/registry.h"
+#include "platform/services/register_services_types.h"
 
 namespace dw {
 
@@ -100,7 +101,7 @@ void AdCard::OnDestroy() {
   }
 }
 
-void RegisterServiceTypes() {
+void RegisterServicesTypes() {
   RegisterComponent<AdCard>();
   Methods::Add<AdCard>("Close", &AdCard::Close);
   Methods::Add<AdCard>("Skip", &AdCard::Skip);

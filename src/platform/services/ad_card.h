@@ -100,7 +100,4 @@ class AdCard : public Component {
   AdView* view_ = nullptr;
 };
 
-/// Registers AdCard and its operations ("Close", "Skip", "Click"). Safe to call more than once.
-void RegisterServiceTypes();
-
 }  // namespace dw

@@ -61,7 +61,7 @@ class LocalAppOpenAds::Ad final : public AppOpenAd, public std::enable_shared_fr
 };
 
 LocalAppOpenAds::LocalAppOpenAds(LocalHub& hub, AppOpenAdSettings settings)
-    : hub_(hub), settings_(std::make_shared<AppOpenAdSettings>(std::move(settings))) {}
+    : hub_(hub), settings_(std::make_shared<AppOpenAdSettings>(settings)) {}
 
 LocalAppOpenAds::~LocalAppOpenAds() = default;
 
@@ -72,7 +72,7 @@ void LocalAppOpenAds::Initialize(std::function<void()> onComplete) {
 }
 
 void LocalAppOpenAds::Load(const std::string& adUnitId, ScreenOrientation orientation,
-                           const AppOpenAdRequest& request, LoadCallback onLoaded) {
+                           const AppOpenAdRequest& /*request*/, LoadCallback onLoaded) {
   DW_TRACE("ads", "app-open load {}", orientation == ScreenOrientation::Portrait ? "portrait" : "landscape");
   auto answer = [this, onLoaded = std::move(onLoaded)](std::shared_ptr<AppOpenAd> ad,
                                                        std::optional<std::string> error) {

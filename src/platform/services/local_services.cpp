@@ -10,6 +10,7 @@
 #include "platform/services/local_attribution.h"
 #include "platform/services/local_remote_config.h"
 #include "platform/services/local_social_sdk.h"
+#include "platform/services/register_services_types.h"
 
 namespace dw {
 
@@ -76,8 +77,8 @@ void LocalServices::Shutdown() {
 LocalServices& InstallLocalServices(Engine& engine, LocalServiceSettings settings, ServiceKeys keys,
                                     const std::filesystem::path& contentFolder,
                                     const std::filesystem::path& dataFolder) {
-  RegisterServiceTypes();
-  return engine.AddSystem<LocalServices>(Services::kSystemOrder, engine, std::move(settings),
+  RegisterServicesTypes();
+  return engine.AddSystem<LocalServices>(SystemOrder::kServices, engine, std::move(settings),
                                          std::move(keys), contentFolder, dataFolder);
 }
 

@@ -24,9 +24,6 @@ namespace dw {
 
 class Services : public EngineSystem {
  public:
-  /// Order among the engine's systems (their advance step runs the services' timers).
-  static constexpr int kSystemOrder = 900;
-
   Services();
   ~Services() override;
   Services(const Services&) = delete;

@@ -646,7 +646,7 @@ void PreferenceStore::RecoverFromDamage(const std::string& reason) {
 }
 
 PreferenceStore& InstallPreferenceStore(Engine& engine, const std::filesystem::path& dataFolder) {
-  return engine.AddSystem<PreferenceStore>(PreferenceStore::kSystemOrder, dataFolder);
+  return engine.AddSystem<PreferenceStore>(SystemOrder::kPreferences, dataFolder);
 }
 
 }  // namespace dw

@@ -48,9 +48,6 @@ class PreferenceStore : public EngineSystem {
   static constexpr std::string_view kFileName = "prefs.sqlite";
   /// Schema version this build writes and reads.
   static constexpr int kSchemaVersion = 1;
-  /// Order of the store among the engine's systems: after every other system's end of frame.
-  static constexpr int kSystemOrder = 1000;
-
   /// Opens (or creates) prefs.sqlite in `dataFolder`, which must exist. Never fails: a broken
   /// file is moved aside, an unusable one leaves the store running from memory.
   explicit PreferenceStore(const std::filesystem::path& dataFolder);

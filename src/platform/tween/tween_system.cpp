@@ -167,7 +167,7 @@ TweenSystem* TweenSystem::Current() { return current_; }
 
 TweenSystem& TweenSystem::Install(Engine& engine) {
   if (TweenSystem* s = engine.GetSystem<TweenSystem>()) return *s;
-  return engine.AddSystem<TweenSystem>(kOrder);
+  return engine.AddSystem<TweenSystem>(SystemOrder::kTweens);
 }
 
 TweenRecord& TweenSystem::At(uint32_t index) const {
@@ -279,7 +279,8 @@ bool TweenSystem::Disturbed(const SeekContext& ctx) const {
 
 bool TweenSystem::Call(std::function<void()>& slot, TweenRecord& r, const SeekContext& ctx) {
   // The callback may replace its own slot; run it moved out of the slot so that is safe.
-  std::function<void()> fn = std::move(slot);
+  std::function<void()> fn;
+  fn.swap(slot);
   uint32_t generation = r.generation, version = r.version;
   fn();
   if (!slot && r.generation == generation) slot = std::move(fn);

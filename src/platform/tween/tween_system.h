@@ -1,8 +1,8 @@
 #pragma once
 // TweenSystem: owns and advances every tween of the engine. It runs in frame step 5 after the
 // routines, in scaled time (tweens set to unscaled use the real frame time), and before the
-// animators: add it with an order below theirs (TweenSystem::kOrder). Game code does not talk
-// to it directly; it uses the shortcuts in tweens.h and the Tween handles they return.
+// animators (SystemOrder::kTweens). Game code does not talk to it directly; it uses the
+// shortcuts in tweens.h and the Tween handles they return.
 //
 // Per frame, for each tween in creation order: a tween whose target (or owner) is destroyed,
 // or queued for destruction, dies silently; otherwise it moves on by the frame's time. A tween
@@ -38,10 +38,6 @@ enum class TweenKind : uint8_t;
 
 class TweenSystem : public EngineSystem {
  public:
-  /// Order among the step-5 systems: after the routines, before the animators (which use a
-  /// higher number, 20).
-  static constexpr int kOrder = 10;
-
   TweenSystem();
   ~TweenSystem() override;
   TweenSystem(const TweenSystem&) = delete;
@@ -49,7 +45,7 @@ class TweenSystem : public EngineSystem {
 
   /// The tween system of the running engine, or null when none was added.
   static TweenSystem* Current();
-  /// Adds a tween system to `engine` at kOrder unless it has one; returns it. The runner calls
+  /// Adds a tween system to `engine` at SystemOrder::kTweens unless it has one; returns it. The runner calls
   /// it when it builds the engine; tests do too.
   static TweenSystem& Install(Engine& engine);
 

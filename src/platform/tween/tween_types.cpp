@@ -1,4 +1,4 @@
-#include "platform/tween/tween_types.h"
+#include "platform/tween/register_tween_types.h"
 
 #include "platform/core/method_registry.h"
 #include "platform/data/registry.h"

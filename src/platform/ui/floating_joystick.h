@@ -56,9 +56,9 @@ class FloatingJoystick : public Component {
 
  protected:
   /// A finger took the stick (game code: footsteps, the hand's sway).
-  virtual void OnPress(PointerEventData& event) {}
+  virtual void OnPress(PointerEventData& /*event*/) {}
   /// The finger that held the stick let go.
-  virtual void OnRelease(PointerEventData& event) {}
+  virtual void OnRelease(PointerEventData& /*event*/) {}
 
   template <class V>
   void Fields(V& v) {

@@ -43,7 +43,7 @@ class Selectable : public Component {
   virtual void OnSubmit() {}
   /// A navigation key while focused; true when the control used it (a slider moves its value)
   /// instead of moving the focus.
-  virtual bool OnMove(NavDirection direction) { return false; }
+  virtual bool OnMove(NavDirection /*direction*/) { return false; }
 
   void OnPointerDown(PointerEventData& event) override;
   void OnPointerUp(PointerEventData& event) override;

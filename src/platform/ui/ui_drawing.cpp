@@ -58,7 +58,7 @@ UiDrawing* InstallUiDrawing(Engine& engine) {
   if (UiDrawing* existing = engine.GetSystem<UiDrawing>()) return existing;
   RenderSystem* render = engine.GetSystem<RenderSystem>();
   if (!render) return nullptr;
-  UiDrawing& drawing = engine.AddSystem<UiDrawing>(UiDrawing::kOrder, engine, *render);
+  UiDrawing& drawing = engine.AddSystem<UiDrawing>(SystemOrder::kUiDrawing, engine, *render);
   render->AddOverlay(UiDrawing::kOverlayOrder, [&drawing](Draw2D& out) { drawing.Draw(out); });
   return &drawing;
 }

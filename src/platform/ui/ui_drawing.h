@@ -23,8 +23,6 @@ void DrawUiList(const UiDrawList& list, Draw2D& out);
 /// a frame are routed, and draws the UI through its overlay.
 class UiDrawing : public EngineSystem {
  public:
-  /// Before the event system routes the frame's pointers.
-  static constexpr int kOrder = -950;
   /// Under the debug overlay.
   static constexpr int kOverlayOrder = 500;
 

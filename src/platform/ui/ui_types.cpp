@@ -1,5 +1,5 @@
 #include "platform/render/text_anchor.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/register_ui_types.h"
 
 #include "platform/data/registry.h"
 #include "platform/ui/button.h"

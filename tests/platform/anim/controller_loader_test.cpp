@@ -1,7 +1,6 @@
 // Controller and clip files: what loads, and how a broken file is reported (file, line, field).
 #include <gtest/gtest.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,25 +9,17 @@
 #include "platform/anim/animator_controllers.h"
 #include "platform/anim/controller_loader.h"
 #include "text_position.h"
+#include "temp_folder.h"
 
 namespace {
 
 class Folder {
  public:
-  Folder() : root_(std::filesystem::temp_directory_path() /
-                   fmt::format("dw_anim_{}_{}", getpid(), ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  ~Folder() { std::filesystem::remove_all(root_); }
-  const std::filesystem::path& root() const { return root_; }
-  void Write(const std::string& relative, const std::string& text) const {
-    std::filesystem::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative) << text;
-  }
+  const std::filesystem::path& root() const { return root_.path(); }
+  void Write(const std::string& relative, const std::string& text) const { root_.Write(relative, text); }
 
  private:
-  std::filesystem::path root_;
+  dwtest::TempFolder root_{"dw-anim"};
 };
 
 class Lamp : public dw::Component {

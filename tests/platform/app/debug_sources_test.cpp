@@ -29,8 +29,8 @@ std::vector<dw::DebugLines::Line> RayLines(const dw::DebugLines& lines) {
 
 TEST_F(DebugSourcesTest, PhysicsOutlinesReachTheOverlayOnlyWhileItIsOn) {
   dw::RegisterPlatformTypes();
-  engine().AddSystem<dw::PhysicsWorld>(dw::kPhysicsOrder);
-  auto& rs = engine().AddSystem<dw::RenderSystem>(dw::RenderSystem::kOrder, engine());
+  engine().AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
+  auto& rs = engine().AddSystem<dw::RenderSystem>(dw::SystemOrder::kRender, engine());
   dw::InstallDebugLineSources(engine());
   engine().CreateObject("Crate")->AddComponent<dw::BoxCollider>();
   Step();
@@ -44,8 +44,8 @@ TEST_F(DebugSourcesTest, PhysicsOutlinesReachTheOverlayOnlyWhileItIsOn) {
 
 TEST_F(DebugSourcesTest, RaysCastInUpdateShowOnTheNextOverlayFrameOnly) {
   dw::RegisterPlatformTypes();
-  auto& world = engine().AddSystem<dw::PhysicsWorld>(dw::kPhysicsOrder);
-  auto& rs = engine().AddSystem<dw::RenderSystem>(dw::RenderSystem::kOrder, engine());
+  auto& world = engine().AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
+  auto& rs = engine().AddSystem<dw::RenderSystem>(dw::SystemOrder::kRender, engine());
   dw::InstallDebugLineSources(engine());
   dw::SceneObject* crate = engine().CreateObject("Crate");
   crate->transform()->SetPosition({0, 0, 5});

@@ -25,7 +25,7 @@ class NavStaticRenderersTest : public dwtest::EngineTest {
  public:
   NavStaticRenderersTest() {
     RegisterPlatformTypes();
-    engine().AddSystem<PhysicsWorld>(kPhysicsOrder);
+    engine().AddSystem<PhysicsWorld>(SystemOrder::kPhysics);
     NavigationSystem::Install(engine());
   }
 

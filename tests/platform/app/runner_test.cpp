@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,13 +23,6 @@ struct Outcome {
 
 class RunnerTest : public ::testing::Test {
  protected:
-  RunnerTest() {
-    dir_ = fs::temp_directory_path() / ("dw_runner_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  ~RunnerTest() override { fs::remove_all(dir_); }
-
   std::string File(const std::string& name, const std::string& text) {
     fs::path p = dir_ / name;
     std::ofstream(p) << text;
@@ -56,7 +51,7 @@ class RunnerTest : public ::testing::Test {
   std::string Example() const { return std::string(DW_CONTENT_PATH) + "/scenes/example.json"; }
 
  private:
-  fs::path dir_;
+  dwtest::TempFolder dir_{"dw-runner"};
 };
 
 TEST_F(RunnerTest, TheExampleSceneRunsAndTracesItsCreation) {

@@ -75,7 +75,7 @@ Played Play(const std::string& script, dw::UiElementLocator locator = {}, int fr
     auto scenario = dw::ParseScenario("walk.txt", script, static_cast<bool>(locator));
     EXPECT_TRUE(scenario) << scenario.error();
     if (!scenario) return out;
-    auto& player = engine.AddSystem<dw::ScenarioPlayer>(dw::ScenarioPlayer::kOrder, engine, *scenario, input,
+    auto& player = engine.AddSystem<dw::ScenarioPlayer>(dw::SystemOrder::kScenario, engine, *scenario, input,
                                                         locator, nullptr);
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Frame(1.0f / 60.0f);
     player.Finish();
@@ -191,7 +191,7 @@ TEST(ScenarioTest, TapPressesAndReleasesAtTheCentreOfTheElement) {
   dw::InputSystem& input = dw::InstallInput(engine);
   auto scenario = dw::ParseScenario("tap.txt", "at 0 tap Canvas/Play\nat 0.5 tap Canvas/Quit\n", true);
   ASSERT_TRUE(scenario) << scenario.error();
-  auto& player = engine.AddSystem<dw::ScenarioPlayer>(dw::ScenarioPlayer::kOrder, engine, *scenario, input, locate, nullptr);
+  auto& player = engine.AddSystem<dw::ScenarioPlayer>(dw::SystemOrder::kScenario, engine, *scenario, input, locate, nullptr);
   std::vector<dw::PointerEvent> seen;
   for (int i = 0; i < 40; ++i) {
     engine.Frame(1.0f / 60.0f);

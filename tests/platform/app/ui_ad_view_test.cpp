@@ -18,7 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/register_ui_types.h"
 
 namespace {
 
@@ -130,6 +130,8 @@ TEST_F(UiAdViewTest, TheCountdownAndTheProgressFollowThePlayedTime) {
 }
 
 enum class TapBy { EventSystem, ScenarioLocator };
+/// Names the way of tapping in test listings and failure messages.
+void PrintTo(TapBy by, std::ostream* os) { *os << (by == TapBy::EventSystem ? "EventSystem" : "ScenarioLocator"); }
 
 class CloseTap : public UiAdViewTest, public ::testing::WithParamInterface<TapBy> {};
 
@@ -268,6 +270,8 @@ struct BannerCase {
   dw::BannerPosition position;
   dw::BannerSize size;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
 
 class BannerStrip : public UiAdViewTest, public ::testing::WithParamInterface<BannerCase> {};
 

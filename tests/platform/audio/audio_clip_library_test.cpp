@@ -10,26 +10,19 @@
 
 #include "audio_test_support.h"
 #include "text_position.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary folder removed with the fixture.
+// Clip files in a temporary folder removed with the fixture.
 class ClipFilesTest : public ::testing::Test {
  protected:
   ClipFilesTest() {
-    dir_ = fs::temp_directory_path() /
-           ("dw_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     dw::AudioClipLibrary::Clear();
   }
-  ~ClipFilesTest() override {
-    fs::remove_all(dir_);
-    dw::AudioClipLibrary::Clear();
-  }
+  ~ClipFilesTest() override { dw::AudioClipLibrary::Clear(); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
 
@@ -59,7 +52,7 @@ class ClipFilesTest : public ::testing::Test {
     std::ofstream(Path(name), std::ios::binary) << w;
   }
 
-  fs::path dir_;
+  dwtest::TempFolder dir_{"dw-audio"};
 };
 
 TEST_F(ClipFilesTest, WavFilesDecodeToTheSharedFormat) {

@@ -16,7 +16,7 @@ class MixerDeviceTest : public dwtest::EngineTest {
     auto opened = dw::MixerAudioDevice::Open();
     if (!opened) GTEST_SKIP() << opened.error();
     mixer_ = opened->get();
-    engine().AddSystem<dw::AudioSystem>(dw::AudioSystem::kOrder, std::move(*opened));
+    engine().AddSystem<dw::AudioSystem>(dw::SystemOrder::kAudio, std::move(*opened));
     dw::AudioClipLibrary::Clear();
     dw::AudioClipLibrary::Add(dwtest::MakeBeep("Beep"));
   }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/nav/navigation.h"
+#include "temp_folder.h"
 
 using namespace dw;
 
@@ -45,20 +46,14 @@ TEST(NavigationSettingsTest, ReadsWhatIsWrittenAndRefusesBadFilesWithWhereAndWhy
 }
 
 TEST(NavigationSettingsTest, MissingFileGivesTheDefaults) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "dw_nav_settings_test";
-  fs::create_directories(dir);
+  dwtest::TempFolder dir("dw-nav-settings");
   auto missing = LoadNavigationSettings((dir / "none.json").string());
   ASSERT_TRUE(missing.ok());
   EXPECT_FLOAT_EQ(missing->agentRadius, NavigationSettings{}.agentRadius);
-  {
-    std::ofstream out(dir / "navigation.json");
-    out << "{ \"agentHeight\": 1.5 }";
-  }
+  dir.Write("navigation.json", "{ \"agentHeight\": 1.5 }");
   auto read = LoadNavigationSettings((dir / "navigation.json").string());
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_FLOAT_EQ(read->agentHeight, 1.5f);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class PathAgentTest : public NavTest {};
 /// Which of the two agent components walks.
 enum class Kind { Path, NavMesh };
 
-NavAgent* MakeAgent(NavTest& t, Kind kind, SceneObject* o, float speed) {
+NavAgent* MakeAgent(NavTest& /*t*/, Kind kind, SceneObject* o, float speed) {
   if (kind == Kind::Path) {
     auto* a = o->AddComponent<PathAgent>();
     a->maxSpeed = speed;

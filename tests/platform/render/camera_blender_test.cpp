@@ -17,7 +17,7 @@ namespace {
 class CameraBlenderTest : public EngineTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    if (GetParam()) engine().AddSystem<dw::CameraSystem>(dw::CameraSystem::kOrder);
+    if (GetParam()) engine().AddSystem<dw::CameraSystem>(dw::SystemOrder::kCameras);
     dw::SceneObject* o = engine().CreateObject("Main Camera");
     o->SetTag("MainCamera");
     camera = o->AddComponent<dw::Camera>();

@@ -2,14 +2,14 @@
 // nothing and says where each problem is.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/render/material.h"
 #include "platform/render/material_loader.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,16 +19,13 @@ class MaterialLoaderTest : public ::testing::Test {
  protected:
   MaterialLoaderTest() {
     dw::RegisterRenderTypes();
-    dir_ = fs::temp_directory_path() / ("dw_materials_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
   }
-  ~MaterialLoaderTest() override { fs::remove_all(dir_); }
   fs::path Write(const std::string& text) {
     fs::path p = dir_ / "materials.json";
     std::ofstream(p) << text;
     return p;
   }
-  fs::path dir_;
+  dwtest::TempFolder dir_{"dw-materials"};
 };
 
 TEST_F(MaterialLoaderTest, MaterialsLandInTheLibraryWithTheirValues) {

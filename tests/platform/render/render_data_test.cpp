@@ -14,7 +14,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/render_types.h"
+#include "platform/render/register_render_types.h"
 #include "platform/render/render_world.h"
 #include "platform/render/screen_filter.h"
 #include "platform/render/screenshot.h"
@@ -43,7 +43,7 @@ TEST(RenderTypes, ScenesCanNameEveryRenderComponentAndTheTwoLooks) {
 using HeadlessRenderTest = EngineTest;
 
 TEST_F(HeadlessRenderTest, TheDemoSceneRunsWithoutAWindowOrAGlContext) {
-  engine().AddSystem<dw::CameraSystem>(dw::CameraSystem::kOrder);
+  engine().AddSystem<dw::CameraSystem>(dw::SystemOrder::kCameras);
   dw::RenderDemo demo = dw::BuildRenderDemoScene(engine());
   Step(120);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);

@@ -75,6 +75,8 @@ struct RewardedCase {
   Player player;
   std::vector<std::string> afterShow;  // what the game hears from the show on
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const RewardedCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardedFlow : public AdNetworkTest, public ::testing::WithParamInterface<RewardedCase> {};
 
@@ -134,6 +136,8 @@ struct LoadFailureCase {
   bool offline;
   AdErrorCode code;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const LoadFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadFailure : public AdNetworkTest, public ::testing::WithParamInterface<LoadFailureCase> {};
 

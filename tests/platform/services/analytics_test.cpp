@@ -147,6 +147,8 @@ struct BrokenCase {
   const char* name;
   std::function<void(const std::filesystem::path&)> spoil;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenOutbox : public AnalyticsTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -193,6 +195,8 @@ struct DependencyCase {
   const char* name;
   dw::DependencyStatus status;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const DependencyCase& c, std::ostream* os) { *os << c.name; }
 
 class DependencyCheck : public dwtest::ServicesTest, public ::testing::WithParamInterface<DependencyCase> {};
 

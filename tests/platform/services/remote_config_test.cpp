@@ -25,6 +25,8 @@ struct FetchCase {
   FetchFailureReason reason;
   std::optional<int64_t> read;  // what the read after a completed task gives
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const FetchCase& c, std::ostream* os) { *os << c.name; }
 
 class RemoteConfigTest : public dwtest::ServicesTest {
  protected:

@@ -219,6 +219,8 @@ struct BrokenCase {
   // Writes the bad prefs.sqlite into the folder.
   std::function<void(const std::filesystem::path& file)> make;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 void WriteManyKeys(const std::filesystem::path& folder, int count) {
   PreferenceStore store(folder);
@@ -382,6 +384,8 @@ struct DamageCase {
   std::function<void(const std::filesystem::path& file)> damage;
   bool foundByTheNextCommit;  // else by the check at pause
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 const DamageCase kDamageCases[] = {
     {"SchemaPointsNowhere",

@@ -144,6 +144,8 @@ struct BadFile {
   const char* logged;  // what the one log line says
   bool asTree = false;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 std::string ValidFile() { return SaveFile::Wrap("MapSave", Encode(SampleSave())); }
 std::function<void(const std::filesystem::path&)> Holding(std::function<std::string()> bytes) {

@@ -1,12 +1,11 @@
 // Sprites by name: procedural shapes and icons, PNG files from the sprite folders.
 #include <stb_image_write.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/ui/sprite.h"
+#include "temp_folder.h"
 #include "ui_fixture.h"
 
 using dw::Vec2;
@@ -77,7 +76,8 @@ TEST(Sprites, BadNamesSayWhatIsWrong) {
 }
 
 TEST(Sprites, PngFilesLoadFromTheSpriteFolders) {
-  auto dir = std::filesystem::temp_directory_path() / ("dw_sprites_" + std::to_string(::getpid()));
+  dwtest::TempFolder folder("dw-sprites");
+  const std::filesystem::path& dir = folder.path();
   std::filesystem::create_directories(dir / "icons");
   const int w = 3, h = 2;
   const uint8_t pixels[w * h * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
@@ -96,7 +96,6 @@ TEST(Sprites, PngFilesLoadFromTheSpriteFolders) {
   EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
   dw::SpriteLibrary::SetSearchPaths({"content"});
   dw::SpriteLibrary::ClearCache();
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Sprites, GameCodeAddsIconsComposedOfShapes) {

@@ -163,7 +163,7 @@ TEST(UiDrawList, CornersKeepTheirOrderAndBadBatchesAreSkipped) {
 
 TEST_F(UiDrawingTest, InstallerNeedsARendererAndAddsOneOverlay) {
   EXPECT_EQ(dw::InstallUiDrawing(engine()), nullptr);
-  engine().AddSystem<dw::RenderSystem>(dw::RenderSystem::kOrder, engine());
+  engine().AddSystem<dw::RenderSystem>(dw::SystemOrder::kRender, engine());
   dw::UiDrawing* drawing = dw::InstallUiDrawing(engine());
   ASSERT_NE(drawing, nullptr);
   EXPECT_EQ(dw::InstallUiDrawing(engine()), drawing);
@@ -180,7 +180,7 @@ TEST_F(UiDrawingTest, InstallerNeedsARendererAndAddsOneOverlay) {
 // The window's size reaches the UI before the frame's pointers are routed, so a tap in the
 // frame of a resize lands on the layout of the new size.
 TEST_F(UiDrawingTest, TheUiFollowsTheDrawableSizeBeforeRouting) {
-  auto& render = engine().AddSystem<dw::RenderSystem>(dw::RenderSystem::kOrder, engine());
+  auto& render = engine().AddSystem<dw::RenderSystem>(dw::SystemOrder::kRender, engine());
   ASSERT_NE(dw::InstallUiDrawing(engine()), nullptr);
   Counter* counter = MakeCounter();
   dw::Button* corner = MakeButton("Corner", canvas, {0, 0}, {100, 100}, counter);

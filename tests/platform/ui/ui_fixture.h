@@ -13,7 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_types.h"
+#include "platform/ui/register_ui_types.h"
 
 namespace dwtest {
 
