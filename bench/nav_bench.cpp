@@ -104,7 +104,8 @@ struct ChapterMap {
   /// The target runs laps of radius `lap` at 4 units per second.
   void MoveTarget(double time) {
     double angle = time * 4.0 / lap;
-    target->SetPosition({static_cast<float>(lap * std::cos(angle)), 0, static_cast<float>(lap * std::sin(angle))});
+    target->SetPosition(
+        {static_cast<float>(lap * std::cos(angle)), 0, static_cast<float>(lap * std::sin(angle))});
   }
 };
 
@@ -119,7 +120,8 @@ void BM_BakeChapterMap(benchmark::State& state) {
 // loads from its file instead of being baked.
 void BM_LoadShippedChapterMap(benchmark::State& state) {
   ChapterMap m(static_cast<float>(state.range(0)));
-  const std::string folder = (std::filesystem::temp_directory_path() / ("dw_nav_bench_" + std::to_string(getpid()))).string();
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("dw_nav_bench_" + std::to_string(getpid()))).string();
   std::string error;
   if (!m.surface->WriteMeshFile(folder, error)) state.SkipWithError(error.c_str());
   m.nav->SetBakedMeshFolder(folder);

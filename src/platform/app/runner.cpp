@@ -32,8 +32,9 @@ constexpr double kDefaultSeconds = 10.0;
 constexpr double kScriptCapSeconds = 3600.0;
 
 void PrintUsage() {
-  std::fprintf(stderr, "usage: dronewalk [--headless] [--scene FILE] [--seconds S | --frames N] "
-                       "[--dt S] [--trace CATEGORIES] [--script FILE] [--seed N] [--dump] [--help]\n");
+  std::fprintf(stderr,
+               "usage: dronewalk [--headless] [--scene FILE] [--seconds S | --frames N] "
+               "[--dt S] [--trace CATEGORIES] [--script FILE] [--seed N] [--dump] [--help]\n");
 }
 
 void PrintErrors(const std::string& text) {
@@ -68,7 +69,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_flag("--dump", o.dump, "Print the scene tree with every field when the run ends");
   app.add_flag("--check", o.check, "Check every scene of the project (and --scene), then stop");
   app.add_flag("--bake-nav", o.bakeNav, "Bake every map's navigation mesh into <content>/nav, then stop");
-  app.add_flag("--check-nav", o.checkNav, "Check that every map's navigation mesh in <content>/nav matches it, then stop");
+  app.add_flag("--check-nav", o.checkNav,
+               "Check that every map's navigation mesh in <content>/nav matches it, then stop");
   app.add_option("--bench-frames", o.benchFrames,
                  "Windowed: run N frames unpaced, then print frame times and each system's time")
       ->check(CLI::PositiveNumber);
@@ -194,10 +196,8 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   std::string sceneFile;
   if (!options.scene.empty()) {
     fs::path p(options.scene);
-    if (fs::exists(p, ec) || p.is_absolute())
-      sceneFile = fs::absolute(p, ec).lexically_normal().string();
-    else
-      sceneFile = options.scene;
+    if (fs::exists(p, ec) || p.is_absolute()) sceneFile = fs::absolute(p, ec).lexically_normal().string();
+    else sceneFile = options.scene;
   }
   int startIndex = 0;
   if (!sceneFile.empty()) {

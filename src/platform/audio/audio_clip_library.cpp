@@ -38,10 +38,29 @@ constexpr uint64_t kDecodeCacheSeed = 0xdec0'0001;
 uint64_t SynthKey(const SynthClip& c) {
   std::vector<float> f{c.duration, c.gain, static_cast<float>(c.layers.size())};
   for (const SynthLayer& l : c.layers) {
-    f.insert(f.end(), {static_cast<float>(l.wave), l.frequency, l.sweepTo, l.duty, l.gain, l.pan, l.start, l.length,
-                       l.noteLength, l.envelope.attack, l.envelope.decay, l.envelope.sustain, l.envelope.release,
-                       l.vibratoRate, l.vibratoDepth, l.tremoloRate, l.tremoloDepth, l.lowpass, l.lowpassTo,
-                       l.highpass, l.resonance, static_cast<float>(l.seed & 0xffff), static_cast<float>(l.seed >> 16),
+    f.insert(f.end(), {static_cast<float>(l.wave),
+                       l.frequency,
+                       l.sweepTo,
+                       l.duty,
+                       l.gain,
+                       l.pan,
+                       l.start,
+                       l.length,
+                       l.noteLength,
+                       l.envelope.attack,
+                       l.envelope.decay,
+                       l.envelope.sustain,
+                       l.envelope.release,
+                       l.vibratoRate,
+                       l.vibratoDepth,
+                       l.tremoloRate,
+                       l.tremoloDepth,
+                       l.lowpass,
+                       l.lowpassTo,
+                       l.highpass,
+                       l.resonance,
+                       static_cast<float>(l.seed & 0xffff),
+                       static_cast<float>(l.seed >> 16),
                        static_cast<float>(l.notes.size())});
     for (const auto& n : l.notes) f.insert(f.end(), {n ? 1.0f : 0.0f, n.value_or(0.0f)});
   }
@@ -115,9 +134,10 @@ void ReadNotes(const JsonFile& f, const JsonNode& layer, std::vector<std::option
 
 void ReadLayer(const JsonFile& f, const JsonNode& j, SynthLayer& l) {
   if (!f.IsObject(j)) return;
-  f.CheckKeys(j, {"wave", "frequency", "sweepTo", "duty", "gain", "pan", "start", "length", "notes", "noteLength",
-                  "envelope", "vibratoRate", "vibratoDepth", "tremoloRate", "tremoloDepth", "lowpass", "lowpassTo",
-                  "highpass", "resonance", "seed"});
+  f.CheckKeys(
+      j, {"wave",         "frequency", "sweepTo",    "duty",     "gain",        "pan",          "start",
+          "length",       "notes",     "noteLength", "envelope", "vibratoRate", "vibratoDepth", "tremoloRate",
+          "tremoloDepth", "lowpass",   "lowpassTo",  "highpass", "resonance",   "seed"});
   ReadWave(f, j, l.wave);
   f.ReadNumber(j, "frequency", l.frequency);
   f.ReadNumber(j, "sweepTo", l.sweepTo);
@@ -218,7 +238,8 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
       } else {
         entry.file = (folder / file->text).string();
         for (const char* synthKey : {"duration", "gain", "layers"})
-          if (const JsonNode* extra = item.Find(synthKey)) f.Error(*extra, "a file clip takes no synthesizer settings");
+          if (const JsonNode* extra = item.Find(synthKey))
+            f.Error(*extra, "a file clip takes no synthesizer settings");
       }
     } else {
       size_t before = errors.size();
@@ -253,8 +274,9 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
       where.resize(where.size() - 2);  // the problem text comes later
       std::error_code ec;
       if (!std::filesystem::is_regular_file(e.file, ec))
-        errors.push_back(FormatJsonProblem(path, e.at->keyLine, e.at->keyColumn, e.at->Path(),
-                                           fmt::format("clip \"{}\": {}: cannot open the file", e.name, e.file)));
+        errors.push_back(
+            FormatJsonProblem(path, e.at->keyLine, e.at->keyColumn, e.at->Path(),
+                              fmt::format("clip \"{}\": {}: cannot open the file", e.name, e.file)));
       else clips.push_back(std::make_shared<AudioClip>(e.name, FileMaker(e.name, e.file, std::move(where))));
     }
   if (!errors.empty()) {

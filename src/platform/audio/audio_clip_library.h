@@ -33,9 +33,9 @@ class AudioClipLibrary {
   static void Add(std::shared_ptr<const AudioClip> clip);
   /// The clip called `name`, or an empty handle.
   static AudioClipRef Find(std::string_view name);
-  /// Reads every clip of the manifest at `path`; the clips are made later (see above). Every entry is checked first; when any is wrong nothing is added and the error lists
-  /// each problem on its own line as "<path>:line:column: clips[i].field: <what>". Returns the
-  /// number of clips added.
+  /// Reads every clip of the manifest at `path`; the clips are made later (see above). Every entry is checked
+  /// first; when any is wrong nothing is added and the error lists each problem on its own line as
+  /// "<path>:line:column: clips[i].field: <what>". Returns the number of clips added.
   static Result<int> LoadManifest(const std::string& path);
   /// Keeps made clips in `folder` ("" keeps none; the folder is created when needed).
   static void SetCacheFolder(const std::string& folder);

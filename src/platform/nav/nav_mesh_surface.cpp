@@ -38,7 +38,9 @@ int NavMeshSurface::polygonCount() const { return data_ ? data_->polygonCount : 
 
 void NavMeshSurface::Awake() {
   if (Engine* e = gameObject()->engine()) system_ = e->GetSystem<NavigationSystem>();
-  if (!system_) Log("NavMeshSurface on \"{}\": the engine has no NavigationSystem; nothing is baked", ObjectPath(*gameObject()));
+  if (!system_)
+    Log("NavMeshSurface on \"{}\": the engine has no NavigationSystem; nothing is baked",
+        ObjectPath(*gameObject()));
 }
 
 void NavMeshSurface::OnEnable() {
@@ -68,8 +70,9 @@ bool NavMeshSurface::Bake() {
     if (auto bytes = ReadWhole(path)) baked = detail::LoadNavMesh(*bytes, key_, why);
     else why = "there is no such file";
     fromFile_ = baked != nullptr;
-    if (!baked) Log("NavMeshSurface on \"{}\": {} not used ({}); baking now (dronewalk --bake-nav ships a new one)",
-                    ObjectPath(*gameObject()), path, why);
+    if (!baked)
+      Log("NavMeshSurface on \"{}\": {} not used ({}); baking now (dronewalk --bake-nav ships a new one)",
+          ObjectPath(*gameObject()), path, why);
   }
   if (!baked) baked = detail::BakeNavMesh(geometry, system_->settings(), error);
   bakeSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -121,7 +124,8 @@ std::string NavMeshSurface::CheckMeshFile(const std::string& folder) const {
   auto bytes = ReadWhole(path);
   if (!bytes) return path + ": there is no such file";
   std::string why;
-  if (!detail::LoadNavMesh(*bytes, detail::NavBakeKey(geometry, system_->settings()), why)) return path + ": " + why;
+  if (!detail::LoadNavMesh(*bytes, detail::NavBakeKey(geometry, system_->settings()), why))
+    return path + ": " + why;
   return {};
 }
 
@@ -130,7 +134,9 @@ bool NavMeshSurface::SamplePosition(Vec3 position, float maxDistance, Vec3& hit)
   float extents[3] = {maxDistance, maxDistance, maxDistance};
   dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(data_->query->findNearestPoly(&position.x, extents, data_->filter.get(), &ref, nearest)) || !ref)
+  if (dtStatusFailed(
+          data_->query->findNearestPoly(&position.x, extents, data_->filter.get(), &ref, nearest)) ||
+      !ref)
     return false;
   // The search takes polygons whose bounds reach into the box; the nearest point may lie outside.
   Vec3 found(nearest[0], nearest[1], nearest[2]);

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/math/math.h"
 #include "platform/core/layers.h"
+#include "platform/math/math.h"
 
 namespace dw {
 

@@ -8,8 +8,8 @@
 // Parameters keep their order and their types (JSON strings and numbers). Each run of the game
 // is one session (analytics_sessions gives its start). Each event is handed to the background
 // writer thread, which writes it in its own transaction within moments, so an event logged
-// before a crash is kept unless the crash comes in those moments; the main thread only copies it. Each event is also written to the trace,
-// category "analytics": `analytics <name> <parameters as JSON>`.
+// before a crash is kept unless the crash comes in those moments; the main thread only copies it. Each event
+// is also written to the trace, category "analytics": `analytics <name> <parameters as JSON>`.
 //
 // A file that is not a database, is damaged or belongs to another program is moved aside as
 // analytics.sqlite.broken-<time> (never deleted) and a new one is made; a file that cannot be

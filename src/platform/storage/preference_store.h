@@ -27,10 +27,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <optional>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -194,8 +194,8 @@ class PreferenceStore : public EngineSystem {
   std::vector<Map::value_type*> fileDirty_;
   bool fileClearAll_ = false;
   bool failing_ = false;
-  bool reloaded_ = false;     // LoadAll read the other copy's commits since the last Publish
-  uint64_t appliedSeq_ = 0;   // the last hand-over applied to file_
+  bool reloaded_ = false;    // LoadAll read the other copy's commits since the last Publish
+  uint64_t appliedSeq_ = 0;  // the last hand-over applied to file_
 
   static inline PreferenceStore* current_ = nullptr;
 };

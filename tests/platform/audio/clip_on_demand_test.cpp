@@ -54,8 +54,9 @@ TEST_F(ClipOnDemandTest, AClipAskedToPlayBeforeItIsMadeSoundsWhenReady) {
   ASSERT_FALSE(s->clip->ready());
   s->Play();
   EXPECT_TRUE(s->isPlaying()) << "a waiting source counts as playing";
-  EXPECT_EQ(TakeAudioTrace(), (std::vector<std::string>{"play Slow on Speaker",
-                                                        "Slow is not made yet; it sounds on Speaker when ready"}));
+  EXPECT_EQ(TakeAudioTrace(),
+            (std::vector<std::string>{"play Slow on Speaker",
+                                      "Slow is not made yet; it sounds on Speaker when ready"}));
   Step(5);
   EXPECT_TRUE(s->isPlaying());
   EXPECT_EQ(s->time(), 0.0f) << "the clock waits with the clip";
@@ -115,13 +116,15 @@ TEST_F(ClipOnDemandTest, ReadingAManifestMakesNothingAndANamedClipIsMadeOnAWorke
 // (the voice lines need converting) loads 50 times, eight at a time, with the same samples.
 TEST_F(ClipOnDemandTest, EveryClipLoads50TimesInParallel) {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(DW_CONTENT_DIR) / "audio" / "voice")) files.push_back(entry.path());
+  for (const auto& entry : fs::directory_iterator(fs::path(DW_CONTENT_DIR) / "audio" / "voice"))
+    files.push_back(entry.path());
   std::ranges::sort(files);
   ASSERT_FALSE(files.empty());
   constexpr int kRounds = 50;
   // SDL sets its converters up on the first conversion of the process, so the parallel loads
   // come first and the one-at-a-time loads they are compared with afterwards.
-  std::vector<std::vector<std::vector<int16_t>>> got(files.size(), std::vector<std::vector<int16_t>>(kRounds));
+  std::vector<std::vector<std::vector<int16_t>>> got(files.size(),
+                                                     std::vector<std::vector<int16_t>>(kRounds));
   std::atomic<size_t> next{0};
   std::mutex m;
   std::vector<std::string> failures;
@@ -143,7 +146,8 @@ TEST_F(ClipOnDemandTest, EveryClipLoads50TimesInParallel) {
   for (size_t i = 0; i < files.size(); ++i) {
     auto clip = dw::LoadAudioClipFile("First", files[i].string());
     ASSERT_TRUE(clip) << clip.error();
-    for (const auto& samples : got[i]) ASSERT_TRUE(std::ranges::equal((*clip)->samples(), samples)) << files[i];
+    for (const auto& samples : got[i])
+      ASSERT_TRUE(std::ranges::equal((*clip)->samples(), samples)) << files[i];
   }
 
   // Through the library: every clip of the game made on the workers and here at once (a few
@@ -160,9 +164,8 @@ TEST_F(ClipOnDemandTest, EveryClipLoads50TimesInParallel) {
 class ClipCacheTest : public ::testing::Test {
  protected:
   ClipCacheTest() {
-    dir_ = fs::temp_directory_path() /
-           ("dw_clip_cache_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("dw_clip_cache_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "content");
     dw::AudioClipLibrary::Clear();
@@ -176,8 +179,8 @@ class ClipCacheTest : public ::testing::Test {
 
   void WriteManifest(float frequency) {
     std::ofstream(dir_ / "content" / "sounds.json")
-        << R"({ "clips": [ { "name": "Zap", "duration": 0.3, "layers": [ { "wave": "saw", "frequency": )" << frequency
-        << R"(, "lowpass": 2000 } ] } ] })";
+        << R"({ "clips": [ { "name": "Zap", "duration": 0.3, "layers": [ { "wave": "saw", "frequency": )"
+        << frequency << R"(, "lowpass": 2000 } ] } ] })";
   }
   /// Loads the manifest and makes its clip; returns its samples.
   std::vector<int16_t> Make() {

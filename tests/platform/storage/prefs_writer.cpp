@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     store.SetInt("Counter", counter);
     store.SetFloat("CounterF", static_cast<float>(counter));
     engine.Frame(1.0f / 60.0f);
-    store.WaitForWriter();  // the value printed is the one the writer thread committed
+    store.WaitForWriter();                   // the value printed is the one the writer thread committed
     if (store.hasPendingWrites()) continue;  // not committed (the file was busy): say nothing
     std::string line = std::to_string(counter) + "\n";
     if (write(STDOUT_FILENO, line.data(), line.size()) < 0) return 1;

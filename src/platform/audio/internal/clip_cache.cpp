@@ -87,7 +87,8 @@ std::optional<ClipSamples> ReadCachedClip(const fs::path& folder, uint64_t key) 
   if (f.fd < 0) return std::nullopt;
   struct stat st {};
   Header h{};
-  if (fstat(f.fd, &st) != 0 || pread(f.fd, &h, sizeof h, 0) != static_cast<ssize_t>(sizeof h)) return std::nullopt;
+  if (fstat(f.fd, &st) != 0 || pread(f.fd, &h, sizeof h, 0) != static_cast<ssize_t>(sizeof h))
+    return std::nullopt;
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key || h.count == 0 ||
       static_cast<uint64_t>(st.st_size) != sizeof(Header) + h.count * sizeof(int16_t))
     return std::nullopt;
@@ -105,7 +106,8 @@ std::optional<ClipSamples> ReadCachedClip(const fs::path& folder, uint64_t key) 
   return Map(f.fd, static_cast<size_t>(st.st_size), h.count);
 }
 
-std::optional<ClipSamples> WriteCachedClip(const fs::path& folder, uint64_t key, std::span<const int16_t> samples) {
+std::optional<ClipSamples> WriteCachedClip(const fs::path& folder, uint64_t key,
+                                           std::span<const int16_t> samples) {
   if (samples.empty()) return std::nullopt;
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -117,7 +119,8 @@ std::optional<ClipSamples> WriteCachedClip(const fs::path& folder, uint64_t key,
   // The checksum runs over the same 64 KiB pieces ReadCachedClip reads.
   uint64_t sum = key;
   const auto* data = reinterpret_cast<const unsigned char*>(samples.data());
-  for (size_t at = 0; at < bytes; at += 64 * 1024) sum = HashClipBytes(data + at, std::min<size_t>(64 * 1024, bytes - at), sum);
+  for (size_t at = 0; at < bytes; at += 64 * 1024)
+    sum = HashClipBytes(data + at, std::min<size_t>(64 * 1024, bytes - at), sum);
   h.checksum = sum;
   // Several processes (or threads) may write the same clip: each writes its own file aside.
   fs::path target = FileFor(folder, key);

@@ -71,6 +71,8 @@ Pool& ThePool() {
 
 bool ClipWorkers::Make(const AudioClip& clip) { return clip.TryMake(); }
 
-void ClipWorkers::Push(std::shared_ptr<const AudioClip> clip, bool urgent) { ThePool().Push(std::move(clip), urgent); }
+void ClipWorkers::Push(std::shared_ptr<const AudioClip> clip, bool urgent) {
+  ThePool().Push(std::move(clip), urgent);
+}
 
 }  // namespace dw

@@ -54,7 +54,8 @@ void NumberIslands(NavMeshData& data) {
   data.tileBase.assign(static_cast<size_t>(tiles) + 1, 0);
   for (int t = 0; t < tiles; ++t) {
     const dtMeshTile* tile = mesh.getTile(t);
-    data.tileBase[static_cast<size_t>(t) + 1] = data.tileBase[static_cast<size_t>(t)] + (tile->header ? tile->header->polyCount : 0);
+    data.tileBase[static_cast<size_t>(t) + 1] =
+        data.tileBase[static_cast<size_t>(t)] + (tile->header ? tile->header->polyCount : 0);
   }
   data.islands.assign(static_cast<size_t>(data.tileBase.back()), -1);
   std::vector<std::pair<int, int>> open;  // (tile, polygon)
@@ -121,7 +122,8 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
               const NavigationSettings& s, TileJob& job) {
   BakeContext ctx;
   auto fail = [&](const char* step) {
-    job.error = ctx.lastError.empty() ? fmt::format("{} failed", step) : fmt::format("{} failed: {}", step, ctx.lastError);
+    job.error = ctx.lastError.empty() ? fmt::format("{} failed", step)
+                                      : fmt::format("{} failed: {}", step, ctx.lastError);
   };
   rcConfig cfg = base;
   cfg.bmin[0] -= static_cast<float>(cfg.borderSize) * cfg.cs;
@@ -152,7 +154,8 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
   const int nk = static_cast<int>(kept.size() / 3);
 
   Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-  if (!solid.p || !rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+  if (!solid.p ||
+      !rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("creating the height field");
   std::vector<unsigned char> areas(static_cast<size_t>(nk), 0);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, kept.data(), nk, areas.data());
@@ -165,7 +168,8 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
   Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
   if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p))
     return fail("compacting the height field");
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p)) return fail("keeping the agent radius from walls");
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p))
+    return fail("keeping the agent radius from walls");
   if (!rcBuildDistanceField(&ctx, *chf.p)) return fail("building the distance field");
   if (!rcBuildRegions(&ctx, *chf.p, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
     return fail("building regions");
@@ -175,17 +179,19 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
     return fail("tracing contours");
   if (contours.p->nconts == 0) return;
   Owned<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
-  if (!poly.p || !rcBuildPolyMesh(&ctx, *contours.p, cfg.maxVertsPerPoly, *poly.p)) return fail("building polygons");
+  if (!poly.p || !rcBuildPolyMesh(&ctx, *contours.p, cfg.maxVertsPerPoly, *poly.p))
+    return fail("building polygons");
   if (poly.p->npolys == 0) return;
   Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detailMesh(rcAllocPolyMeshDetail());
-  if (!detailMesh.p ||
-      !rcBuildPolyMeshDetail(&ctx, *poly.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *detailMesh.p))
+  if (!detailMesh.p || !rcBuildPolyMeshDetail(&ctx, *poly.p, *chf.p, cfg.detailSampleDist,
+                                              cfg.detailSampleMaxError, *detailMesh.p))
     return fail("building the height detail");
   if (poly.p->nverts >= 0xffff) {
     job.error = fmt::format("a tile has {} vertices, more than a tile holds", poly.p->nverts);
     return;
   }
-  for (int i = 0; i < poly.p->npolys; ++i) poly.p->flags[i] = poly.p->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+  for (int i = 0; i < poly.p->npolys; ++i)
+    poly.p->flags[i] = poly.p->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
   dtNavMeshCreateParams params{};
   params.verts = poly.p->verts;
@@ -285,7 +291,8 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
     return nullptr;
   }
   if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
-    error = fmt::format("the map is {:.0f} units tall: too tall for cells of {} units", cfg.bmax[1] - cfg.bmin[1], cfg.ch);
+    error = fmt::format("the map is {:.0f} units tall: too tall for cells of {} units",
+                        cfg.bmax[1] - cfg.bmin[1], cfg.ch);
     return nullptr;
   }
   const int tilesX = (gridW + kTileCells - 1) / kTileCells;
@@ -293,7 +300,8 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
   const float tileWorld = static_cast<float>(kTileCells) * cfg.cs;
   const unsigned tileBits = Log2(NextPow2(static_cast<unsigned>(tilesX * tilesZ)));
   if (tileBits > 14) {
-    error = fmt::format("the map needs {} tiles of {} units, more than one mesh holds", tilesX * tilesZ, tileWorld);
+    error = fmt::format("the map needs {} tiles of {} units, more than one mesh holds", tilesX * tilesZ,
+                        tileWorld);
     return nullptr;
   }
 
@@ -303,7 +311,8 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
     b[0] = b[2] = 1e30f;
     b[1] = b[3] = -1e30f;
     for (int k = 0; k < 3; ++k) {
-      const float* v = &geometry.vertices[static_cast<size_t>(3 * geometry.triangles[static_cast<size_t>(3 * t + k)])];
+      const float* v =
+          &geometry.vertices[static_cast<size_t>(3 * geometry.triangles[static_cast<size_t>(3 * t + k)])];
       b[0] = std::min(b[0], v[0]);
       b[1] = std::max(b[1], v[0]);
       b[2] = std::min(b[2], v[2]);
@@ -411,7 +420,7 @@ uint64_t Mix(uint64_t h, const void* bytes, size_t size) {
 
 uint64_t NavBakeKey(const NavGeometry& g, const NavigationSettings& s) {
   uint64_t h = Mix(0xcbf29ce484222325ull, &kBakeVersion, sizeof kBakeVersion);
-  const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope,
+  const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb,   s.agentSlope,
                             s.cellSize,    s.cellHeight,  s.minRegionArea};
   h = Mix(h, settings, sizeof settings);
   const uint64_t counts[] = {g.vertices.size(), g.triangles.size()};
@@ -454,7 +463,8 @@ std::vector<uint8_t> SaveNavMesh(const NavMeshData& data, uint64_t key) {
   return out;
 }
 
-std::unique_ptr<NavMeshData> LoadNavMesh(const std::vector<uint8_t>& bytes, uint64_t key, std::string& error) {
+std::unique_ptr<NavMeshData> LoadNavMesh(const std::vector<uint8_t>& bytes, uint64_t key,
+                                         std::string& error) {
   NavFileHeader h{};
   if (bytes.size() < sizeof h + sizeof(dtNavMeshParams)) {
     error = "the file is too short";
