@@ -101,7 +101,8 @@ struct ChapterMap {
   /// The target runs laps of radius `lap` at 4 units per second.
   void MoveTarget(double time) {
     double angle = time * 4.0 / lap;
-    target->SetPosition({static_cast<float>(lap * std::cos(angle)), 0, static_cast<float>(lap * std::sin(angle))});
+    target->SetPosition(
+        {static_cast<float>(lap * std::cos(angle)), 0, static_cast<float>(lap * std::sin(angle))});
   }
 };
 

@@ -111,14 +111,15 @@ struct Hall {
     for (int i = 0; made < kColliders; ++i, ++made) {
       const float angle = static_cast<float>(i) * 0.37f;
       const float radius = 4.0f + static_cast<float>(i % 9) * 2.5f;
-      Box("Pillar", {std::sin(angle) * radius, 1.0f + static_cast<float>(i % 3), -8.0f + std::cos(angle) * radius},
+      Box("Pillar",
+          {std::sin(angle) * radius, 1.0f + static_cast<float>(i % 3), -8.0f + std::cos(angle) * radius},
           {0.6f, 2.0f + static_cast<float>(i % 4), 0.6f});
     }
     for (int i = 0; i < kItems; ++i) {
       const float angle = static_cast<float>(i) * (6.2831853f / kItems);
       const float radius = 2.5f + static_cast<float>(i % 4);
-      dw::SceneObject* o = Box("Item", {std::sin(angle) * radius, 1.7f, -8.0f + std::cos(angle) * radius},
-                               {0.4f, 0.4f, 0.4f});
+      dw::SceneObject* o =
+          Box("Item", {std::sin(angle) * radius, 1.7f, -8.0f + std::cos(angle) * radius}, {0.4f, 0.4f, 0.4f});
       o->SetTag("Items");
       auto* item = o->AddComponent<game::Items>();
       item->statusItem = game::StatusItem::ANIM;

@@ -36,8 +36,8 @@ dw::LocalServiceSettings Settings() {
 }
 
 void Counters(benchmark::State& state, long long before) {
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(dwbench::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(dwbench::Allocations() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 
 // A frame of play with the banner up and nothing loading.

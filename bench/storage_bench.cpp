@@ -24,11 +24,26 @@ struct Folder {
 };
 
 const char* const kKeys[20] = {
-    "Level",           "Level_Start",        "Level_End",         "CheckCam_Map3",
-    "Save_IntroGame",  "Save_Toys",          "Save_DroneControl", "Save_RemoteControl",
-    "Save_CamUpdateDrone", "Save_FirstCheckDrone", "Tutorial",    "Tutorial_Slide",
-    "First_Game",      "Save_VolumeSound",   "Save_VolumeMusic",  "Save_Sensitivity",
-    "PickUp_TOY1_Map1", "PickUp_TOY2_Map1",  "PickUp_TOY3_Map1",  "CLICK_KEY_TUTORIALS",
+    "Level",
+    "Level_Start",
+    "Level_End",
+    "CheckCam_Map3",
+    "Save_IntroGame",
+    "Save_Toys",
+    "Save_DroneControl",
+    "Save_RemoteControl",
+    "Save_CamUpdateDrone",
+    "Save_FirstCheckDrone",
+    "Tutorial",
+    "Tutorial_Slide",
+    "First_Game",
+    "Save_VolumeSound",
+    "Save_VolumeMusic",
+    "Save_Sensitivity",
+    "PickUp_TOY1_Map1",
+    "PickUp_TOY2_Map1",
+    "PickUp_TOY3_Map1",
+    "CLICK_KEY_TUTORIALS",
 };
 
 // One frame of the settings popup: the slider writes the sensitivity, the frame ends.
@@ -42,8 +57,8 @@ void BM_WriteOneKeyPerFrame(benchmark::State& state) {
     store.SetFloat("Save_Sensitivity", value);
     store.EndFrame();
   }
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(dwbench::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(dwbench::Allocations() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WriteOneKeyPerFrame)->Unit(benchmark::kMicrosecond);
 
@@ -61,8 +76,8 @@ void BM_Read20KeysPerFrame(benchmark::State& state) {
     store.EndFrame();
   }
   benchmark::DoNotOptimize(sum);
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(dwbench::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(dwbench::Allocations() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Read20KeysPerFrame)->Unit(benchmark::kMicrosecond);
 

@@ -56,31 +56,30 @@ void RegisterItemKinds() {
                                                   {"MOVEZ", MovePosition::MOVEZ},
                                                   {"MOVEOBJ", MovePosition::MOVEOBJ},
                                                   {"ROTATIONY", MovePosition::ROTATIONY}});
-  dw::RegisterEnum<CheckAnalytics>("CheckAnalytics",
-                                   {{"NONE", CheckAnalytics::NONE},
-                                    {"KEYTUTORIALS", CheckAnalytics::KEYTUTORIALS},
-                                    {"CLICKDOORCARD1MAP1", CheckAnalytics::CLICKDOORCARD1MAP1},
-                                    {"CLICKDOORCARD2MAP1", CheckAnalytics::CLICKDOORCARD2MAP1},
-                                    {"CLICKDOORCARD3MAP1", CheckAnalytics::CLICKDOORCARD3MAP1},
-                                    {"CLICKCOLORCARD1MAP1", CheckAnalytics::CLICKCOLORCARD1MAP1},
-                                    {"CLICKDOORBUTTON1MAP1", CheckAnalytics::CLICKDOORBUTTON1MAP1},
-                                    {"CLICKHANDMAP1", CheckAnalytics::CLICKHANDMAP1},
-                                    {"CLICKREMOTECONTROLMAP1", CheckAnalytics::CLICKREMOTECONTROLMAP1},
-                                    {"CLICKARROW1MAP1", CheckAnalytics::CLICKARROW1MAP1},
-                                    {"CLICKARROW2MAP1", CheckAnalytics::CLICKARROW2MAP1},
-                                    {"CLICKARROW3MAP1", CheckAnalytics::CLICKARROW3MAP1},
-                                    {"CLICKDOORCARD1MAP2", CheckAnalytics::CLICKDOORCARD1MAP2},
-                                    {"CLICKDOORCARD2MAP2", CheckAnalytics::CLICKDOORCARD2MAP2},
-                                    {"CLICKBUTTONOPENLIGHT1MAP2", CheckAnalytics::CLICKBUTTONOPENLIGHT1MAP2},
-                                    {"CLICKBUTTONOPENLIGHT2MAP2", CheckAnalytics::CLICKBUTTONOPENLIGHT2MAP2},
-                                    {"CLICKBUTTONOPENLIGHT3MAP2", CheckAnalytics::CLICKBUTTONOPENLIGHT3MAP2}});
+  dw::RegisterEnum<CheckAnalytics>(
+      "CheckAnalytics", {{"NONE", CheckAnalytics::NONE},
+                         {"KEYTUTORIALS", CheckAnalytics::KEYTUTORIALS},
+                         {"CLICKDOORCARD1MAP1", CheckAnalytics::CLICKDOORCARD1MAP1},
+                         {"CLICKDOORCARD2MAP1", CheckAnalytics::CLICKDOORCARD2MAP1},
+                         {"CLICKDOORCARD3MAP1", CheckAnalytics::CLICKDOORCARD3MAP1},
+                         {"CLICKCOLORCARD1MAP1", CheckAnalytics::CLICKCOLORCARD1MAP1},
+                         {"CLICKDOORBUTTON1MAP1", CheckAnalytics::CLICKDOORBUTTON1MAP1},
+                         {"CLICKHANDMAP1", CheckAnalytics::CLICKHANDMAP1},
+                         {"CLICKREMOTECONTROLMAP1", CheckAnalytics::CLICKREMOTECONTROLMAP1},
+                         {"CLICKARROW1MAP1", CheckAnalytics::CLICKARROW1MAP1},
+                         {"CLICKARROW2MAP1", CheckAnalytics::CLICKARROW2MAP1},
+                         {"CLICKARROW3MAP1", CheckAnalytics::CLICKARROW3MAP1},
+                         {"CLICKDOORCARD1MAP2", CheckAnalytics::CLICKDOORCARD1MAP2},
+                         {"CLICKDOORCARD2MAP2", CheckAnalytics::CLICKDOORCARD2MAP2},
+                         {"CLICKBUTTONOPENLIGHT1MAP2", CheckAnalytics::CLICKBUTTONOPENLIGHT1MAP2},
+                         {"CLICKBUTTONOPENLIGHT2MAP2", CheckAnalytics::CLICKBUTTONOPENLIGHT2MAP2},
+                         {"CLICKBUTTONOPENLIGHT3MAP2", CheckAnalytics::CLICKBUTTONOPENLIGHT3MAP2}});
   dw::RegisterEnum<SpeechItem>(
-      "SpeechItem",
-      {{"NONE", SpeechItem::NONE},
-       {"SPEECH_herewrittenthattopayattentiontotheelectricwires",
-        SpeechItem::SPEECH_herewrittenthattopayattentiontotheelectricwires},
-       {"SPEECH_Hereitisnowbacktothosedoor", SpeechItem::SPEECH_Hereitisnowbacktothosedoor},
-       {"SPEECH_AKeycardbutitisntlightblue", SpeechItem::SPEECH_AKeycardbutitisntlightblue}});
+      "SpeechItem", {{"NONE", SpeechItem::NONE},
+                     {"SPEECH_herewrittenthattopayattentiontotheelectricwires",
+                      SpeechItem::SPEECH_herewrittenthattopayattentiontotheelectricwires},
+                     {"SPEECH_Hereitisnowbacktothosedoor", SpeechItem::SPEECH_Hereitisnowbacktothosedoor},
+                     {"SPEECH_AKeycardbutitisntlightblue", SpeechItem::SPEECH_AKeycardbutitisntlightblue}});
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ struct SpeechLine {
 };
 constexpr SpeechLine kFirstRocket{"火箭? 我必须再次射击一些怪物 ?", PreConsts::AUDIO_voiceCharacter4};
 constexpr SpeechLine kThirdRocket{"越多越好. 看起来它将成为一个硬核怪物 !", PreConsts::AUDIO_voiceCharacter6};
-constexpr SpeechLine kDroneUpgrade{"这个道具可以帮助无人机的相机看得更清楚.这很好 !", PreConsts::AUDIO_voiceCharacter3};
+constexpr SpeechLine kDroneUpgrade{"这个道具可以帮助无人机的相机看得更清楚.这很好 !",
+                                   PreConsts::AUDIO_voiceCharacter3};
 constexpr SpeechLine kRemoteControl{"为遥控器找到 2 块电池", PreConsts::AUDIO_map1VoiceC2};
 constexpr SpeechLine kFirstBattery{"最后一个可以开始播放.你在哪里, 小电池 ?", PreConsts::AUDIO_map1VoiceC3};
 
@@ -126,8 +127,8 @@ int32_t* ItemCounter(int kind, const Items& item) {
 int32_t* KeyCount(const Items& item) {
   std::vector<NumberKey>& keys = GameController::ins->numberKeys;
   if (item.id < 0 || static_cast<size_t>(item.id) >= keys.size()) {
-    dw::Log("SelectionManager: {} needs key counter {}, GameController.numberKeys has {}", item.name(), item.id,
-            keys.size());
+    dw::Log("SelectionManager: {} needs key counter {}, GameController.numberKeys has {}", item.name(),
+            item.id, keys.size());
     return nullptr;
   }
   return &keys[static_cast<size_t>(item.id)].number;
@@ -229,12 +230,8 @@ void SelectionManager::Shoot() {
   Items* item = object.GetComponent<Items>();
   if (!item || !HasRenderer(object)) return;
   switch (item->statusItem) {
-    case StatusItem::PICK:
-      Pick(*item);
-      break;
-    case StatusItem::ANIM:
-      Animate(*item);
-      break;
+    case StatusItem::PICK: Pick(*item); break;
+    case StatusItem::ANIM: Animate(*item); break;
     case StatusItem::RELEASE:
       if (item->typeItem == TypeItem::PENCILS) item->ReleasePencils();
       else if (item->typeItem == TypeItem::ROCKET) item->ReleaseRocket();
@@ -257,21 +254,19 @@ void SelectionManager::Shoot() {
       Play(PreConsts::AUDIO_COLLECTITEM);
       const int toy = item->id;
       GameManager& manager = *GameManager::ins;
-      if (toy >= 0 && static_cast<size_t>(toy) < manager.dataItemFutile.size())
-        manager.ItemFutile(toy);
+      if (toy >= 0 && static_cast<size_t>(toy) < manager.dataItemFutile.size()) manager.ItemFutile(toy);
       else
-        dw::Log("SelectionManager: toy {} of {} has no record in GameManager.dataItemFutile", toy, item->name());
+        dw::Log("SelectionManager: toy {} of {} has no record in GameManager.dataItemFutile", toy,
+                item->name());
       dw::Destroy(&object);
-      if (Prefs::LEVEL() == 0 && toy >= 0 && toy < static_cast<int>(std::size(kToyEvents))) SendOnce(kToyEvents[toy]);
+      if (Prefs::LEVEL() == 0 && toy >= 0 && toy < static_cast<int>(std::size(kToyEvents)))
+        SendOnce(kToyEvents[toy]);
       SetActive(usePlayerBtn, false);
       break;
     }
-    case StatusItem::SETACTIVE:
-      SwitchObjects(*item);
-      break;
+    case StatusItem::SETACTIVE: SwitchObjects(*item); break;
     case StatusItem::NONE:
-    case StatusItem::SHOWCONDITION:
-      break;
+    case StatusItem::SHOWCONDITION: break;
   }
 }
 
@@ -284,9 +279,7 @@ void SelectionManager::Pick(Items& item) {
       item.SpeechItemMap();
       Hide(item);
       break;
-    case TypeItem::PENCILS:
-      item.PickUpPencils();
-      break;
+    case TypeItem::PENCILS: item.PickUpPencils(); break;
     case TypeItem::ROCKET: {
       Play(PreConsts::AUDIO_PICKKEY);
       PickBookkeeping(item);
@@ -327,8 +320,7 @@ void SelectionManager::Pick(Items& item) {
       break;
     }
     case TypeItem::NONE:
-    case TypeItem::TROLLEY:
-      break;
+    case TypeItem::TROLLEY: break;
   }
 }
 
@@ -384,9 +376,7 @@ void SelectionManager::Animate(Items& item) {
         SetActive(item.adsObjToys, true);
       }
       break;
-    case TypeButton::ButtonMoveObj:
-      item.MoveObj();
-      break;
+    case TypeButton::ButtonMoveObj: item.MoveObj(); break;
     case TypeButton::ButtonElevator:
       Play(PreConsts::AUDIO_OPENDOORNOTKEY);
       item.MoveElevator();
@@ -415,8 +405,7 @@ void SelectionManager::Animate(Items& item) {
             });
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -435,9 +424,7 @@ void SelectionManager::SwitchObjects(Items& item) {
       }
       break;
     }
-    case TypeButton::ActiveCheckQuantityPencils:
-      item.ActiveCheckQuantityPencils();
-      break;
+    case TypeButton::ActiveCheckQuantityPencils: item.ActiveCheckQuantityPencils(); break;
     case TypeButton::MoveEvelatorChangeAreaMap1:
       Play(PreConsts::AUDIO_OPENDOORNOTKEY);
       item.MoveEvelatorChangeAreaMap1();
@@ -446,14 +433,9 @@ void SelectionManager::SwitchObjects(Items& item) {
       Play(PreConsts::AUDIO_OPENDOORNOTKEY);
       item.SetActiveButton();
       break;
-    case TypeButton::KeyCardEndGameMap1:
-      item.KeyCardEndGameMap1();
-      break;
-    case TypeButton::KeyCardEndGameMap2:
-      item.KeyCardEndGameMap2();
-      break;
-    default:
-      break;
+    case TypeButton::KeyCardEndGameMap1: item.KeyCardEndGameMap1(); break;
+    case TypeButton::KeyCardEndGameMap2: item.KeyCardEndGameMap2(); break;
+    default: break;
   }
 }
 

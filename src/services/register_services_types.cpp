@@ -8,8 +8,8 @@
 namespace game {
 
 void RegisterServicesTypes() {
-  dw::RegisterEnum<dw::BannerPosition>("BannerPosition", {{"Top", dw::BannerPosition::Top},
-                                                          {"Bottom", dw::BannerPosition::Bottom}});
+  dw::RegisterEnum<dw::BannerPosition>(
+      "BannerPosition", {{"Top", dw::BannerPosition::Top}, {"Bottom", dw::BannerPosition::Bottom}});
   dw::RegisterComponent<ManagerAds>();
   dw::Methods::Add<ManagerAds>("CompleteRewardedVideo", &ManagerAds::CompleteRewardedVideo);
   dw::Methods::Add<ManagerAds>("ShowBanner", &ManagerAds::ShowBanner);

@@ -16,7 +16,14 @@
 namespace game {
 
 /// Kind of monster; selects the kill sequence.
-enum class MonsterType : int32_t { BIRDS = 0, REDMONSTER = 1, BLUEMONSTER = 2, BRUMLO = 3, QUILLOP = 4, NONE = 5 };
+enum class MonsterType : int32_t {
+  BIRDS = 0,
+  REDMONSTER = 1,
+  BLUEMONSTER = 2,
+  BRUMLO = 3,
+  QUILLOP = 4,
+  NONE = 5
+};
 
 /// Movement mode of a monster.
 enum class MonsterName : int32_t { MOVE2POINT = 0, CHASE = 1, STANDSTILL = 2, NONE = 3 };

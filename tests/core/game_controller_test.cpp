@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/prefs.h"
-#include "platform/core/assert.h"
 #include "core/toy_counter.h"
 #include "core_fixture.h"
+#include "platform/core/assert.h"
 #include "player/player_movement.h"
 #include "player/selection_manager.h"
 #include "ui/popup_manager.h"
@@ -120,15 +120,16 @@ TEST_P(StartTest, OpeningViewBatteriesSubCountsAndRemote) {
   EXPECT_EQ(controller().theNumberOfItems[2].number, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, StartTest,
-    ::testing::Values(StartCase{"PlayGameChapter1", false, 0, 1, 0.0f, 0, false, true},
-                      StartCase{"PlayGameChapter2", false, 1, 2, -90.0f, 2, false, true},
-                      StartCase{"PlayGameChapter3", false, 2, 0, 90.0f, 0, false, true},
-                      StartCase{"PlayChapter1", true, 0, 1, 0.0f, 1, true, false},
-                      StartCase{"PlayChapter2", true, 1, 1, -90.0f, 1, true, false},
-                      StartCase{"PlayChapter3", true, 2, 2, 90.0f, 2, true, false}),
-    [](const ::testing::TestParamInfo<StartCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, StartTest,
+                         ::testing::Values(StartCase{"PlayGameChapter1", false, 0, 1, 0.0f, 0, false, true},
+                                           StartCase{"PlayGameChapter2", false, 1, 2, -90.0f, 2, false, true},
+                                           StartCase{"PlayGameChapter3", false, 2, 0, 90.0f, 0, false, true},
+                                           StartCase{"PlayChapter1", true, 0, 1, 0.0f, 1, true, false},
+                                           StartCase{"PlayChapter2", true, 1, 1, -90.0f, 1, true, false},
+                                           StartCase{"PlayChapter3", true, 2, 2, 90.0f, 2, true, false}),
+                         [](const ::testing::TestParamInfo<StartCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(GameControllerTest, AStoredChapterPastTheTableStartsTheLastChapter) {
   LoadGame();
@@ -237,8 +238,8 @@ TEST_P(ChangeDroneTest, TwiceRestoresEverythingButTheFiltersAndTheReach) {
 
   c.ChangeDrone();
   const ControlState drone = Snapshot(*this, c);
-  EXPECT_EQ(drone, (ControlState{true, false, false, false, true, true, true, false, false, true, false, false,
-                                 false, false}));
+  EXPECT_EQ(drone, (ControlState{true, false, false, false, true, true, true, false, false, true, false,
+                                 false, false, false}));
   EXPECT_FLOAT_EQ(selection.distanceRaycast, 3.0f);
   EXPECT_EQ(c.ledScreenFilter->enabled(), camUpgrade == 0);
   EXPECT_EQ(c.oldTvScreenFilter->enabled(), camUpgrade != 0);

@@ -103,10 +103,11 @@ TEST_P(DoorAxisTest, SlidingAndSwingingFollowTheAxis) {
 
 INSTANTIATE_TEST_SUITE_P(
     Axes, DoorAxisTest,
-    ::testing::Values(AxisCase{"X", game::Rotation::MOVEX, {2.5f, 0, 0}, {-2.5f, 0, 0}, {30, 0, 0}, {-30, 0, 0}},
-                      AxisCase{"Y", game::Rotation::MOVEY, {1, 1.5f, 0}, {-1, -1.5f, 0}, {0, 30, 0}, {0, -30, 0}},
-                      AxisCase{"Z", game::Rotation::MOVEZ, {1, 0, 1.5f}, {-1, 0, -1.5f}, {0, 0, 30}, {0, 0, -30}},
-                      AxisCase{"None", game::Rotation::NONE, {1, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {0, 0, 0}}),
+    ::testing::Values(
+        AxisCase{"X", game::Rotation::MOVEX, {2.5f, 0, 0}, {-2.5f, 0, 0}, {30, 0, 0}, {-30, 0, 0}},
+        AxisCase{"Y", game::Rotation::MOVEY, {1, 1.5f, 0}, {-1, -1.5f, 0}, {0, 30, 0}, {0, -30, 0}},
+        AxisCase{"Z", game::Rotation::MOVEZ, {1, 0, 1.5f}, {-1, 0, -1.5f}, {0, 0, 30}, {0, 0, -30}},
+        AxisCase{"None", game::Rotation::NONE, {1, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {0, 0, 0}}),
     [](const ::testing::TestParamInfo<AxisCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ColourPuzzleTest, AMissingLeafIsSkipped) {
@@ -151,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElevatorTest,
                                            ElevatorCase{"NoClickInChapterOne", false, 0, false, false},
                                            ElevatorCase{"NoClickLater", false, 1, true, true},
                                            ElevatorCase{"ClickLater", true, 2, true, true}),
-                         [](const ::testing::TestParamInfo<ElevatorCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ElevatorCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(MapControllerTest, ABossMapStartsTheBossMusicOnlyWhileItsBossIsActive) {
   LoadGame();

@@ -6,9 +6,9 @@
 #include "platform/app/platform_setup.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/audio/audio.h"
+#include "platform/core/layers.h"
 #include "platform/data/content_library.h"
 #include "platform/data/registry.h"
-#include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/register_render_types.h"
 #include "platform/storage/data_folder.h"
@@ -79,7 +79,9 @@ game::PlayerMovement* PlayerTest::player() {
   return o ? o->GetComponent<game::PlayerMovement>() : nullptr;
 }
 
-game::GameJoystick& PlayerTest::stick() { return *Object("UI/GamePlay/Stick").GetComponent<game::GameJoystick>(); }
+game::GameJoystick& PlayerTest::stick() {
+  return *Object("UI/GamePlay/Stick").GetComponent<game::GameJoystick>();
+}
 
 game::FixedTouchField& PlayerTest::touchField() {
   return *Object("UI/GamePlay/Look").GetComponent<game::FixedTouchField>();

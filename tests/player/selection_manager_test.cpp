@@ -147,7 +147,9 @@ class SelectionTest : public playertest::PlayerTest {
     for (const auto& r : toyRecords()) out.push_back(r.number);
     return out;
   }
-  dw::Color Icon(int i) { return Object("UI/GamePlay/Toy" + std::to_string(i)).GetComponent<dw::Image>()->color; }
+  dw::Color Icon(int i) {
+    return Object("UI/GamePlay/Toy" + std::to_string(i)).GetComponent<dw::Image>()->color;
+  }
   std::string Label(int i) {
     return Object("UI/GamePlay/ToyLabel" + std::to_string(i)).GetComponent<dw::Text>()->text;
   }
@@ -178,7 +180,8 @@ TEST_F(SelectionTest, LookingAwayDropsTheSelectionUnlessTheUsePopupIsUp) {
   for (const Case c : {Case{false, false, false}, Case{true, true, true}}) {
     SCOPED_TRACE(c.popupUse ? "use popup up" : "use popup down");
     Object("UI/GamePlay/PopupUse").SetActive(c.popupUse);
-    RecordingItem& door = MakeItem(StatusItem::ANIM, TypeItem::NONE, TypeButton::ButtonKeyDoor, {0, 1.7f, -5});
+    RecordingItem& door =
+        MakeItem(StatusItem::ANIM, TypeItem::NONE, TypeButton::ButtonKeyDoor, {0, 1.7f, -5});
     Aim(kEye, {0, 1.7f, -5});
     Step(2);
     EXPECT_EQ(selection()._selection.Get(), door.transform());
@@ -211,7 +214,8 @@ TEST_F(SelectionTest, TheHKeyAndTheUseActionUseTheItemInView) {
   for (dw::Key key : {dw::Key::H, dw::Key::E}) {
     SCOPED_TRACE(static_cast<int>(key));
     const int before = Sounds("NotOpenDoorKey");
-    RecordingItem& door = MakeItem(StatusItem::ANIM, TypeItem::NONE, TypeButton::ButtonKeyDoor, {0, 1.7f, -5});
+    RecordingItem& door =
+        MakeItem(StatusItem::ANIM, TypeItem::NONE, TypeButton::ButtonKeyDoor, {0, 1.7f, -5});
     Aim(kEye, {0, 1.7f, -5});
     Step(2);
     Key(key, true);
@@ -315,7 +319,8 @@ TEST_F(SelectionTest, KeyDoorsOpenWithTheKeyAndReadersTakeIt) {
     const int open = Sounds("OpenDoorKey"), refused = Sounds("NotOpenDoorKey");
     Use(door);
     EXPECT_EQ(Sounds("OpenDoorKey") - open, c.sound && std::string(c.sound) == "OpenDoorKey" ? 1 : 0);
-    EXPECT_EQ(Sounds("NotOpenDoorKey") - refused, c.sound && std::string(c.sound) == "NotOpenDoorKey" ? 1 : 0);
+    EXPECT_EQ(Sounds("NotOpenDoorKey") - refused,
+              c.sound && std::string(c.sound) == "NotOpenDoorKey" ? 1 : 0);
     if (c.call) {
       EXPECT_EQ(door.Count(c.call), 1);
     } else {
@@ -572,9 +577,12 @@ TEST_F(SelectionTest, EachStatusAndKindReachesItsOperation) {
       {StatusItem::RELEASE, TypeItem::ROCKET, B::NONE, G::NONE, "ReleaseRocket"},
       {StatusItem::RELEASE, TypeItem::TROLLEY, B::NONE, G::NONE, "ReleaseTrolley"},
       {StatusItem::GAMECONDITION, TypeItem::NONE, B::NONE, G::MINIGAME1MAP1, "MiniGame1Map1"},
-      {StatusItem::GAMECONDITION, TypeItem::NONE, B::NONE, G::MiniGameChooseTrueColor, "MiniGameChooseTrueColor"},
-      {StatusItem::SETACTIVE, TypeItem::NONE, B::ActiveCheckQuantityPencils, G::NONE, "ActiveCheckQuantityPencils"},
-      {StatusItem::SETACTIVE, TypeItem::NONE, B::MoveEvelatorChangeAreaMap1, G::NONE, "MoveEvelatorChangeAreaMap1"},
+      {StatusItem::GAMECONDITION, TypeItem::NONE, B::NONE, G::MiniGameChooseTrueColor,
+       "MiniGameChooseTrueColor"},
+      {StatusItem::SETACTIVE, TypeItem::NONE, B::ActiveCheckQuantityPencils, G::NONE,
+       "ActiveCheckQuantityPencils"},
+      {StatusItem::SETACTIVE, TypeItem::NONE, B::MoveEvelatorChangeAreaMap1, G::NONE,
+       "MoveEvelatorChangeAreaMap1"},
       {StatusItem::SETACTIVE, TypeItem::NONE, B::SetActiveButton, G::NONE, "SetActiveButton"},
       {StatusItem::SETACTIVE, TypeItem::NONE, B::KeyCardEndGameMap1, G::NONE, "KeyCardEndGameMap1"},
       {StatusItem::SETACTIVE, TypeItem::NONE, B::KeyCardEndGameMap2, G::NONE, "KeyCardEndGameMap2"},

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <ostream>
+#include <string>
 
 #include "platform/math/math.h"
 
@@ -42,8 +42,8 @@ dw::Vec4 Components(const glm::vec<N, float>& v) {
 }
 
 MATCHER_P3(NearComponents, expected, tolerance, what,
-           std::string(negation ? "is not" : "is") + " within " + ::testing::PrintToString(tolerance) + " of " +
-               ::testing::PrintToString(expected) + " on each " + what) {
+           std::string(negation ? "is not" : "is") + " within " + ::testing::PrintToString(tolerance) +
+               " of " + ::testing::PrintToString(expected) + " on each " + what) {
   dw::Vec4 a = Components(arg), b = Components(expected);
   bool near = true;
   float off = 0.0f;

@@ -9,7 +9,8 @@ namespace dwtest {
 dw::Vec3 Screenshot::At255(int x, int y) const {
   x = std::clamp(x, 0, width - 1);
   y = std::clamp(y, 0, height - 1);
-  const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  const uint8_t* p =
+      &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
   return {float(p[0]), float(p[1]), float(p[2])};
 }
 

@@ -27,7 +27,6 @@ class ScreenLightTest : public MenuSceneTest {
   /// The direction the light shines in, which is what its rotation changes on screen.
   dw::Vec3 LightForward() const { return light->transform()->forward(); }
 
-
   dw::Light* light = nullptr;
   game::GamePlayUI* screen = nullptr;
 };
@@ -37,10 +36,9 @@ TEST_F(ScreenLightTest, EachPresetAppliesItsRotationAndColourAndOnlyInGameIsDim)
     LightScreen preset;
     float intensity;
   } cases[] = {
-      {LightScreen::HOME, 1.0f},          {LightScreen::INGAME, 0.1f},
-      {LightScreen::LOSE, 1.0f},          {LightScreen::WIN, 1.0f},
-      {LightScreen::SELECTCHAPTER, 1.0f}, {LightScreen::WINFULLCHAPTER, 1.0f},
-      {LightScreen::TUTORIALS, 1.0f},     {LightScreen::INTROUI, 1.0f},
+      {LightScreen::HOME, 1.0f},      {LightScreen::INGAME, 0.1f},        {LightScreen::LOSE, 1.0f},
+      {LightScreen::WIN, 1.0f},       {LightScreen::SELECTCHAPTER, 1.0f}, {LightScreen::WINFULLCHAPTER, 1.0f},
+      {LightScreen::TUTORIALS, 1.0f}, {LightScreen::INTROUI, 1.0f},
   };
   // Start from an in-game light so a missing intensity write shows up on every menu preset.
   screen->lightScreen = LightScreen::INGAME;

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "platform/anim/animator_controllers.h"
+#include "platform/anim/animator_system.h"
+#include "platform/anim/register_anim_types.h"
 #include "platform/app/input_bindings.h"
 #include "platform/app/nav_static_colliders.h"
 #include "platform/app/nav_static_renderers.h"
@@ -12,15 +14,13 @@
 #include "platform/app/target_tweens.h"
 #include "platform/app/ui_ad_view.h"
 #include "platform/app/ui_bridge.h"
-#include "platform/anim/animator_system.h"
-#include "platform/anim/register_anim_types.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/register_audio_types.h"
 #include "platform/core/engine.h"
+#include "platform/core/layers.h"
 #include "platform/data/content_library.h"
 #include "platform/input/action_map.h"
 #include "platform/nav/navigation.h"
-#include "platform/core/layers.h"
 #include "platform/nav/register_nav_types.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -32,8 +32,8 @@
 #include "platform/services/register_services_types.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
-#include "platform/tween/tween_system.h"
 #include "platform/tween/register_tween_types.h"
+#include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/register_ui_types.h"
 
@@ -163,7 +163,8 @@ void AddPlatformInstallers(GameHooks& hooks) {
     }
     std::optional<Vec2> point = ui->TapPoint(*object);
     if (!point) {
-      error = fmt::format("\"{}\" cannot be tapped: it has no rect on an active canvas, or something covers it", path);
+      error = fmt::format(
+          "\"{}\" cannot be tapped: it has no rect on an active canvas, or something covers it", path);
       return false;
     }
     centre = *point;

@@ -30,8 +30,9 @@ constexpr double kDefaultSeconds = 10.0;
 constexpr double kScriptCapSeconds = 3600.0;
 
 void PrintUsage() {
-  std::fprintf(stderr, "usage: dronewalk [--headless] [--scene FILE] [--seconds S | --frames N] "
-                       "[--dt S] [--trace CATEGORIES] [--script FILE] [--seed N] [--dump] [--help]\n");
+  std::fprintf(stderr,
+               "usage: dronewalk [--headless] [--scene FILE] [--seconds S | --frames N] "
+               "[--dt S] [--trace CATEGORIES] [--script FILE] [--seed N] [--dump] [--help]\n");
 }
 
 void PrintErrors(const std::string& text) {
@@ -152,10 +153,8 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   std::string sceneFile;
   if (!options.scene.empty()) {
     fs::path p(options.scene);
-    if (fs::exists(p, ec) || p.is_absolute())
-      sceneFile = fs::absolute(p, ec).lexically_normal().string();
-    else
-      sceneFile = options.scene;
+    if (fs::exists(p, ec) || p.is_absolute()) sceneFile = fs::absolute(p, ec).lexically_normal().string();
+    else sceneFile = options.scene;
   }
   int startIndex = 0;
   if (!sceneFile.empty()) {

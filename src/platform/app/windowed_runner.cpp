@@ -50,8 +50,10 @@ class InitWatchdog {
   void Watch() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!cv_.wait_for(lock, std::chrono::seconds(kInitTimeoutSeconds), [this] { return done_; })) {
-      std::fprintf(stderr, "dronewalk: the display did not answer within %d s; run with --headless "
-                           "or under xvfb-run\n", kInitTimeoutSeconds);
+      std::fprintf(stderr,
+                   "dronewalk: the display did not answer within %d s; run with --headless "
+                   "or under xvfb-run\n",
+                   kInitTimeoutSeconds);
       std::_Exit(2);
     }
   }
@@ -242,7 +244,8 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     if (lastFrame) break;
 
     if (!bench && Time::targetFrameRate > 0) {
-      auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / Time::targetFrameRate));
+      auto period = std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / Time::targetFrameRate));
       deadline += period;
       Clock::time_point now = Clock::now();
       // After a stall, start the cadence afresh instead of racing to catch up.

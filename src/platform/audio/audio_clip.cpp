@@ -60,8 +60,8 @@ constexpr size_t kMaxFileBytes = 256u << 20;
 Error FileError(const std::string& path, const std::string& why) { return Error{path + ": " + why}; }
 
 // Converts any SDL sample layout into the shared format.
-Result<std::vector<int16_t>> Convert(const std::string& path, SDL_AudioFormat format, int channels,
-                                     int rate, const uint8_t* data, size_t bytes) {
+Result<std::vector<int16_t>> Convert(const std::string& path, SDL_AudioFormat format, int channels, int rate,
+                                     const uint8_t* data, size_t bytes) {
   std::vector<int16_t> out;
   if (bytes < sizeof(int16_t) || !data) return out;
   if (format == AUDIO_S16SYS && channels == kAudioChannels && rate == kAudioSampleRate) {
@@ -100,8 +100,8 @@ Result<std::vector<int16_t>> DecodeWav(const std::string& path, const std::vecto
 Result<std::vector<int16_t>> DecodeOgg(const std::string& path, const std::vector<uint8_t>& file) {
   int channels = 0, rate = 0;
   short* decoded = nullptr;
-  int frames = stb_vorbis_decode_memory(file.data(), static_cast<int>(file.size()), &channels, &rate,
-                                        &decoded);
+  int frames =
+      stb_vorbis_decode_memory(file.data(), static_cast<int>(file.size()), &channels, &rate, &decoded);
   if (frames < 0 || !decoded) return FileError(path, "not a readable Ogg Vorbis file");
   auto result = Convert(path, AUDIO_S16SYS, channels, rate, reinterpret_cast<const uint8_t*>(decoded),
                         static_cast<size_t>(frames) * static_cast<size_t>(channels) * sizeof(short));

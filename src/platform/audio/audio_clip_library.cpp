@@ -55,9 +55,10 @@ void ReadNotes(const JsonFile& f, const JsonNode& layer, std::vector<std::option
 
 void ReadLayer(const JsonFile& f, const JsonNode& j, SynthLayer& l) {
   if (!f.IsObject(j)) return;
-  f.CheckKeys(j, {"wave", "frequency", "sweepTo", "duty", "gain", "pan", "start", "length", "notes", "noteLength",
-                  "envelope", "vibratoRate", "vibratoDepth", "tremoloRate", "tremoloDepth", "lowpass", "lowpassTo",
-                  "highpass", "resonance", "seed"});
+  f.CheckKeys(
+      j, {"wave",         "frequency", "sweepTo",    "duty",     "gain",        "pan",          "start",
+          "length",       "notes",     "noteLength", "envelope", "vibratoRate", "vibratoDepth", "tremoloRate",
+          "tremoloDepth", "lowpass",   "lowpassTo",  "highpass", "resonance",   "seed"});
   ReadWave(f, j, l.wave);
   f.ReadNumber(j, "frequency", l.frequency);
   f.ReadNumber(j, "sweepTo", l.sweepTo);
@@ -149,7 +150,8 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
       } else {
         entry.file = (folder / file->text).string();
         for (const char* synthKey : {"duration", "gain", "layers"})
-          if (const JsonNode* extra = item.Find(synthKey)) f.Error(*extra, "a file clip takes no synthesizer settings");
+          if (const JsonNode* extra = item.Find(synthKey))
+            f.Error(*extra, "a file clip takes no synthesizer settings");
       }
     } else {
       size_t before = errors.size();
@@ -190,7 +192,8 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
         }
       }
     };
-    size_t workers = std::min<size_t>(entries.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    size_t workers =
+        std::min<size_t>(entries.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::vector<std::thread> threads;
     for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
     work();

@@ -87,7 +87,9 @@ void MixerAudioDevice::OnPaused(size_t slot, bool paused) {
   else Mix_Resume(static_cast<int>(slot));
 }
 
-void MixerAudioDevice::OnVolume(size_t slot, float volume) { Mix_Volume(static_cast<int>(slot), MixerVolume(volume)); }
+void MixerAudioDevice::OnVolume(size_t slot, float volume) {
+  Mix_Volume(static_cast<int>(slot), MixerVolume(volume));
+}
 
 void MixerAudioDevice::OnLoop(size_t /*slot*/, const Voice& /*voice*/) {
   // Turning the loop off needs nothing here: the voice's clock ends it at the end of this

@@ -243,8 +243,7 @@ void Engine::ActivateTree(SceneObject* o) {
   for (Transform* t : children) {
     if (!o->activeInHierarchy_) return;
     SceneObject* child = t->gameObject();
-    if (t->parent_ == o->transform_ && child->activeSelf_ && !child->activeInHierarchy_)
-      ActivateTree(child);
+    if (t->parent_ == o->transform_ && child->activeSelf_ && !child->activeInHierarchy_) ActivateTree(child);
   }
 }
 
@@ -275,10 +274,8 @@ void Engine::SetComponentEnabled(Component* c, bool enabled) {
   if (c->enabled_ == enabled) return;
   c->enabled_ = enabled;
   if (!c->object_->activeInHierarchy_ || !c->awake_) return;
-  if (enabled)
-    EnableComponent(c);
-  else
-    DisableComponent(c);
+  if (enabled) EnableComponent(c);
+  else DisableComponent(c);
 }
 
 void Engine::OnComponentAdded(Component* c) {
@@ -369,8 +366,7 @@ SceneObject* Engine::Instantiate(const Template& source, Transform* parent) {
   return Instantiate(*source.root(), parent);
 }
 
-SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rotation,
-                                 Transform* parent) {
+SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rotation, Transform* parent) {
   if (!source.root()) {
     Log("Instantiate: template {} is empty", source.name());
     return nullptr;
@@ -431,10 +427,8 @@ void Engine::ProcessDestroys() {
     for (const DestroyRequest& r : destroyScratch_) {
       Object* target = Object::Resolve(r.id);
       if (!target) continue;
-      if (r.isObject)
-        DestroyObjectNow(static_cast<SceneObject*>(target));
-      else
-        DestroyComponentNow(static_cast<Component*>(target));
+      if (r.isObject) DestroyObjectNow(static_cast<SceneObject*>(target));
+      else DestroyComponentNow(static_cast<Component*>(target));
     }
     destroyScratch_.clear();
   }
@@ -556,7 +550,8 @@ void Engine::AddSystemPtr(int order, std::unique_ptr<EngineSystem> system) {
   auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const SystemEntry& e) { return o < e.order; });
   const std::string name = SystemName(*system);
-  systems_.insert(it, SystemEntry{order, std::move(system),
+  systems_.insert(it, SystemEntry{order,
+                                  std::move(system),
                                   {ProfileName(name + ".FixedStep"), ProfileName(name + ".Input"),
                                    ProfileName(name + ".Advance"), ProfileName(name + ".LateFrame"),
                                    ProfileName(name + ".Render"), ProfileName(name + ".EndFrame")}});

@@ -72,8 +72,7 @@ class Engine {
   /// before this returns when the copy is active in the hierarchy. Null for an empty template.
   SceneObject* Instantiate(const Template& source, Transform* parent = nullptr);
   /// As above, placed at a world position and rotation.
-  SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation,
-                           Transform* parent = nullptr);
+  SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation, Transform* parent = nullptr);
   /// Copies a live object and its subtree (Refs into the subtree are remapped).
   SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
   SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation,

@@ -95,7 +95,8 @@ std::string Profiler::Report() {
     // Phases a system leaves empty still take a moment to call and time; not worth a line.
     if (s.calls > 0 && s.totalMs / frames >= kReportedMs) timed.push_back(&s);
   }
-  std::stable_sort(timed.begin(), timed.end(), [](const Scope* a, const Scope* b) { return a->totalMs > b->totalMs; });
+  std::stable_sort(timed.begin(), timed.end(),
+                   [](const Scope* a, const Scope* b) { return a->totalMs > b->totalMs; });
   std::string out;
   for (const Scope* s : timed) out += fmt::format("{:<40} {:8.3f} ms\n", NameOf(*s), s->totalMs / frames);
   return out;

@@ -84,7 +84,8 @@ class ProfileScope {
   }
   ~ProfileScope() {
     if (slot_ < 0) return;
-    Profiler::Add(slot_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+    Profiler::Add(
+        slot_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
   }
   ProfileScope(const ProfileScope&) = delete;
   ProfileScope& operator=(const ProfileScope&) = delete;
@@ -99,8 +100,6 @@ class ProfileScope {
 #define DW_PROFILE_JOIN2(a, b) a##b
 #define DW_PROFILE_JOIN(a, b) DW_PROFILE_JOIN2(a, b)
 /// Times the rest of the enclosing block under `name` (a string literal) while profiling is on.
-#define DW_PROFILE_SCOPE(name)                                                  \
-  static ::dw::ProfileName DW_PROFILE_JOIN(dwProfileName, __LINE__){name};      \
-  ::dw::ProfileScope DW_PROFILE_JOIN(dwProfileScope, __LINE__) {                \
-    DW_PROFILE_JOIN(dwProfileName, __LINE__)                                    \
-  }
+#define DW_PROFILE_SCOPE(name)                                             \
+  static ::dw::ProfileName DW_PROFILE_JOIN(dwProfileName, __LINE__){name}; \
+  ::dw::ProfileScope DW_PROFILE_JOIN(dwProfileScope, __LINE__) { DW_PROFILE_JOIN(dwProfileName, __LINE__) }

@@ -22,7 +22,9 @@ int NavMeshSurface::polygonCount() const { return data_ ? data_->polygonCount : 
 
 void NavMeshSurface::Awake() {
   if (Engine* e = gameObject()->engine()) system_ = e->GetSystem<NavigationSystem>();
-  if (!system_) Log("NavMeshSurface on \"{}\": the engine has no NavigationSystem; nothing is baked", ObjectPath(*gameObject()));
+  if (!system_)
+    Log("NavMeshSurface on \"{}\": the engine has no NavigationSystem; nothing is baked",
+        ObjectPath(*gameObject()));
 }
 
 void NavMeshSurface::OnEnable() {
@@ -61,7 +63,9 @@ bool NavMeshSurface::SamplePosition(Vec3 position, float maxDistance, Vec3& hit)
   float extents[3] = {maxDistance, maxDistance, maxDistance};
   dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(data_->query->findNearestPoly(&position.x, extents, data_->filter.get(), &ref, nearest)) || !ref)
+  if (dtStatusFailed(
+          data_->query->findNearestPoly(&position.x, extents, data_->filter.get(), &ref, nearest)) ||
+      !ref)
     return false;
   // The search takes polygons whose bounds reach into the box; the nearest point may lie outside.
   Vec3 found(nearest[0], nearest[1], nearest[2]);

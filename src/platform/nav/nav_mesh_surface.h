@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "platform/core/component.h"
-#include "platform/math/math.h"
 #include "platform/core/layers.h"
+#include "platform/math/math.h"
 
 namespace dw {
 

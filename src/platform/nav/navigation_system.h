@@ -32,8 +32,8 @@ class NavigationSystem : public EngineSystem {
   NavigationSystem(const NavigationSystem&) = delete;
   NavigationSystem& operator=(const NavigationSystem&) = delete;
 
-  /// The engine's navigation system, added at SystemOrder::kNavigation when it has none; `settings` replace the
-  /// system's for every bake from then on.
+  /// The engine's navigation system, added at SystemOrder::kNavigation when it has none; `settings` replace
+  /// the system's for every bake from then on.
   static NavigationSystem& Install(Engine& engine, const NavigationSettings& settings = {});
 
   /// Agent size and voxel size used by bakes.

@@ -104,7 +104,8 @@ bool LocalAnalytics::Open(std::string& reason, bool& broken) {
     broken = IsDamage(code);
     return false;
   };
-  int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int code = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) return fail(code, "open");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
@@ -135,8 +136,9 @@ bool LocalAnalytics::Open(std::string& reason, bool& broken) {
   }
   if ((code = Exec(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(code, "journal");
   if ((code = Exec(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(code, "synchronous");
-  std::string create = fmt::format("BEGIN IMMEDIATE; {} PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
-                                   kCreateSchema, kApplicationId, kSchemaVersion);
+  std::string create =
+      fmt::format("BEGIN IMMEDIATE; {} PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
+                  kCreateSchema, kApplicationId, kSchemaVersion);
   if ((code = Exec(db_, create.c_str())) != SQLITE_OK) {
     Exec(db_, "ROLLBACK");
     return fail(code, "create");
@@ -196,12 +198,12 @@ void LocalAnalytics::RunContinuation(std::function<void(DependencyStatus)> conti
   DependencyStatus status = settings_.dependencyStatus;
   DW_TRACE("services", "analytics dependencies {}", DependencyStatusName(status));
   if (!continuation) return;
-  worker_ = std::async(std::launch::async, [continuation = std::move(continuation), status] {
-    continuation(status);
-  });
+  worker_ = std::async(std::launch::async,
+                       [continuation = std::move(continuation), status] { continuation(status); });
   auto wait = std::chrono::duration<double>(kContinuationWaitSeconds);
   if (worker_.wait_for(wait) != std::future_status::ready) {
-    Log("analytics: the dependency check's continuation still runs after {} s; going on", kContinuationWaitSeconds);
+    Log("analytics: the dependency check's continuation still runs after {} s; going on",
+        kContinuationWaitSeconds);
     return;
   }
   try {
@@ -225,7 +227,9 @@ void LocalAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
   if (was != enabled) DW_TRACE("services", "analytics collection {}", enabled ? "on" : "off");
 }
 
-void LocalAnalytics::LogEvent(std::string_view name) { LogEvent(name, std::span<const AnalyticsParameter>{}); }
+void LocalAnalytics::LogEvent(std::string_view name) {
+  LogEvent(name, std::span<const AnalyticsParameter>{});
+}
 
 void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) {
   if (name.empty()) {
@@ -252,7 +256,8 @@ void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsPa
       }
     }
     // A parameter given twice keeps its first place and its last value.
-    auto same = std::find_if(json.items.begin(), json.items.end(), [&](const JsonNode& m) { return m.key == p.name; });
+    auto same = std::find_if(json.items.begin(), json.items.end(),
+                             [&](const JsonNode& m) { return m.key == p.name; });
     if (same != json.items.end()) {
       value.key = p.name;
       *same = std::move(value);

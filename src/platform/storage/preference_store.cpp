@@ -36,7 +36,7 @@ constexpr const char* kCreateSchema =
 
 std::string TimeStamp() {
   std::time_t now = std::time(nullptr);
-  std::tm tm {};
+  std::tm tm{};
   localtime_r(&now, &tm);
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
@@ -109,8 +109,7 @@ const PreferenceStore::Entry* PreferenceStore::Find(std::string_view key) const 
 void PreferenceStore::NoteUseBeforeInstall(std::string_view what, std::string_view key) const {
   if (warnedEarlyUse_) return;
   warnedEarlyUse_ = true;
-  Log("prefs: '{}' {} before the preference store was open (reads give 0; writes wait in memory)",
-      key, what);
+  Log("prefs: '{}' {} before the preference store was open (reads give 0; writes wait in memory)", key, what);
 }
 
 int32_t PreferenceStore::GetInt(std::string_view key) const {
@@ -218,8 +217,8 @@ bool PreferenceStore::Commit(int busyTimeoutMs) {
   }
   if (code != SQLITE_OK) {
     if (!failing_)
-      Log("prefs: could not write {} ({}); the changes are kept and tried again",
-          path_.string(), sqlite3_errstr(code));
+      Log("prefs: could not write {} ({}); the changes are kept and tried again", path_.string(),
+          sqlite3_errstr(code));
     failing_ = true;
     return false;
   }
@@ -361,8 +360,7 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenOnce(std::string& reason) {
     return IsDamage(code) ? OpenOutcome::Broken : OpenOutcome::Unusable;
   };
   int code = sqlite3_open_v2(path_.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) return fail(code, "open");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kSlowBusyMs);
@@ -405,8 +403,8 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenOnce(std::string& reason) {
     // Under the write lock: the other copy may have set the file up since we looked.
     objects = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", code);
     if (code == SQLITE_OK && objects == 0) {
-      std::string create = fmt::format("{} PRAGMA application_id={}; PRAGMA user_version={};",
-                                       kCreateSchema, kApplicationId, kSchemaVersion);
+      std::string create = fmt::format("{} PRAGMA application_id={}; PRAGMA user_version={};", kCreateSchema,
+                                       kApplicationId, kSchemaVersion);
       code = Exec(db_, create.c_str());
     }
     if (code != SQLITE_OK) {
@@ -433,9 +431,10 @@ bool PreferenceStore::Prepare() {
   auto prepare = [&](const char* sql, sqlite3_stmt** out) {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
   };
-  return prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                 "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                 &upsert_) &&
+  return prepare(
+             "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+             &upsert_) &&
          prepare("DELETE FROM prefs WHERE key = ?1", &deleteKey_) &&
          prepare("DELETE FROM prefs", &deleteAll_) &&
          prepare("SELECT key, kind, value FROM prefs", &selectAll_) &&

@@ -24,8 +24,12 @@ class FloatingJoystick : public Component {
   FloatingJoystick() = default;
   /// Copies the settings; the copy starts released.
   FloatingJoystick(const FloatingJoystick& o)
-      : Component(o), handleRange(o.handleRange), deadZone(o.deadZone), axisOptions(o.axisOptions),
-        background(o.background), handle(o.handle) {}
+      : Component(o),
+        handleRange(o.handleRange),
+        deadZone(o.deadZone),
+        axisOptions(o.axisOptions),
+        background(o.background),
+        handle(o.handle) {}
 
   /// How far the handle travels, as a fraction of the background's radius.
   float handleRange = 1.0f;

@@ -74,7 +74,8 @@ TEST_F(RunnerTest, ABrokenCopyPrintsLocatedMessagesAndExits2) {
   Outcome o = Run("--headless --scene " + broken + " --seconds 2 --trace scene");
   EXPECT_EQ(o.status, 2);
   EXPECT_THAT(o.out, testing::Not(testing::HasSubstr("scene create")));
-  EXPECT_THAT(o.err, testing::HasSubstr(broken + ":10:36: objects[0].children[1].layer: \"Lava\" is not one of the layers"));
+  EXPECT_THAT(o.err, testing::HasSubstr(
+                         broken + ":10:36: objects[0].children[1].layer: \"Lava\" is not one of the layers"));
   EXPECT_THAT(o.err, testing::HasSubstr(broken + ":11:22: objects[0].children[2].template: cannot read "));
 }
 
@@ -90,7 +91,8 @@ TEST_F(RunnerTest, ExitStatusFollowsArgumentsContentAndChecks) {
   const Case cases[] = {
       {"--headless --frames 3", 0, ""},
       {"--headless --script " + pass, 0, ""},
-      {"--headless --script " + fail, 1, "fail.txt:1: at 0.5 expect \"scene create Dragon\" within 0.25: no trace line"},
+      {"--headless --script " + fail, 1,
+       "fail.txt:1: at 0.5 expect \"scene create Dragon\" within 0.25: no trace line"},
       {"--headless --script " + tap, 1, "tap.txt:1: at 0.5 tap Canvas/Play: no object at \"Canvas/Play\""},
       {"--headless --script /no/such/script.txt", 2, "cannot read the script"},
       {"--headless --scene /no/such/scene.json", 2, "no such file"},
@@ -130,4 +132,3 @@ TEST_F(RunnerTest, ScenarioTapClicksAButtonWhoseBindingClicksAnother) {
 }
 
 }  // namespace
-

@@ -48,7 +48,8 @@ TEST_F(ProfileTest, AFrameReportsTheTimeOfASystemUnderItsName) {
   // The hook walks are timed too, even with nothing in them.
   bool update = false;
   for (int i = 0; i < dw::Profiler::scopeCount(); ++i)
-    update = update || (std::string(dw::Profiler::scope(i).name.data()) == "Update" && dw::Profiler::scope(i).calls == 1);
+    update = update || (std::string(dw::Profiler::scope(i).name.data()) == "Update" &&
+                        dw::Profiler::scope(i).calls == 1);
   EXPECT_TRUE(update);
 }
 
@@ -79,9 +80,7 @@ TEST_F(ProfileTest, TheOverlayListsTheSlowestScopesOfTheFramesSinceItLastLooked)
 
 TEST_F(ProfileTest, NothingIsRecordedWhileProfilingIsOff) {
   Step(3);
-  {
-    DW_PROFILE_SCOPE("ProfileTest.Off");
-  }
+  { DW_PROFILE_SCOPE("ProfileTest.Off"); }
   EXPECT_EQ(dw::Profiler::frames(), 0);
   EXPECT_EQ(TimedScopes(), 0);
   EXPECT_EQ(dw::Profiler::MeanMs("BusySystem.Advance"), 0.0);

@@ -23,39 +23,55 @@ TEST_F(SurfaceTest, OnlyStaticCollidersOfActiveObjectsBlockTheFloor) {
   };
   const Case cases[] = {
       {"static box", [](NavTest&, SceneObject*, Collider*) {}, true},
-      {"static sphere", [](NavTest& t, SceneObject* map, Collider* pillar) {
+      {"static sphere",
+       [](NavTest& t, SceneObject* map, Collider* pillar) {
          pillar->SetEnabled(false);
          t.Child(map, "Ball", {0, 1, 0})->AddComponent<SphereCollider>()->SetRadius(1.2f);
-       }, true},
-      {"static capsule", [](NavTest& t, SceneObject* map, Collider* pillar) {
+       },
+       true},
+      {"static capsule",
+       [](NavTest& t, SceneObject* map, Collider* pillar) {
          pillar->SetEnabled(false);
          auto* c = t.Child(map, "Post", {0, 1.5f, 0})->AddComponent<CapsuleCollider>();
          c->SetRadius(1);
          c->SetHeight(3);
-       }, true},
-      {"scaled box", [](NavTest&, SceneObject*, Collider* pillar) {
+       },
+       true},
+      {"scaled box",
+       [](NavTest&, SceneObject*, Collider* pillar) {
          static_cast<BoxCollider*>(pillar)->SetSize({0.5f, 1, 0.5f});
          pillar->transform()->SetLocalScale({4, 3, 4});
-       }, true},
+       },
+       true},
       {"trigger", [](NavTest&, SceneObject*, Collider* pillar) { pillar->SetIsTrigger(true); }, false},
-      {"disabled collider", [](NavTest&, SceneObject*, Collider* pillar) { pillar->SetEnabled(false); }, false},
-      {"inactive object", [](NavTest&, SceneObject*, Collider* pillar) { pillar->gameObject()->SetActive(false); }, false},
-      {"rigid body", [](NavTest&, SceneObject*, Collider* pillar) {
+      {"disabled collider", [](NavTest&, SceneObject*, Collider* pillar) { pillar->SetEnabled(false); },
+       false},
+      {"inactive object",
+       [](NavTest&, SceneObject*, Collider* pillar) { pillar->gameObject()->SetActive(false); }, false},
+      {"rigid body",
+       [](NavTest&, SceneObject*, Collider* pillar) {
          pillar->gameObject()->AddComponent<Rigidbody>()->SetUseGravity(false);
-       }, false},
-      {"kinematic body above it", [](NavTest& t, SceneObject* map, Collider* pillar) {
+       },
+       false},
+      {"kinematic body above it",
+       [](NavTest& t, SceneObject* map, Collider* pillar) {
          SceneObject* cart = t.Child(map, "Cart", {0, 0, 0});
          cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
          pillar->transform()->SetParent(cart->transform());
-       }, false},
-      {"character controller", [](NavTest& t, SceneObject* map, Collider* pillar) {
+       },
+       false},
+      {"character controller",
+       [](NavTest& t, SceneObject* map, Collider* pillar) {
          pillar->SetEnabled(false);
          t.Child(map, "Someone", {0, 1, 0})->AddComponent<CharacterController>();
-       }, false},
-      {"layer left out by the mask", [](NavTest&, SceneObject* map, Collider* pillar) {
+       },
+       false},
+      {"layer left out by the mask",
+       [](NavTest&, SceneObject* map, Collider* pillar) {
          pillar->gameObject()->SetLayer(8);
          map->AddComponent<NavMeshSurface>()->layerMask = LayerMask{static_cast<int32_t>(~(1u << 8))};
-       }, false},
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +113,8 @@ TEST_F(SurfaceTest, ProjectAgentSizeDecidesWhereAgentsGo) {
     return [degrees](NavTest& t, SceneObject* map) {
       // A plank from the floor at x = 0 up towards x = 8, whose top rises at `degrees`.
       float length = 8.0f / std::cos(degrees * kDeg2Rad);
-      BoxCollider* b = t.Child(map, "Ramp", {4, 4 * std::tan(degrees * kDeg2Rad) - 0.05f, 0})->AddComponent<BoxCollider>();
+      BoxCollider* b =
+          t.Child(map, "Ramp", {4, 4 * std::tan(degrees * kDeg2Rad) - 0.05f, 0})->AddComponent<BoxCollider>();
       b->SetSize({length, 0.1f, 20});
       b->transform()->SetEulerAngles({0, 0, degrees});
     };
@@ -109,12 +126,17 @@ TEST_F(SurfaceTest, ProjectAgentSizeDecidesWhereAgentsGo) {
     };
   };
   const Case cases[] = {
-      {"step lower than the climb", with([](NavigationSettings& s) { s.agentClimb = 0.4f; }), step(0.3f), true},
-      {"step higher than the climb", with([](NavigationSettings& s) { s.agentClimb = 0.2f; }), step(0.3f), false},
+      {"step lower than the climb", with([](NavigationSettings& s) { s.agentClimb = 0.4f; }), step(0.3f),
+       true},
+      {"step higher than the climb", with([](NavigationSettings& s) { s.agentClimb = 0.2f; }), step(0.3f),
+       false},
       {"ramp within the slope", with([](NavigationSettings& s) { s.agentSlope = 45; }), ramp(20), true},
-      {"ramp steeper than the slope", with([](NavigationSettings& s) { s.agentSlope = 15; }), ramp(20), false},
-      {"gap wider than the agent", with([](NavigationSettings& s) { s.agentRadius = 0.5f; }), gap(1.6f), true},
-      {"gap narrower than the agent", with([](NavigationSettings& s) { s.agentRadius = 1.0f; }), gap(1.6f), false},
+      {"ramp steeper than the slope", with([](NavigationSettings& s) { s.agentSlope = 15; }), ramp(20),
+       false},
+      {"gap wider than the agent", with([](NavigationSettings& s) { s.agentRadius = 0.5f; }), gap(1.6f),
+       true},
+      {"gap narrower than the agent", with([](NavigationSettings& s) { s.agentRadius = 1.0f; }), gap(1.6f),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,7 +183,8 @@ TEST_F(SurfaceTest, MapWithNothingToWalkOnSaysSoOnceAndItsAgentsStandStill) {
   Box(map, "Post", {0, 5, 0}, {0.5f, 10, 0.5f});  // too narrow to stand on
   NavMeshSurface* surface = Open(map);
   EXPECT_FALSE(surface->hasMesh());
-  EXPECT_EQ(log.Count("NavMeshSurface on \"Map\": no navigation mesh"), 1) << (log.lines().empty() ? "" : log.lines()[0]);
+  EXPECT_EQ(log.Count("NavMeshSurface on \"Map\": no navigation mesh"), 1)
+      << (log.lines().empty() ? "" : log.lines()[0]);
   PathAgent* agent = Agent("Walker", {3, 0, 0}, map);
   agent->SetDestination({-3, 0, 0});
   Step(60);

@@ -20,10 +20,13 @@ TEST(NavigationSettingsTest, ReadsWhatIsWrittenAndRefusesBadFilesWithWhereAndWhy
   const Case cases[] = {
       {"some keys", "{ \"agentRadius\": 0.75, \"agentSlope\": 30 }", ""},
       {"comments allowed", "// agent size\n{ \"agentClimb\": 0.25 }", ""},
-      {"unknown key", "{\n  \"agentRadius\": 0.5,\n  \"agentWidth\": 1\n}", "nav.json:3:3: agentWidth: NavigationSettings has no field \"agentWidth\""},
+      {"unknown key", "{\n  \"agentRadius\": 0.5,\n  \"agentWidth\": 1\n}",
+       "nav.json:3:3: agentWidth: NavigationSettings has no field \"agentWidth\""},
       {"not a number", "{ \"agentHeight\": \"tall\" }", "nav.json:1:18: agentHeight: expected a number"},
-      {"radius zero", "{ \"agentRadius\": 0 }", "nav.json:1:18: agentRadius: agentRadius must be > 0, found 0"},
-      {"slope too steep", "{\n\"agentSlope\": 90 }", "nav.json:2:15: agentSlope: agentSlope must be in 0..89, found 90"},
+      {"radius zero", "{ \"agentRadius\": 0 }",
+       "nav.json:1:18: agentRadius: agentRadius must be > 0, found 0"},
+      {"slope too steep", "{\n\"agentSlope\": 90 }",
+       "nav.json:2:15: agentSlope: agentSlope must be in 0..89, found 90"},
       {"cell too small", "{ \"cellSize\": 0.001 }", "cellSize must be in 0.01..2, found 0.001"},
       {"syntax", "{ \"agentRadius\": 0.5 ", "nav.json:1:"},
       {"not an object", "[1, 2]", "nav.json:1:1: "},
@@ -42,7 +45,8 @@ TEST(NavigationSettingsTest, ReadsWhatIsWrittenAndRefusesBadFilesWithWhereAndWhy
   auto partial = ParseNavigationSettings("nav.json", "{ \"agentRadius\": 0.75 }");
   ASSERT_TRUE(partial.ok());
   EXPECT_FLOAT_EQ(partial->agentRadius, 0.75f);
-  EXPECT_FLOAT_EQ(partial->agentHeight, NavigationSettings{}.agentHeight) << "keys not written keep their defaults";
+  EXPECT_FLOAT_EQ(partial->agentHeight, NavigationSettings{}.agentHeight)
+      << "keys not written keep their defaults";
 }
 
 TEST(NavigationSettingsTest, MissingFileGivesTheDefaults) {

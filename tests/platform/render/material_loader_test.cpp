@@ -17,9 +17,7 @@ namespace {
 
 class MaterialLoaderTest : public ::testing::Test {
  protected:
-  MaterialLoaderTest() {
-    dw::RegisterRenderTypes();
-  }
+  MaterialLoaderTest() { dw::RegisterRenderTypes(); }
   fs::path Write(const std::string& text) {
     fs::path p = dir_ / "materials.json";
     std::ofstream(p) << text;

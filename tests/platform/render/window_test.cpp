@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "demo_scene.h"
 #include "engine_fixture.h"
 #include "platform/app/windowed_runner.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_system.h"
-#include "demo_scene.h"
 #include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_filter.h"
@@ -28,7 +28,8 @@ namespace {
 
 // Window pixel (from the top left) where a world point shows through the camera.
 dw::Vec2 Project(const dw::Camera& cam, dw::Vec3 world, int width, int height) {
-  dw::Vec4 clip = cam.ProjectionMatrix(static_cast<float>(width) / height) * cam.ViewMatrix() * dw::Vec4(world, 1.0f);
+  dw::Vec4 clip =
+      cam.ProjectionMatrix(static_cast<float>(width) / height) * cam.ViewMatrix() * dw::Vec4(world, 1.0f);
   dw::Vec2 ndc{clip.x / clip.w, clip.y / clip.w};
   return {(ndc.x * 0.5f + 0.5f) * width, (0.5f - ndc.y * 0.5f) * height};
 }
@@ -137,7 +138,8 @@ TEST_F(WindowTest, OldTvLookHasScanlinesAndDarkCorners) {
   // Rows repeat every three pixels: the middle row of each three is the bright one.
   double phase[3] = {0, 0, 0};
   for (int row = img.height / 4; row < img.height * 3 / 4; ++row)
-    for (int x = img.width / 4; x < img.width * 3 / 4; ++x) phase[(img.height - 1 - row) % 3] += Luma(img.At(x, row));
+    for (int x = img.width / 4; x < img.width * 3 / 4; ++x)
+      phase[(img.height - 1 - row) % 3] += Luma(img.At(x, row));
   EXPECT_GT(phase[1], phase[0] * 1.2) << phase[0] << " " << phase[1] << " " << phase[2];
   EXPECT_GT(phase[1], phase[2] * 1.2);
   float centre = Luma(img.Mean(img.width / 2, img.height / 2 + 1, 1));
@@ -217,7 +219,8 @@ TEST_F(WindowTest, WindowKeysFocusAndClose) {
   // F12 wrote one screenshot into the folder; F3 turned the debug overlay on.
   int pngs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    pngs += entry.path().extension() == ".png" && entry.path().filename().string().rfind("dronewalk-", 0) == 0;
+    pngs +=
+        entry.path().extension() == ".png" && entry.path().filename().string().rfind("dronewalk-", 0) == 0;
   EXPECT_EQ(pngs, 1);
   EXPECT_TRUE(engine().GetSystem<dw::RenderSystem>()->debugOverlay().visible());
 }

@@ -63,8 +63,8 @@ class ServicesTest : public EngineTest {
  protected:
   /// Installs the local services (call once per test, before stepping).
   dw::LocalServices& Install(dw::LocalServiceSettings settings = QuickSettings(), dw::ServiceKeys keys = {}) {
-    services_ = &dw::InstallLocalServices(engine(), std::move(settings), std::move(keys),
-                                          folder.content(), folder.data());
+    services_ = &dw::InstallLocalServices(engine(), std::move(settings), std::move(keys), folder.content(),
+                                          folder.data());
     return *services_;
   }
   dw::LocalServices& services() { return *services_; }

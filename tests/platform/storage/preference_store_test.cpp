@@ -8,9 +8,9 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cmath>
 #include <fstream>
 #include <functional>
-#include <cmath>
 #include <limits>
 #include <random>
 
@@ -39,8 +39,7 @@ class RawDb {
   /// The stored value of `key`, or nullopt.
   std::optional<int64_t> Value(const std::string& key) {
     sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr), SQLITE_OK);
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     std::optional<int64_t> v;
     if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
@@ -249,7 +248,8 @@ const BrokenCase kBrokenCases[] = {
      }},
     {"AnotherProgramsDatabase",
      [](const std::filesystem::path& file) {
-       RawDb(file).Exec("CREATE TABLE settings (name TEXT, value TEXT); INSERT INTO settings VALUES ('a', 'b');");
+       RawDb(file).Exec(
+           "CREATE TABLE settings (name TEXT, value TEXT); INSERT INTO settings VALUES ('a', 'b');");
      }},
     {"NewerSchemaVersion",
      [](const std::filesystem::path& file) {
@@ -263,8 +263,7 @@ const BrokenCase kBrokenCases[] = {
      }},
 };
 
-class BrokenFileTest : public PreferenceStoreTest,
-                       public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenFileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenFileTest, IsMovedAsideAndTheStoreStartsClean) {
   GetParam().make(file());

@@ -2,9 +2,9 @@
 // it was in.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,7 +85,8 @@ std::chrono::microseconds TimeToFirstCommit(const std::filesystem::path& folder)
   char c = 0;
   while (poll(&p, 1, 20000) > 0 && read(writer.out, &c, 1) == 1 && c != '\n') {
   }
-  auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+  auto elapsed =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
   KillWriter(writer);
   close(writer.out);
   return elapsed;

@@ -81,7 +81,7 @@ TEST(Sprites, PngFilesLoadFromTheSpriteFolders) {
   std::filesystem::create_directories(dir / "icons");
   const int w = 3, h = 2;
   const uint8_t pixels[w * h * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                     9, 9, 9, 0, 9, 9, 9, 128, 9, 9, 9, 255};
+                                     9,   9, 9, 0,   9, 9,   9, 128, 9, 9, 9,   255};
   ASSERT_TRUE(stbi_write_png((dir / "icons/key.png").string().c_str(), w, h, 4, pixels, w * 4));
   std::ofstream(dir / "icons/broken.png") << "not a png";
   dw::SpriteLibrary::SetSearchPaths({(dir / "nothing-here").string(), dir.string()});

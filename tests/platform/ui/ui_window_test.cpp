@@ -16,9 +16,9 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui_types.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
-#include "platform/ui/register_ui_types.h"
 #include "screenshot.h"
 #include "temp_folder.h"
 
@@ -50,7 +50,8 @@ class UiWindowTest : public dwtest::EngineTest {
     ui = &engine().AddSystem<dw::EventSystem>(dw::SystemOrder::kEventSystem);
   }
 
-  dw::RectTransform* Element(const std::string& name, dw::Component* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+  dw::RectTransform* Element(const std::string& name, dw::Component* parent, Vec2 anchor, Vec2 position,
+                             Vec2 size) {
     auto* rt = engine().CreateObject(name, parent->transform())->AddComponent<dw::RectTransform>();
     rt->SetAnchors(anchor, anchor);
     rt->SetPivot(anchor);
@@ -124,10 +125,14 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
     ASSERT_GT(r.z - r.x, 8);
     ASSERT_GT(r.w - r.y, 8);
     const int in = 3, out = 3;
-    const glm::ivec2 inside[] = {{(r.x + r.z) / 2, (r.y + r.w) / 2}, {r.x + in, r.y + in}, {r.z - in, r.y + in},
-                                 {r.x + in, r.w - in}, {r.z - in, r.w - in}};
+    const glm::ivec2 inside[] = {{(r.x + r.z) / 2, (r.y + r.w) / 2},
+                                 {r.x + in, r.y + in},
+                                 {r.z - in, r.y + in},
+                                 {r.x + in, r.w - in},
+                                 {r.z - in, r.w - in}};
     for (glm::ivec2 p : inside)
-      EXPECT_THAT(shot.At255(p.x, p.y), dwtest::NearVec3(b.colour, 24.0f)) << "inside at " << p.x << "," << p.y;
+      EXPECT_THAT(shot.At255(p.x, p.y), dwtest::NearVec3(b.colour, 24.0f))
+          << "inside at " << p.x << "," << p.y;
     const int mx = (r.x + r.z) / 2, my = (r.y + r.w) / 2;
     const glm::ivec2 outside[] = {{r.x - out, my}, {r.z + out, my}, {mx, r.y - out}, {mx, r.w + out}};
     for (glm::ivec2 p : outside) {

@@ -53,7 +53,8 @@ void NumberIslands(NavMeshData& data) {
   data.tileBase.assign(static_cast<size_t>(tiles) + 1, 0);
   for (int t = 0; t < tiles; ++t) {
     const dtMeshTile* tile = mesh.getTile(t);
-    data.tileBase[static_cast<size_t>(t) + 1] = data.tileBase[static_cast<size_t>(t)] + (tile->header ? tile->header->polyCount : 0);
+    data.tileBase[static_cast<size_t>(t) + 1] =
+        data.tileBase[static_cast<size_t>(t)] + (tile->header ? tile->header->polyCount : 0);
   }
   data.islands.assign(static_cast<size_t>(data.tileBase.back()), -1);
   std::vector<std::pair<int, int>> open;  // (tile, polygon)
@@ -120,7 +121,8 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
               const NavigationSettings& s, TileJob& job) {
   BakeContext ctx;
   auto fail = [&](const char* step) {
-    job.error = ctx.lastError.empty() ? fmt::format("{} failed", step) : fmt::format("{} failed: {}", step, ctx.lastError);
+    job.error = ctx.lastError.empty() ? fmt::format("{} failed", step)
+                                      : fmt::format("{} failed: {}", step, ctx.lastError);
   };
   rcConfig cfg = base;
   cfg.bmin[0] -= static_cast<float>(cfg.borderSize) * cfg.cs;
@@ -151,7 +153,8 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
   const int nk = static_cast<int>(kept.size() / 3);
 
   Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-  if (!solid.p || !rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+  if (!solid.p ||
+      !rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("creating the height field");
   std::vector<unsigned char> areas(static_cast<size_t>(nk), 0);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, kept.data(), nk, areas.data());
@@ -164,7 +167,8 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
   Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
   if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p))
     return fail("compacting the height field");
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p)) return fail("keeping the agent radius from walls");
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p))
+    return fail("keeping the agent radius from walls");
   if (!rcBuildDistanceField(&ctx, *chf.p)) return fail("building the distance field");
   if (!rcBuildRegions(&ctx, *chf.p, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
     return fail("building regions");
@@ -174,17 +178,19 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
     return fail("tracing contours");
   if (contours.p->nconts == 0) return;
   Owned<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
-  if (!poly.p || !rcBuildPolyMesh(&ctx, *contours.p, cfg.maxVertsPerPoly, *poly.p)) return fail("building polygons");
+  if (!poly.p || !rcBuildPolyMesh(&ctx, *contours.p, cfg.maxVertsPerPoly, *poly.p))
+    return fail("building polygons");
   if (poly.p->npolys == 0) return;
   Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detailMesh(rcAllocPolyMeshDetail());
-  if (!detailMesh.p ||
-      !rcBuildPolyMeshDetail(&ctx, *poly.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *detailMesh.p))
+  if (!detailMesh.p || !rcBuildPolyMeshDetail(&ctx, *poly.p, *chf.p, cfg.detailSampleDist,
+                                              cfg.detailSampleMaxError, *detailMesh.p))
     return fail("building the height detail");
   if (poly.p->nverts >= 0xffff) {
     job.error = fmt::format("a tile has {} vertices, more than a tile holds", poly.p->nverts);
     return;
   }
-  for (int i = 0; i < poly.p->npolys; ++i) poly.p->flags[i] = poly.p->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+  for (int i = 0; i < poly.p->npolys; ++i)
+    poly.p->flags[i] = poly.p->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
   dtNavMeshCreateParams params{};
   params.verts = poly.p->verts;
@@ -273,7 +279,8 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
     return nullptr;
   }
   if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
-    error = fmt::format("the map is {:.0f} units tall: too tall for cells of {} units", cfg.bmax[1] - cfg.bmin[1], cfg.ch);
+    error = fmt::format("the map is {:.0f} units tall: too tall for cells of {} units",
+                        cfg.bmax[1] - cfg.bmin[1], cfg.ch);
     return nullptr;
   }
   const int tilesX = (gridW + kTileCells - 1) / kTileCells;
@@ -281,7 +288,8 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
   const float tileWorld = static_cast<float>(kTileCells) * cfg.cs;
   const unsigned tileBits = Log2(NextPow2(static_cast<unsigned>(tilesX * tilesZ)));
   if (tileBits > 14) {
-    error = fmt::format("the map needs {} tiles of {} units, more than one mesh holds", tilesX * tilesZ, tileWorld);
+    error = fmt::format("the map needs {} tiles of {} units, more than one mesh holds", tilesX * tilesZ,
+                        tileWorld);
     return nullptr;
   }
 
@@ -291,7 +299,8 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
     b[0] = b[2] = 1e30f;
     b[1] = b[3] = -1e30f;
     for (int k = 0; k < 3; ++k) {
-      const float* v = &geometry.vertices[static_cast<size_t>(3 * geometry.triangles[static_cast<size_t>(3 * t + k)])];
+      const float* v =
+          &geometry.vertices[static_cast<size_t>(3 * geometry.triangles[static_cast<size_t>(3 * t + k)])];
       b[0] = std::min(b[0], v[0]);
       b[1] = std::max(b[1], v[0]);
       b[2] = std::min(b[2], v[2]);

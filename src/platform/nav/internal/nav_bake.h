@@ -1,6 +1,6 @@
 #pragma once
-// The bake: triangles of a map's static geometry (from the geometry sources), voxelised tile by tile (on several threads)
-// and joined into one Detour mesh.
+// The bake: triangles of a map's static geometry (from the geometry sources), voxelised tile by tile (on
+// several threads) and joined into one Detour mesh.
 
 #include <algorithm>
 #include <cstdint>
