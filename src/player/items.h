@@ -214,7 +214,7 @@ class Items : public dw::Component {
  private:
   /// Slides one part by -`offset` or two parts apart; returns the tween of the last part.
   dw::Tween Slide(dw::Vec3 offset);
-  /// Two seconds into the lift's ride: the HUD's end of game and the lift sound.
+  /// Two seconds after the lift is used: the HUD's end of game and the lift sound.
   dw::Routine IeElevatorSound();
 };
 
