@@ -1,12 +1,17 @@
 #pragma once
 // GamePlayUI: the in-game HUD, shown while a chapter is played. Other screens and the game reach
-// it as UIManager::ins->gamePlay. None of its operations is built yet: each logs one line the
-// first time it is called.
+// it as UIManager::ins->gamePlay. Showing it starts the in-game music, resets the controls and
+// logs the level events one frame later (every flow has started its chapter by then); hiding it
+// stops every sound and destroys the player and the drone. The desktop actions Drone and Pause
+// press its drone and pause buttons; Use and Jump are read by the player's own components.
+// References the scene leaves empty are skipped.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/floating_joystick.h"
 #include "platform/ui/image.h"
@@ -181,8 +186,35 @@ class GamePlayUI : public UIControl {
   void ShowAdsInGame(bool isShow, float time);
   /// The chapter has ended.
   void EndGame();
-  /// A run starts.
+  /// A run starts: the widgets show and the toy slots show the toys held.
   void PlayGame();
+  /// Offers the first chapter's suggestion popup; its button wakes after one second.
+  void ShowSuggest();
+  /// Closes the suggestion popup unless it was closed already.
+  void HideShowSuggest();
+  /// Shows the objective counter after 0.1 s when the chapter has a first objective.
+  void ShowConditionRight();
+  /// Shows item kind `value`'s icon and the held count of the chapter's objective at once.
+  void UpdateItem(int value);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  dw::Routine IeShowSuggest();
+  dw::Routine IeShowConditionRight();
+  dw::Routine IeLevelEvents();
+  dw::Routine IeUpdateItemRight(int value);
+  dw::Routine IeUpdateItemRight0s(int value);
+  dw::Routine IeUpdateKeyRight();
+  dw::Routine IeSecondLine(std::string content2);
+  dw::Routine IeBoost();
+  void RunBoost();
+  /// Puts `image` on its way from the screen centre to `target`; `landed` runs at the end.
+  void Fly(dw::Image* image, const dw::SpriteRef& sprite, dw::Transform* target, float moveTime,
+           std::function<void()> landed);
+  dw::Routine boost_;
 };
 
 }  // namespace game

@@ -82,6 +82,10 @@ void RegisterMenus() {
   dw::Methods::Add<GamePlayUI>("SetActiveButtonDrone", &GamePlayUI::SetActiveButtonDrone);
   dw::Methods::Add<GamePlayUI>("EndGame", &GamePlayUI::EndGame);
   dw::Methods::Add<GamePlayUI>("PlayGame", &GamePlayUI::PlayGame);
+  dw::Methods::Add<GamePlayUI>("ShowSuggest", &GamePlayUI::ShowSuggest);
+  dw::Methods::Add<GamePlayUI>("HideShowSuggest", &GamePlayUI::HideShowSuggest);
+  dw::Methods::Add<GamePlayUI>("ShowConditionRight", &GamePlayUI::ShowConditionRight);
+  dw::Methods::Add<GamePlayUI>("UpdateItem", &GamePlayUI::UpdateItem);
 
   dw::RegisterComponent<ChooseChapter>();
   dw::Methods::Add<ChooseChapter>("PlayChapter", &ChooseChapter::PlayChapter);

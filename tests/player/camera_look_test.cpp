@@ -3,6 +3,7 @@
 #include "core/audio_manager.h"
 #include "core/prefs.h"
 #include "platform/ui/button.h"
+#include "ui/popup_manager.h"
 #include "player_fixture.h"
 
 using dw::Vec2;
@@ -55,6 +56,7 @@ TEST_F(PlayerTest, TheViewTurnsWithinItsLimitsAtItsGain) {
 }
 
 TEST_F(PlayerTest, TheMouseLooksOnlyWhileTheGameHoldsIt) {
+  game::Prefs::SAVE_DRONECONTROL(2);  // the drone button shows
   LoadRoom();
   game::SetCamControl& cam = look();
   input().FeedLookDelta({100, 0});
@@ -81,6 +83,9 @@ TEST_F(PlayerTest, TheMouseLooksOnlyWhileTheGameHoldsIt) {
   Step();
   EXPECT_FALSE(input().pointerCaptured());
   EXPECT_EQ(cam.tempCamTarget.y, yaw);
+  // Pause also pressed the HUD's pause button; the popup is closed again.
+  EXPECT_TRUE(Object("UI/Pause").activeSelf());
+  game::PopupManager::ins->ShowPopup(game::PopupUI::None);
 
   // A click on a control (the drone button) does not take the pointer.
   std::optional<Vec2> button = ui().TapPoint(Object("UI/GamePlay/Drone"));

@@ -393,6 +393,10 @@ TEST_F(SelectionTest, AToyDoorOpensOnlyForEnoughToys) {
 
 TEST_F(SelectionTest, AToyDoorTakesAtMostTwoOfEachKindAndGreysTheEmptyOnes) {
   SetToys({2, 2, 2, 0, 0});
+  // The toys held show in colour, as their pickup flies left them (the HUD greyed every slot
+  // when it was shown with no toys).
+  for (int i : {0, 1, 2})
+    Object("UI/GamePlay/Toy" + std::to_string(i)).GetComponent<dw::Image>()->color = dw::Color::White();
   RecordingItem& door = MakeItem(StatusItem::ANIM, TypeItem::NONE, TypeButton::ButtonNotKeyDoor);
   door.objToys = &MakeObject("Sign", true);
   Use(door);
