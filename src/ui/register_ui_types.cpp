@@ -6,6 +6,7 @@
 #include "ui/choose_chapter.h"
 #include "ui/game_play_ui.h"
 #include "ui/home_ui.h"
+#include "ui/hud_icons.h"
 #include "ui/intro_ui.h"
 #include "ui/item_rewards_popup.h"
 #include "ui/lose_ui.h"
@@ -153,6 +154,7 @@ void RegisterUiTypes() {
   RegisterManagers();
   RegisterMenus();
   RegisterPopups();
+  RegisterHudIcons();
 }
 
 }  // namespace game

@@ -57,7 +57,8 @@ class RunnerTest : public ::testing::Test {
 TEST_F(RunnerTest, TheExampleSceneRunsAndTracesItsCreation) {
   Outcome o = Run("--headless --scene " + Example() + " --seconds 2 --trace scene");
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_THAT(o.out, testing::HasSubstr("t=0.000 f=0 scene load 0 example\n"));
+  // The example room is not in the build list; --scene loads it under the next free index.
+  EXPECT_THAT(o.out, testing::ContainsRegex("t=0\\.000 f=0 scene load [0-9]+ example\n"));
   EXPECT_THAT(o.out, testing::HasSubstr("t=0.000 f=0 scene create Map\n"));
   EXPECT_THAT(o.out, testing::HasSubstr("t=0.000 f=0 scene create Crate\n"));
   EXPECT_THAT(o.err, testing::HasSubstr("ran 120 frames (2.000 s of game time)"));
@@ -80,7 +81,7 @@ TEST_F(RunnerTest, ABrokenCopyPrintsLocatedMessagesAndExits2) {
 }
 
 TEST_F(RunnerTest, ExitStatusFollowsArgumentsContentAndChecks) {
-  std::string pass = File("pass.txt", "at 0.5 expect scene create Lid\nat 1 quit\n");
+  std::string pass = File("pass.txt", "at 0.5 expect scene create GameManager\nat 1 quit\n");
   std::string fail = File("fail.txt", "at 0.5 expect \"scene create Dragon\" within 0.25\n");
   std::string tap = File("tap.txt", "at 0.5 tap Canvas/Play\n");
   struct Case {
@@ -109,7 +110,7 @@ TEST_F(RunnerTest, ExitStatusFollowsArgumentsContentAndChecks) {
 }
 
 TEST_F(RunnerTest, TheDumpPrintsTheLoadedTree) {
-  Outcome o = Run("--headless --frames 0 --dump");
+  Outcome o = Run("--headless --scene " + Example() + " --frames 0 --dump");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_THAT(o.out, testing::StartsWith("{\n  \"objects\": [\n"));
   EXPECT_THAT(o.out, testing::HasSubstr("\"name\": \"Top\""));
