@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/data/content_file.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -279,11 +280,9 @@ Result<Scenario> ParseScenario(std::string_view file, std::string_view text, boo
 }
 
 Result<Scenario> LoadScenario(const std::string& file, bool uiAvailable) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{fmt::format("{}: cannot read the script", file)};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseScenario(file, ss.str(), uiAvailable);
+  auto text = ReadContentFile(file, kMaxScriptFileBytes);
+  if (!text) return Error{fmt::format("{}: cannot read the script: {}", file, text.error())};
+  return ParseScenario(file, *text, uiAvailable);
 }
 
 ScenarioPlayer::ScenarioPlayer(Engine& engine, Scenario scenario, InputSystem& input,

@@ -32,8 +32,9 @@ class AudioClipLibrary {
   /// Loads every clip of the manifest at `path`: files are decoded and descriptions rendered
   /// now. Every entry is checked first; when any is wrong nothing is added and the error lists
   /// each problem on its own line as "<path>:line:column: clips[i].field: <what>". Returns the
-  /// number of clips added.
-  static Result<int> LoadManifest(const std::string& path);
+  /// number of clips added. Clip files must stay inside `contentFolder` (empty: the manifest's
+  /// own folder); one that leaves it is refused without being opened.
+  static Result<int> LoadManifest(const std::string& path, const std::string& contentFolder = {});
   /// Names of every clip, sorted.
   static std::vector<std::string> Names();
   static size_t size();

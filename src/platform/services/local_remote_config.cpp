@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/data/content_file.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/data/json.h"
@@ -169,15 +170,13 @@ bool LocalRemoteConfig::ReadServerValues(Values& out) {
       if (required) Log("remote config: {} is missing", file.string());
       return !required;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      Log("remote config: cannot read {}", file.string());
+    auto text = ReadContentFile(file);
+    if (!text) {
+      Log("remote config: cannot read {}: {}", file.string(), text.error());
       return false;
     }
     std::vector<std::string> problems;
-    JsonFile f(file.string(), text.str(), problems);
+    JsonFile f(file.string(), *text, problems);
     if (f.ok() && f.IsObject(f.root())) {
       for (const JsonNode& value : f.root().items) {
         switch (value.type) {

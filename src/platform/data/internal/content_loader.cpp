@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/data/content_file.h"
 #include "platform/data/field_io.h"
 #include "platform/data/registry.h"
 
@@ -436,7 +437,7 @@ class LoadOp : public FieldReadContext {
     }
     const Doc* tdoc = impl_.GetDoc(key);
     if (!tdoc) {
-      Error(pathNode, fmt::format("cannot read {}: no such file", key));
+      Error(pathNode, impl_.ReadProblem(key));
       return nullptr;
     }
     if (!tdoc->ok) {
@@ -600,7 +601,7 @@ TemplateRef LoadOp::LoadTemplate(std::string_view file, std::string& error) {
     return nullptr;
   }
   if (!impl_.GetDoc(key)) {
-    error = fmt::format("cannot read {}: no such file", key);
+    error = impl_.ReadProblem(key);
     return nullptr;
   }
   std::vector<Diagnostic> nested;
@@ -634,14 +635,13 @@ std::string RelativeName(const std::string& root, const std::string& key) {
   return rel.generic_string();
 }
 
-bool ReadFileText(const std::string& path, std::string& out) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+bool ReadFileText(const std::string& path, std::string& out, std::string& reason) {
+  auto text = ReadContentFile(path);
+  if (!text) {
+    reason = text.error();
+    return false;
+  }
+  out = std::move(*text);
   return true;
 }
 
