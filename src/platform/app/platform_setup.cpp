@@ -72,11 +72,12 @@ Result<void> InstallStorage(Engine& engine, const RunOptions& o) {
 
 Result<void> LoadPlatformAssets(const std::string& contentDir) {
   const fs::path root(contentDir);
-  if (fs::is_regular_file(root / "audio" / "sounds.json")) {
+  // A settings file that is there but cannot be read (a folder, say) is reported by its loader.
+  if (fs::exists(root / "audio" / "sounds.json")) {
     auto clips = LoadAudioContent(contentDir);
     if (!clips) return Error{clips.error()};
   }
-  if (fs::is_regular_file(root / "materials.json")) {
+  if (fs::exists(root / "materials.json")) {
     auto materials = LoadMaterials(root / "materials.json");
     if (!materials) return Error{materials.error()};
   }
@@ -138,7 +139,7 @@ void AddPlatformInstallers(GameHooks& hooks) {
             auto* content = e.GetSystem<ContentLibrary>();
             s.contentFolder = content ? content->root() : std::string("content");
             // A content folder without service settings (a test's) runs without services.
-            if (!fs::is_regular_file(s.contentFolder / "services.json")) return {};
+            if (!fs::exists(s.contentFolder / "services.json")) return {};
             s.dataFolder = PersistentDataPath();
             s.ads = o.ads;
             s.offline = o.offline;

@@ -483,8 +483,9 @@ void ScenarioPlayer::Finish() {
   checks_.clear();
   for (; next_ < scenario_.commands.size(); ++next_) {
     const ScenarioCommand& c = scenario_.commands[next_];
-    if (c.kind == ScenarioCommand::Kind::Expect) Fail(c, "the run ended before this check");
-    else Log("{}:{}: {}: the run ended before this command", scenario_.file, c.line, c.source);
+    // A command never reached means the script did not play as written: a failure too.
+    Fail(c, c.kind == ScenarioCommand::Kind::Expect ? "the run ended before this check"
+                                                    : "the run ended before this command");
   }
   nextFrame_.clear();
 }
