@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,9 @@ namespace {
 
 constexpr size_t kMaxTemplateNesting = 64;
 constexpr int kMaxObjectDepth = 256;
-constexpr size_t kMaxObjects = 1000000;
+constexpr size_t kMaxObjects = 100000;
+// Larger than any level; a scale beyond it breaks physics (bodies fall through the floor).
+constexpr float kMaxScale = 10000.0f;
 
 struct ObjectPlan;
 
@@ -165,7 +168,7 @@ class LoadOp : public FieldReadContext {
 
   ObjectPlan* NewPlan(const JsonNode& at) {
     if (plans_.size() >= kMaxObjects) {
-      if (!tooMany_) Error(at, "the file makes too many objects");
+      if (!tooMany_) Error(at, fmt::format("the file makes too many objects (more than {})", kMaxObjects));
       tooMany_ = true;
       return nullptr;
     }
@@ -289,6 +292,10 @@ class LoadOp : public FieldReadContext {
           s.scale = Vec3(static_cast<float>(k.number));
         } else {
           ReadField(FieldTypeOf<Vec3>(), &s.scale, k, *this);
+        }
+        if (!(std::fabs(s.scale.x) <= kMaxScale && std::fabs(s.scale.y) <= kMaxScale && std::fabs(s.scale.z) <= kMaxScale)) {
+          Error(k, fmt::format("a scale is at most {} in each direction", kMaxScale), true);
+          s.scale = Vec3(1.0f);
         }
       } else {
         Error(k, fmt::format("unknown key \"{}\" in a transform (expected position, rotation, scale)", k.key), true);
@@ -576,6 +583,15 @@ class LoadOp : public FieldReadContext {
     ComponentReader reader(*this, c);
     if (ComponentFieldsFn fields = TypeRegistry::FieldsOf(*c.type)) fields(*c.built, reader);
     reader.ReportUnused();
+    ComponentCheckFn check = TypeRegistry::CheckOf(*c.type);
+    if (!check) return;
+    std::vector<FieldProblem> problems;
+    check(*c.built, problems);
+    // Placed at the value that took effect; a default that fails is a fault of ours, not the file's.
+    for (const FieldProblem& p : problems)
+      for (const FieldEntry& e : c.fields)
+        if (e.name == p.field && !e.values.empty())
+          Add(e.values.back().scope->doc, *e.values.back().node, fmt::format("{}: {}", c.type->name, p.message), true);
   }
 
   ContentLibrary& library_;
