@@ -22,6 +22,7 @@
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/screenshot.h"
+#include "platform/storage/preference_store.h"
 
 namespace dw {
 
@@ -335,6 +336,8 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   engine.Shutdown();
   Trace::SetSink({});
   Log("dronewalk: ran {} frames ({:.3f} s of game time)", frames, Time::time);
+  // A headless run is a test or a tool: preferences it could not keep make it fail.
+  if (options.headless && status == 0 && PreferenceStore::KeysLostAtExit() > 0) status = 3;
   return status;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The runner: command line, engine set-up, then the headless loop (the windowed loop comes with
 // the desktop runtime). Exit status: 0 when the run ends normally, 1 when a scenario check
-// failed, 2 for bad arguments or bad content (the messages go to stderr).
+// failed, 2 for bad arguments or bad content (the messages go to stderr), 3 for a headless run
+// whose preference changes could not be written.
 //
 // Subsystems plug into the engine set-up through GameHooks::installers, which run in order
 // once the engine, its input and its content library exist and before the first scene loads:

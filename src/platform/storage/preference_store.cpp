@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/storage/internal/prefs_salvage.h"
 #include "platform/storage/sqlite_helpers.h"
 
 namespace dw {
@@ -187,7 +189,13 @@ void PreferenceStore::ApplicationPause(bool paused) {
   if (paused) Flush();
 }
 
-void PreferenceStore::Shutdown() { Flush(); }
+void PreferenceStore::Shutdown() {
+  Flush();
+  // Said once more at the end, so that a run whose writes kept failing does not end quietly.
+  keysLostAtExit_ = db_ ? (clearAll_ ? std::max<size_t>(dirty_.size(), 1) : dirty_.size()) : 0;
+  if (keysLostAtExit_ > 0)
+    Log("prefs: {} could not be written; {} changed keys of this run are not kept", path_.string(), keysLostAtExit_);
+}
 
 bool PreferenceStore::Flush() {
   if (!db_) return false;
@@ -335,10 +343,14 @@ bool PreferenceStore::LoadAll() {
 // Opening
 
 bool PreferenceStore::Open() {
+  std::string broken;
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::string reason;
     OpenOutcome outcome = OpenOnce(reason);
-    if (outcome == OpenOutcome::Ok) return true;
+    if (outcome == OpenOutcome::Ok) {
+      if (!broken.empty()) CarryOver(broken);
+      return true;
+    }
     CloseDb();
     if (outcome == OpenOutcome::Unusable) {
       Log("prefs: cannot open {} ({}); running from memory, changes of this session will not be "
@@ -346,7 +358,7 @@ bool PreferenceStore::Open() {
           path_.string(), reason);
       return false;
     }
-    if (attempt == 0) MoveAside(reason, "starting from defaults");
+    if (attempt == 0) broken = MoveAside(reason, "starting from defaults");
     else
       Log("prefs: a new {} is unusable too ({}); running from memory, changes of this session "
           "will not be kept",
@@ -451,7 +463,7 @@ void PreferenceStore::CloseDb() {
   db_ = nullptr;
 }
 
-void PreferenceStore::MoveAside(std::string_view reason, std::string_view next) {
+std::string PreferenceStore::MoveAside(std::string_view reason, std::string_view next) {
   std::string base = path_.string() + ".broken-" + TimeStamp();
   std::string target = base;
   std::error_code ec;
@@ -459,7 +471,7 @@ void PreferenceStore::MoveAside(std::string_view reason, std::string_view next) 
   if (std::rename(path_.c_str(), target.c_str()) != 0) {
     Log("prefs: {} is unusable ({}) and could not be moved aside: {}", path_.string(), reason,
         std::strerror(errno));
-    return;
+    return {};
   }
   // The journal files belong to the broken database; a new database must not pick them up.
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -467,6 +479,20 @@ void PreferenceStore::MoveAside(std::string_view reason, std::string_view next) 
     if (std::filesystem::exists(side, ec)) std::rename(side.c_str(), (target + suffix).c_str());
   }
   Log("prefs: {} is unusable ({}); moved aside to {}, {}", path_.string(), reason, target, next);
+  return target;
+}
+
+void PreferenceStore::CarryOver(const std::string& broken) {
+  std::vector<detail::SalvagedPref> rows = detail::SalvagePrefs(broken, kApplicationId);
+  size_t carried = 0;
+  for (const detail::SalvagedPref& row : rows) {
+    if (values_.count(row.key)) continue;  // the other copy already wrote it to the new file
+    Put(row.key, row.kind == 0 ? Kind::Int : Kind::Float, static_cast<uint32_t>(row.value));
+    ++carried;
+  }
+  if (carried == 0) return;
+  Log("prefs: carried {} keys still readable in {} into the new file", carried, broken);
+  Commit(kSlowBusyMs);
 }
 
 void PreferenceStore::RecoverFromDamage(const std::string& reason) {
