@@ -112,7 +112,6 @@ void AddPlatformInstallers(GameHooks& hooks) {
   hooks.installers.insert(
       hooks.installers.begin(),
       {
-          [](Engine& e, const RunOptions& o) { return InstallStorage(e, o); },
           [](Engine& e, const RunOptions& o) -> Result<void> {
             InstallAudio(e, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Mixer);
             TweenSystem::Install(e);
@@ -133,7 +132,13 @@ void AddPlatformInstallers(GameHooks& hooks) {
             InstallUi(e);
             if (!e.GetSystem<CameraSystem>()) e.AddSystem<CameraSystem>(SystemOrder::kCameras);
             return {};
-          },
+          }
+      });
+  // Storage and the services write to the data folder, so they wait until the content loaded.
+  hooks.lateInstallers.insert(
+      hooks.lateInstallers.begin(),
+      {
+          [](Engine& e, const RunOptions& o) { return InstallStorage(e, o); },
           [](Engine& e, const RunOptions& o) -> Result<void> {
             LocalServicesOptions s;
             auto* content = e.GetSystem<ContentLibrary>();
@@ -149,7 +154,7 @@ void AddPlatformInstallers(GameHooks& hooks) {
             // closes by itself so that an unattended run never waits on it.
             InstallUiAdView(e, **installed, o.headless);
             return {};
-          },
+          }
       });
   hooks.locateUiElement = [](Engine& engine, std::string_view path, Vec2& centre, std::string& error) {
     SceneObject* object = engine.Find(path);

@@ -181,13 +181,17 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   Engine engine;
   InputSystem& input = InstallInput(engine);
   ContentLibrary& content = engine.AddSystem<ContentLibrary>(SystemOrder::kContent, contentDir);
-  for (const Installer& install : game.installers) {
-    if (!install) continue;
-    if (auto done = install(engine, options); !done) {
-      PrintErrors(done.error());
-      return 2;
+  auto installAll = [&](const std::vector<Installer>& list) {
+    for (const Installer& install : list) {
+      if (!install) continue;
+      if (auto done = install(engine, options); !done) {
+        PrintErrors(done.error());
+        return false;
+      }
     }
-  }
+    return true;
+  };
+  if (!installAll(game.installers)) return 2;
 
   std::error_code ec;
   Project project;
@@ -242,7 +246,8 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
         ok = false;
       }
     }
-    return ok ? 0 : 2;
+    if (!ok) return 2;
+    return installAll(game.lateInstallers) ? 0 : 2;
   }
 
   // The start scene is checked before anything runs, so bad content stops here.
@@ -261,6 +266,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     }
     scenario = std::move(*loaded);
   }
+  if (!installAll(game.lateInstallers)) return 2;
 
   if (scenario) {
     // Checks read every category; only the asked-for ones are printed.
