@@ -215,18 +215,23 @@ std::map<std::string, std::shared_ptr<const AnimClip>> ReadClipTable(const JsonF
     }
     const std::string& relative = entry.text;
     if (!SafeRelativePath(relative)) {
-      f.Error(entry, fmt::format("\"{}\": clip files are named relative to the controller's folder, "
-                                 "without \"..\"", relative));
+      f.Error(entry, OutsideContentMessage(relative) +
+                         "; clip files are named relative to the controller's folder, without \"..\"");
+      table[entry.key] = nullptr;
       continue;
     }
     std::filesystem::path file = folder / relative;
     auto text = ReadContentFile(file);
     if (!text) {
       f.Error(entry, fmt::format("cannot read clip file {}: {}", file.string(), text.error()));
+      table[entry.key] = nullptr;
       continue;
     }
     JsonFile clipFile(file.string(), *text, f.problems());
-    if (!clipFile.ok()) continue;
+    if (!clipFile.ok()) {
+      table[entry.key] = nullptr;
+      continue;
+    }
     table[entry.key] = ReadAnimClip(clipFile, clipFile.root(), entry.key);
   }
   return table;
@@ -257,9 +262,9 @@ void ReadStates(const JsonFile& f, const JsonNode& v, AnimatorController& c,
         auto found = clips.find(clip->text);
         if (found == clips.end()) {
           f.Error(*clip, fmt::format("no clip called \"{}\" in \"clips\"", clip->text));
-        } else {
+        } else if (found->second) {
           state.clip = found->second;
-        }
+        }  // else the clip's own problem is reported already
       } else {
         f.Error(*clip, fmt::format("expected a clip object or the name of one in \"clips\", found {}",
                                    JsonTypeName(clip->type)));

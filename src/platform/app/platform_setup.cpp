@@ -138,14 +138,16 @@ void AddPlatformInstallers(GameHooks& hooks) {
   hooks.lateInstallers.insert(
       hooks.lateInstallers.begin(),
       {
-          [](Engine& e, const RunOptions& o) { return InstallStorage(e, o); },
+          // The services first: their settings are checked before anything is written.
           [](Engine& e, const RunOptions& o) -> Result<void> {
             LocalServicesOptions s;
             auto* content = e.GetSystem<ContentLibrary>();
             s.contentFolder = content ? content->root() : std::string("content");
             // A content folder without service settings (a test's) runs without services.
             if (!fs::exists(s.contentFolder / "services.json")) return {};
-            s.dataFolder = PersistentDataPath();
+            auto folder = SetUpDataFolder(o.dataDir);
+            if (!folder) return Error{folder.error()};
+            s.dataFolder = folder.value();
             s.ads = o.ads;
             s.offline = o.offline;
             auto installed = InstallLocalServices(e, s);
@@ -154,7 +156,8 @@ void AddPlatformInstallers(GameHooks& hooks) {
             // closes by itself so that an unattended run never waits on it.
             InstallUiAdView(e, **installed, o.headless);
             return {};
-          }
+          },
+          [](Engine& e, const RunOptions& o) { return InstallStorage(e, o); }
       });
   hooks.locateUiElement = [](Engine& engine, std::string_view path, Vec2& centre, std::string& error) {
     SceneObject* object = engine.Find(path);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <fstream>
 #include <iterator>
 
@@ -69,6 +70,10 @@ Result<std::vector<int16_t>> Convert(const std::string& path, SDL_AudioFormat fo
     std::memcpy(out.data(), data, out.size() * sizeof(int16_t));
     return out;
   }
+  // SDL picks its converters on first use without a lock: clips decoded on several threads at
+  // once could find none ("No conversion from source format to float available").
+  static std::mutex sdlConversion;
+  std::lock_guard<std::mutex> lock(sdlConversion);
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, kAudioChannels,
                         kAudioSampleRate) < 0)
