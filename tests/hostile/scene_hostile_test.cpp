@@ -57,7 +57,7 @@ TEST(SceneHostileInput, EachIsRefusedWithOneLocatedMessage) {
        }() + ": values are nested too deeply (more than 200 levels)"},
       {"an array of 200001 numbers", "scenes/h.json", longArray, kRun, 2,
        "h.json:1:200014: objects: an array holds more than 100000 items"},
-      {"half a million values", "scenes/h.json", manyValues, kRun, 2, "the file holds more than 400000 values"},
+      {"half a million values", "scenes/h.json", manyValues, kRun, 2, "the file holds more than 250000 values"},
       {"a file of 17 MB", "scenes/h.json", large, kRun, 2, "h.json: the file is larger than 16 MB"},
       SceneCase("a name that is not UTF-8", badUtf8, "\xff", "objects[0].name",
                 "a string holds byte 0xFF, which is not UTF-8"),

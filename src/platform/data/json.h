@@ -51,8 +51,8 @@ struct JsonSyntaxError {
 /// Deepest nesting of arrays and objects a document may have (content never needs more).
 inline constexpr int kMaxJsonDepth = 200;
 /// Most values (numbers, strings, arrays, objects, ...) in one document, so that a hostile file
-/// is refused before its tree takes more than about 60 MB.
-inline constexpr size_t kMaxJsonValues = 400'000;
+/// is refused before its tree (and the objects a scene makes of it) takes 100 MB.
+inline constexpr size_t kMaxJsonValues = 250'000;
 /// Most items in one array or members in one object.
 inline constexpr size_t kMaxJsonItems = 100'000;
 
