@@ -3,6 +3,8 @@
 // and a refused run writes nothing to the data folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "hostile_run.h"
 
 namespace {
@@ -52,6 +54,31 @@ TEST(CommandLineHostileInput, AScriptCommandNeverReachedFailsTheRun) {
   dwtest::HostileOutcome o = folders.Run("--headless --seconds 1 --script " + folders.Outside("late.txt").string());
   EXPECT_EQ(o.status, 1) << o.err;
   EXPECT_EQ(dwtest::Occurrences(o.err, "late.txt:2: at 50 key press E: the run ended before this command"), 1) << o.err;
+}
+
+// A preference file that cannot be written (read-only; as root, immutable): the run says at exit
+// how many changed keys were lost and fails, and the file keeps what it held.
+TEST(CommandLineHostileInput, AReadOnlyPreferenceFileFailsTheRunAndSaysWhatWasLost) {
+  dwtest::HostileFolders folders;
+  dwtest::WriteFileBytes(folders.Outside("manager.json"),
+                         R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
+  dwtest::WriteFileBytes(folders.Outside("raise.txt"), "at 0.1 key press K\nat 0.5 key press K\n");
+  const std::string scene = "--headless --no-ads --scene " + folders.Outside("manager.json").string();
+  ASSERT_EQ(folders.Run(scene + " --frames 5").status, 0);
+  const std::filesystem::path prefs = folders.data() / "prefs.sqlite";
+  std::string before = dwtest::ReadFileBytes(prefs);
+  ::chmod(prefs.c_str(), 0444);
+  bool immutable = false;
+  if (::access(prefs.c_str(), W_OK) == 0)  // root writes read-only files; an immutable one it cannot
+    immutable = std::system(("chattr +i " + prefs.string() + " 2>/dev/null").c_str()) == 0;
+  if (::access(prefs.c_str(), W_OK) == 0 && !immutable) GTEST_SKIP() << "no way to make the file read-only here";
+  dwtest::HostileOutcome o = folders.Run(scene + " --seconds 1 --script " + folders.Outside("raise.txt").string());
+  if (immutable) (void)std::system(("chattr -i " + prefs.string()).c_str());
+  ::chmod(prefs.c_str(), 0644);
+  EXPECT_EQ(o.status, 3) << o.err;
+  EXPECT_EQ(dwtest::Occurrences(o.err, "the changes are kept and tried again"), 1) << o.err;
+  EXPECT_EQ(dwtest::Occurrences(o.err, "1 changed key of this run is not kept"), 1) << o.err;
+  EXPECT_TRUE(dwtest::ReadFileBytes(prefs) == before) << "what the file held is kept";
 }
 
 }  // namespace

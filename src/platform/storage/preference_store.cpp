@@ -194,7 +194,8 @@ void PreferenceStore::Shutdown() {
   // Said once more at the end, so that a run whose writes kept failing does not end quietly.
   keysLostAtExit_ = db_ ? (clearAll_ ? std::max<size_t>(dirty_.size(), 1) : dirty_.size()) : 0;
   if (keysLostAtExit_ > 0)
-    Log("prefs: {} could not be written; {} changed keys of this run are not kept", path_.string(), keysLostAtExit_);
+    Log("prefs: {} could not be written; {} changed {} of this run {} not kept", path_.string(), keysLostAtExit_,
+        keysLostAtExit_ == 1 ? "key" : "keys", keysLostAtExit_ == 1 ? "is" : "are");
 }
 
 bool PreferenceStore::Flush() {
