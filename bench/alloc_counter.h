@@ -1,8 +1,12 @@
 #pragma once
-// Heap allocation counter for benchmarks: every operator new of the program adds one.
+// Heap allocation counter for benchmarks: every malloc, calloc, realloc and aligned allocation
+// of the program adds one, whoever calls it (operator new, SQLite, SDL, Detour, stb), on any
+// thread.
 #include <atomic>
 
 namespace dwbench {
 extern std::atomic<long long> gAllocations;
 inline long long Allocations() { return gAllocations.load(std::memory_order_relaxed); }
+/// CPU time of every thread of the process so far, in seconds (for work split over threads).
+double ProcessCpuSeconds();
 }  // namespace dwbench

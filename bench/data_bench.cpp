@@ -39,9 +39,11 @@ std::string MakeObjects(int groups, const std::string& prefix) {
          ", 0, 0]}, \"children\": [";
     for (int c = 0; c < 19; ++c) {
       if (c) s += ",";
-      s += "\n  {\"name\": \"C" + std::to_string(c) + "\", \"tag\": \"Items\", \"transform\": {\"position\": [0, " +
-           std::to_string(c) + ", 0], \"rotation\": [0, 90, 0]}, \"components\": [{\"type\": \"Lamp\", " +
-           "\"intensity\": 2.5, \"color\": \"#ff8800\", \"steps\": [1, 2, 3], \"target\": \"" + prefix + "G" + std::to_string(g) + "\"}]}";
+      s += "\n  {\"name\": \"C" + std::to_string(c) +
+           "\", \"tag\": \"Items\", \"transform\": {\"position\": [0, " + std::to_string(c) +
+           ", 0], \"rotation\": [0, 90, 0]}, \"components\": [{\"type\": \"Lamp\", " +
+           "\"intensity\": 2.5, \"color\": \"#ff8800\", \"steps\": [1, 2, 3], \"target\": \"" + prefix + "G" +
+           std::to_string(g) + "\"}]}";
     }
     s += "]}";
   }

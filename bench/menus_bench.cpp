@@ -58,7 +58,8 @@ struct MenuScene {
     menus->homeUI = AddScreen<game::HomeUI>("Home", m, LightScreen::HOME);
     menus->loseUI = AddScreen<game::LoseUI>("Lose", m, LightScreen::LOSE);
     menus->winUI = AddScreen<game::WinUI>("Win", m, LightScreen::WIN);
-    menus->winFullChapterUI = AddScreen<game::WinFullChapterUI>("WinFullChapter", m, LightScreen::WINFULLCHAPTER);
+    menus->winFullChapterUI =
+        AddScreen<game::WinFullChapterUI>("WinFullChapter", m, LightScreen::WINFULLCHAPTER);
     menus->tutorialsUI = AddScreen<game::TutorialsUI>("Tutorials", m, LightScreen::TUTORIALS);
     menus->introUI = AddScreen<game::IntroUI>("Intro", m, LightScreen::INTROUI);
     dw::Transform* p = engine.CreateObject("Popups")->transform();
@@ -116,7 +117,8 @@ void BM_ShowLight(benchmark::State& state) {
     ++calls;
   }
   benchmark::DoNotOptimize(scene.light->intensity);
-  state.counters["allocs_per_call"] = calls ? double(dwbench::Allocations() - allocBefore) / double(calls) : 0;
+  state.counters["allocs_per_call"] =
+      calls ? double(dwbench::Allocations() - allocBefore) / double(calls) : 0;
 }
 BENCHMARK(BM_ShowLight)->Unit(benchmark::kNanosecond);
 

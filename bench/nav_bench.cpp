@@ -3,6 +3,9 @@
 // a side), the per-frame cost of five agents chasing a target that runs laps through the
 // rooms, and heap allocations per steady frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <cmath>
 #include <memory>
@@ -101,7 +104,8 @@ struct ChapterMap {
   /// The target runs laps of radius `lap` at 4 units per second.
   void MoveTarget(double time) {
     double angle = time * 4.0 / lap;
-    target->SetPosition({static_cast<float>(lap * std::cos(angle)), 0, static_cast<float>(lap * std::sin(angle))});
+    target->SetPosition(
+        {static_cast<float>(lap * std::cos(angle)), 0, static_cast<float>(lap * std::sin(angle))});
   }
 };
 
@@ -110,6 +114,21 @@ void BM_BakeChapterMap(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(m.surface->Bake());
   state.counters["colliders"] = m.colliders;
   state.counters["polygons"] = m.surface->polygonCount();
+}
+
+// Chapter start with the shipped mesh: the map's geometry is collected and hashed, and the mesh
+// loads from its file instead of being baked.
+void BM_LoadShippedChapterMap(benchmark::State& state) {
+  ChapterMap m(static_cast<float>(state.range(0)));
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("dw_nav_bench_" + std::to_string(getpid()))).string();
+  std::string error;
+  if (!m.surface->WriteMeshFile(folder, error)) state.SkipWithError(error.c_str());
+  m.nav->SetBakedMeshFolder(folder);
+  for (auto _ : state) benchmark::DoNotOptimize(m.surface->Bake());
+  state.counters["from file"] = m.surface->loadedFromFile() ? 1 : 0;
+  state.counters["polygons"] = m.surface->polygonCount();
+  std::filesystem::remove_all(folder);
 }
 
 void BM_FiveChasersNavigationOnly(benchmark::State& state) {
@@ -159,6 +178,7 @@ void BM_FiveChasersWholeFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BakeChapterMap)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShippedChapterMap)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiveChasersNavigationOnly)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FiveChasersWholeFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
 

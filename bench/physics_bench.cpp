@@ -95,7 +95,8 @@ void BM_ChapterFrame(benchmark::State& state) {
     w.engine->Frame(kFrame);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(dwbench::Allocations() - news0) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(dwbench::Allocations() - news0) / static_cast<double>(frames);
   state.counters["bullet_allocs_per_frame"] =
       static_cast<double>(gBulletAllocations.load() - bullet0) / static_cast<double>(frames);
   state.counters["contact_pairs"] = w.world->contactPairCount();

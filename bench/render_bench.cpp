@@ -9,12 +9,12 @@
 #include <functional>
 
 #include "alloc_counter.h"
+#include "demo_scene.h"
 #include "platform/app/windowed_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/camera_system.h"
-#include "demo_scene.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/local_ad_network.h"
+#include "platform/services/local_analytics.h"
 #include "platform/services/local_services.h"
 
 namespace {
@@ -36,8 +38,8 @@ dw::LocalServiceSettings Settings() {
 }
 
 void Counters(benchmark::State& state, long long before) {
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(dwbench::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(dwbench::Allocations() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 
 // A frame of play with the banner up and nothing loading.
@@ -88,6 +90,32 @@ void BM_LogEventWithParameters(benchmark::State& state) {
                                          {"value", 0.0123}});
 }
 BENCHMARK(BM_LogEventWithParameters)->Unit(benchmark::kMicrosecond);
+
+// One event per frame with the game's gap between frames: the main thread's own cost (time and
+// CPU of this thread), and the CPU of the whole process, writer included.
+void BM_LogEventMainThread(benchmark::State& state) {
+  dw::SetLogToStderr(false);
+  Folder folder;
+  dw::Engine engine;
+  auto& services = dw::InstallLocalServices(engine, Settings(), {}, folder.path, folder.path);
+  auto& analytics = static_cast<dw::LocalAnalytics&>(services.analytics());
+  double processCpu = 0.0;
+  for (auto _ : state) {
+    double cpu0 = dwbench::ProcessCpuSeconds();
+    auto t0 = std::chrono::steady_clock::now();
+    analytics.LogEvent("ad_impression", {{"ad_platform", "local"},
+                                         {"ad_source", "HouseAds"},
+                                         {"ad_unit_name", "rewarded_video"},
+                                         {"ad_format", "house-a"},
+                                         {"currency", "USD"},
+                                         {"value", 0.0123}});
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    analytics.WaitForWriter();
+    processCpu += dwbench::ProcessCpuSeconds() - cpu0;
+  }
+  state.counters["process CPU us/event"] = processCpu * 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LogEventMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A whole rewarded cycle: load, show, skip, close, with the frames in between.
 void BM_RewardedCycle(benchmark::State& state) {

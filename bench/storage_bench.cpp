@@ -2,7 +2,9 @@
 // the game reads a handful of keys every frame. Also reports heap allocations per frame.
 
 #include <benchmark/benchmark.h>
+
 #include <stdlib.h>
+#include <chrono>
 
 #include <filesystem>
 #include <string>
@@ -24,11 +26,26 @@ struct Folder {
 };
 
 const char* const kKeys[20] = {
-    "Level",           "Level_Start",        "Level_End",         "CheckCam_Map3",
-    "Save_IntroGame",  "Save_Toys",          "Save_DroneControl", "Save_RemoteControl",
-    "Save_CamUpdateDrone", "Save_FirstCheckDrone", "Tutorial",    "Tutorial_Slide",
-    "First_Game",      "Save_VolumeSound",   "Save_VolumeMusic",  "Save_Sensitivity",
-    "PickUp_TOY1_Map1", "PickUp_TOY2_Map1",  "PickUp_TOY3_Map1",  "CLICK_KEY_TUTORIALS",
+    "Level",
+    "Level_Start",
+    "Level_End",
+    "CheckCam_Map3",
+    "Save_IntroGame",
+    "Save_Toys",
+    "Save_DroneControl",
+    "Save_RemoteControl",
+    "Save_CamUpdateDrone",
+    "Save_FirstCheckDrone",
+    "Tutorial",
+    "Tutorial_Slide",
+    "First_Game",
+    "Save_VolumeSound",
+    "Save_VolumeMusic",
+    "Save_Sensitivity",
+    "PickUp_TOY1_Map1",
+    "PickUp_TOY2_Map1",
+    "PickUp_TOY3_Map1",
+    "CLICK_KEY_TUTORIALS",
 };
 
 // One frame of the settings popup: the slider writes the sensitivity, the frame ends.
@@ -42,10 +59,31 @@ void BM_WriteOneKeyPerFrame(benchmark::State& state) {
     store.SetFloat("Save_Sensitivity", value);
     store.EndFrame();
   }
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(dwbench::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(dwbench::Allocations() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WriteOneKeyPerFrame)->Unit(benchmark::kMicrosecond);
+
+// The same with the gap between frames the game has: the main thread's own cost of a frame that
+// wrote a key (time and CPU of this thread), and the CPU of the whole process, writer included.
+void BM_WriteOneKeyPerFrameMainThread(benchmark::State& state) {
+  Folder folder;
+  dw::PreferenceStore store(folder.path);
+  float value = 0.0f;
+  double processCpu = 0.0;
+  for (auto _ : state) {
+    double cpu0 = dwbench::ProcessCpuSeconds();
+    value += 0.001f;
+    auto t0 = std::chrono::steady_clock::now();
+    store.SetFloat("Save_Sensitivity", value);
+    store.EndFrame();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    store.WaitForWriter();  // the rest of the frame: the writer commits meanwhile
+    processCpu += dwbench::ProcessCpuSeconds() - cpu0;
+  }
+  state.counters["process CPU us/frame"] = processCpu * 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WriteOneKeyPerFrameMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One frame of play: 20 keys read, nothing written, the frame ends (the store looks for the
 // other copy's commits).
@@ -61,8 +99,8 @@ void BM_Read20KeysPerFrame(benchmark::State& state) {
     store.EndFrame();
   }
   benchmark::DoNotOptimize(sum);
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(dwbench::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(dwbench::Allocations() - before) /
+                                                      static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Read20KeysPerFrame)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 #include "alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/draw2d.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_list.h"
@@ -14,10 +15,9 @@
 #include "platform/ui/floating_joystick.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui_types.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_drawing.h"
-#include "platform/ui/register_ui_types.h"
-#include "platform/render/draw2d.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ struct Hud {
     dw::SpriteRef icon = dw::SpriteLibrary::Find("pause(size=64)");
     dw::SpriteRef panelSprite = dw::SpriteLibrary::Find("rounded_rect(width=64, height=64, radius=16)");
     for (int p = 0; p < 8; ++p) {
-      dw::RectTransform* panel = Add(engine, "Panel", canvas->transform(), {-700.0f + 200.0f * float(p), 300}, {180, 600});
+      dw::RectTransform* panel =
+          Add(engine, "Panel", canvas->transform(), {-700.0f + 200.0f * float(p), 300}, {180, 600});
       auto* bg = panel->gameObject()->AddComponent<dw::Image>();
       bg->sprite = panelSprite;
       bg->type = dw::ImageType::Sliced;
@@ -58,11 +59,15 @@ struct Hud {
         elements += 4;
       }
     }
-    auto* subtitle = Add(engine, "Subtitle", canvas->transform(), {0, -400}, {1200, 120})->gameObject()->AddComponent<dw::Text>();
+    auto* subtitle = Add(engine, "Subtitle", canvas->transform(), {0, -400}, {1200, 120})
+                         ->gameObject()
+                         ->AddComponent<dw::Text>();
     subtitle->text = "哈...可以用这架无人机到达高空";
     subtitle->alignment = dw::TextAnchor::MiddleCenter;
     subtitle->effect = dw::TextEffect::Outline;
-    auto* timer = Add(engine, "Timer", canvas->transform(), {800, 400}, {120, 120})->gameObject()->AddComponent<dw::Image>();
+    auto* timer = Add(engine, "Timer", canvas->transform(), {800, 400}, {120, 120})
+                      ->gameObject()
+                      ->AddComponent<dw::Image>();
     timer->sprite = dw::SpriteLibrary::Find("ring(size=128, width=16)");
     timer->type = dw::ImageType::Filled;
     timer->fillMethod = dw::FillMethod::Radial360;

@@ -1,7 +1,7 @@
 # Warning and sanitizer flags for Dronewalk's own targets (never applied to third-party code).
 add_library(dw_warnings INTERFACE)
 target_compile_options(dw_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                             -Woverloaded-virtual -Wno-unused-parameter)
+                                             -Woverloaded-virtual)
 if(DW_WERROR)
   target_compile_options(dw_warnings INTERFACE -Werror)
 endif()

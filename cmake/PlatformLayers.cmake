@@ -1,4 +1,4 @@
-# Which subsystems of the engine layer each subsystem may use (ARCHITECTURE.md §1). core, data
+# Which subsystems of the engine layer each subsystem may use. core, data
 # and math are shared by all; ui draws through render; app wires everything together. Nothing
 # in src/platform uses the game. Read by src/platform/CMakeLists.txt (links and include roots)
 # and by check_platform_layers.cmake (the include scan).

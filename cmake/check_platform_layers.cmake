@@ -37,5 +37,5 @@ foreach(name ${DW_PLATFORM_SUBSYSTEMS})
 endforeach()
 
 if(problems)
-  message(FATAL_ERROR "Engine layer includes that break its dependency rules (ARCHITECTURE.md §1):\n${problems}")
+  message(FATAL_ERROR "Engine layer includes that break its dependency rules (see docs/architecture.md):\n${problems}")
 endif()

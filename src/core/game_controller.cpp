@@ -172,10 +172,8 @@ void GameController::ChangeDrone() {
     SetControl(false, true);
   } else {
     droneControl->SetActive(true);
-    if (Prefs::SAVE_CAMUPDATEDRONE() != 0)
-      oldTvScreenFilter->SetEnabled(true);
-    else
-      ledScreenFilter->SetEnabled(true);
+    if (Prefs::SAVE_CAMUPDATEDRONE() != 0) oldTvScreenFilter->SetEnabled(true);
+    else ledScreenFilter->SetEnabled(true);
     hud->btnTeleportDrone->SetActive(false);
     hud->btnRewardSpeed->SetActive(false);
     hud->btnUse->SetActive(false);
@@ -198,7 +196,9 @@ void GameController::SetControl(bool drone, bool player) {
   moveDrone = drone;
 }
 
-void GameController::TimeShowPoupRewards(int numMiss, int numCon) { StartRoutine(IeTimeItemRewards(numMiss, numCon)); }
+void GameController::TimeShowPoupRewards(int numMiss, int numCon) {
+  StartRoutine(IeTimeItemRewards(numMiss, numCon));
+}
 
 dw::Routine GameController::IeTimeItemRewards(int numMiss, int numCon) {
   numberMissions = numMiss;

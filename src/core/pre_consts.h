@@ -139,13 +139,16 @@ struct PreConsts {
   static constexpr const char* TEXT_SPEECH_LOOKSLIKEITSNECESSARYTOUSEADRONEWITHTHISTHING =
       "Looks like it's necessary to use a drone with this thing.";
   static constexpr const char* TEXT_SPEECH_THISPLACENEEDSTOBECLEANED = "This place needs to be cleaned.";
-  static constexpr const char* TEXT_SPEECH_THOSECRAYONSNEEDTOBEPUTINHERE = "Those crayons need to be put in here.";
-  static constexpr const char* TEXT_SPEECH_ICANTFLYANDSOMETHINGMUSTBEHERE = "I can't fly, and something must be here.";
+  static constexpr const char* TEXT_SPEECH_THOSECRAYONSNEEDTOBEPUTINHERE =
+      "Those crayons need to be put in here.";
+  static constexpr const char* TEXT_SPEECH_ICANTFLYANDSOMETHINGMUSTBEHERE =
+      "I can't fly, and something must be here.";
   static constexpr const char* TEXT_SPEECH_WHATASTRANGEDESIGNNEEDDRONETOUSEELEVATOR =
       "What a strange design! I need the drone to use the elevator.";
   static constexpr const char* TEXT_SPEECH_THERESSOMETHINGINSIDEANDTHISGLASSISFRAGILE =
       "There's something inside, and this glass is fragile.";
-  static constexpr const char* TEXT_SPEECH_OMGTHISISNTALIVINGCREATUREISIT = "OMG... this isn't a living creature, is it?";
+  static constexpr const char* TEXT_SPEECH_OMGTHISISNTALIVINGCREATUREISIT =
+      "OMG... this isn't a living creature, is it?";
   static constexpr const char* TEXT_SPEECH_THISPLACEISSOEMPTYTHEREMUSTBESOMETHINGUSEFUL =
       "This place is so empty, there must be something useful.";
   static constexpr const char* TEXT_SPEECH_BANDRONEINTOAIRENTTHATMEANSTHEDRONECANFLYINTO =

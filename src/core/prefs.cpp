@@ -5,11 +5,11 @@
 
 namespace game {
 
-#define DW_PREF_INT(Name, Key)                                                                 \
-  int32_t Prefs::Name() { return dw::PreferenceStore::Current().GetInt(PreConsts::Key); }      \
+#define DW_PREF_INT(Name, Key)                                                            \
+  int32_t Prefs::Name() { return dw::PreferenceStore::Current().GetInt(PreConsts::Key); } \
   void Prefs::Name(int32_t value) { dw::PreferenceStore::Current().SetInt(PreConsts::Key, value); }
-#define DW_PREF_FLOAT(Name, Key)                                                               \
-  float Prefs::Name() { return dw::PreferenceStore::Current().GetFloat(PreConsts::Key); }      \
+#define DW_PREF_FLOAT(Name, Key)                                                          \
+  float Prefs::Name() { return dw::PreferenceStore::Current().GetFloat(PreConsts::Key); } \
   void Prefs::Name(float value) { dw::PreferenceStore::Current().SetFloat(PreConsts::Key, value); }
 
 DW_PREF_INT(LEVEL, LEVEL)

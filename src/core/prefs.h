@@ -12,11 +12,11 @@ namespace game {
 
 class Prefs {
  public:
-#define DW_PREF_INT(Name)            \
-  static int32_t Name();             \
+#define DW_PREF_INT(Name) \
+  static int32_t Name();  \
   static void Name(int32_t value);
-#define DW_PREF_FLOAT(Name)          \
-  static float Name();               \
+#define DW_PREF_FLOAT(Name) \
+  static float Name();      \
   static void Name(float value);
 
   /// Index of the highest unlocked chapter (0: only the first).

@@ -12,7 +12,8 @@ namespace game {
 struct Sound {
   Sound() = default;
   /// Sets the name, the clip and the loop flag only.
-  Sound(std::string names, dw::AudioClipRef c, bool l) : name(std::move(names)), clip(std::move(c)), loop(l) {}
+  Sound(std::string names, dw::AudioClipRef c, bool l)
+      : name(std::move(names)), clip(std::move(c)), loop(l) {}
 
   /// The name callers play it by; compared exactly.
   std::string name;

@@ -14,7 +14,8 @@ bool IsPlayer(const dw::Collider& other) { return other.gameObject()->CompareTag
 void BoxSpeedPlayer::OnTriggerEnter(dw::Collider& other) {
   if (!IsPlayer(other)) return;
   GameController* gc = GameController::ins;
-  if (gc && gc->playerMovement) gc->playerMovement->speed = gc->speedPlayer * (speedFlash == 0 ? kBoost : 1.0f);
+  if (gc && gc->playerMovement)
+    gc->playerMovement->speed = gc->speedPlayer * (speedFlash == 0 ? kBoost : 1.0f);
   if (dw::SceneObject* sign = objSpeed) sign->SetActive(true);
   gameObject()->SetActive(false);
 }

@@ -38,7 +38,8 @@ void PlayerMovement::Update() {
       v = stick->Vertical();
     }
     move = dw::Vec3(0.0f);
-    if (dw::SceneObject* pivot = camTarget) move = h * pivot->transform()->right() + v * pivot->transform()->forward();
+    if (dw::SceneObject* pivot = camTarget)
+      move = h * pivot->transform()->right() + v * pivot->transform()->forward();
     if (checkMoveFan) {
       if (move.z > 0.0f) move.z *= kFanTowardsPlusZ;
       else if (move.z < 0.0f) move.z *= kFanTowardsMinusZ;
@@ -46,7 +47,8 @@ void PlayerMovement::Update() {
     }
     move.y = kWalkLift;
     if (dw::CharacterController* cc = controller) cc->Move(move * speed * dt);
-    if (dw::Transform* feet = groundCheck) isGrounded = dw::Physics::CheckSphere(feet->position(), distance, groundLayer);
+    if (dw::Transform* feet = groundCheck)
+      isGrounded = dw::Physics::CheckSphere(feet->position(), distance, groundLayer);
   }
   if (!isGrounded) {
     velocity.y += gravity * dt;

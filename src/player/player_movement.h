@@ -8,11 +8,11 @@
 // slopes and steps.
 
 #include "platform/core/component.h"
+#include "platform/core/layers.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
 #include "platform/physics/character_controller.h"
-#include "platform/core/layers.h"
 #include "platform/ui/floating_joystick.h"
 #include "player/set_cam_control.h"
 

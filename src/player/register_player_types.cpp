@@ -6,6 +6,7 @@
 #include "player/dead_zone.h"
 #include "player/fixed_touch_field.h"
 #include "player/game_joystick.h"
+#include "player/item_kinds.h"
 #include "player/items.h"
 #include "player/player_movement.h"
 #include "player/selection_manager.h"
@@ -14,7 +15,77 @@
 
 namespace game {
 
+namespace {
+
+void RegisterItemKinds() {
+  dw::RegisterEnum<TypeItem>("TypeItem", {{"NONE", TypeItem::NONE},
+                                          {"KEY", TypeItem::KEY},
+                                          {"PENCILS", TypeItem::PENCILS},
+                                          {"ROCKET", TypeItem::ROCKET},
+                                          {"UPDATEDRONE", TypeItem::UPDATEDRONE},
+                                          {"REMOTECONTROL", TypeItem::REMOTECONTROL},
+                                          {"BATTERIES", TypeItem::BATTERIES},
+                                          {"TROLLEY", TypeItem::TROLLEY}});
+  dw::RegisterEnum<StatusItem>("StatusItem", {{"NONE", StatusItem::NONE},
+                                              {"PICK", StatusItem::PICK},
+                                              {"ANIM", StatusItem::ANIM},
+                                              {"SHOWCONDITION", StatusItem::SHOWCONDITION},
+                                              {"RELEASE", StatusItem::RELEASE},
+                                              {"GAMECONDITION", StatusItem::GAMECONDITION},
+                                              {"ITEMFUTILE", StatusItem::ITEMFUTILE},
+                                              {"SETACTIVE", StatusItem::SETACTIVE}});
+  dw::RegisterEnum<TypeButton>("TypeButton",
+                               {{"NONE", TypeButton::NONE},
+                                {"ButtonNotKeyDoor", TypeButton::ButtonNotKeyDoor},
+                                {"ButtonKeyDoor", TypeButton::ButtonKeyDoor},
+                                {"ButtonMoveObj", TypeButton::ButtonMoveObj},
+                                {"ButtonElevator", TypeButton::ButtonElevator},
+                                {"ButtonRotation", TypeButton::ButtonRotation},
+                                {"ButtonDoorAds", TypeButton::ButtonDoorAds},
+                                {"ActiveCheckQuantityPencils", TypeButton::ActiveCheckQuantityPencils},
+                                {"MoveEvelatorChangeAreaMap1", TypeButton::MoveEvelatorChangeAreaMap1},
+                                {"SetActiveButton", TypeButton::SetActiveButton},
+                                {"KeyCardEndGameMap1", TypeButton::KeyCardEndGameMap1},
+                                {"KeyCardEndGameMap2", TypeButton::KeyCardEndGameMap2}});
+  dw::RegisterEnum<GameItem>("GameItem", {{"NONE", GameItem::NONE},
+                                          {"MINIGAME1MAP1", GameItem::MINIGAME1MAP1},
+                                          {"MiniGameChooseTrueColor", GameItem::MiniGameChooseTrueColor}});
+  dw::RegisterEnum<MovePosition>("MovePosition", {{"NONE", MovePosition::NONE},
+                                                  {"MOVEX", MovePosition::MOVEX},
+                                                  {"MOVEY", MovePosition::MOVEY},
+                                                  {"MOVEZ", MovePosition::MOVEZ},
+                                                  {"MOVEOBJ", MovePosition::MOVEOBJ},
+                                                  {"ROTATIONY", MovePosition::ROTATIONY}});
+  dw::RegisterEnum<CheckAnalytics>(
+      "CheckAnalytics", {{"NONE", CheckAnalytics::NONE},
+                         {"KEYTUTORIALS", CheckAnalytics::KEYTUTORIALS},
+                         {"CLICKDOORCARD1MAP1", CheckAnalytics::CLICKDOORCARD1MAP1},
+                         {"CLICKDOORCARD2MAP1", CheckAnalytics::CLICKDOORCARD2MAP1},
+                         {"CLICKDOORCARD3MAP1", CheckAnalytics::CLICKDOORCARD3MAP1},
+                         {"CLICKCOLORCARD1MAP1", CheckAnalytics::CLICKCOLORCARD1MAP1},
+                         {"CLICKDOORBUTTON1MAP1", CheckAnalytics::CLICKDOORBUTTON1MAP1},
+                         {"CLICKHANDMAP1", CheckAnalytics::CLICKHANDMAP1},
+                         {"CLICKREMOTECONTROLMAP1", CheckAnalytics::CLICKREMOTECONTROLMAP1},
+                         {"CLICKARROW1MAP1", CheckAnalytics::CLICKARROW1MAP1},
+                         {"CLICKARROW2MAP1", CheckAnalytics::CLICKARROW2MAP1},
+                         {"CLICKARROW3MAP1", CheckAnalytics::CLICKARROW3MAP1},
+                         {"CLICKDOORCARD1MAP2", CheckAnalytics::CLICKDOORCARD1MAP2},
+                         {"CLICKDOORCARD2MAP2", CheckAnalytics::CLICKDOORCARD2MAP2},
+                         {"CLICKBUTTONOPENLIGHT1MAP2", CheckAnalytics::CLICKBUTTONOPENLIGHT1MAP2},
+                         {"CLICKBUTTONOPENLIGHT2MAP2", CheckAnalytics::CLICKBUTTONOPENLIGHT2MAP2},
+                         {"CLICKBUTTONOPENLIGHT3MAP2", CheckAnalytics::CLICKBUTTONOPENLIGHT3MAP2}});
+  dw::RegisterEnum<SpeechItem>(
+      "SpeechItem", {{"NONE", SpeechItem::NONE},
+                     {"SPEECH_herewrittenthattopayattentiontotheelectricwires",
+                      SpeechItem::SPEECH_herewrittenthattopayattentiontotheelectricwires},
+                     {"SPEECH_Hereitisnowbacktothosedoor", SpeechItem::SPEECH_Hereitisnowbacktothosedoor},
+                     {"SPEECH_AKeycardbutitisntlightblue", SpeechItem::SPEECH_AKeycardbutitisntlightblue}});
+}
+
+}  // namespace
+
 void RegisterPlayerTypes() {
+  RegisterItemKinds();
   dw::RegisterComponent<FixedTouchField>();
   dw::RegisterComponent<GameJoystick>();
   dw::RegisterComponent<SetCamControl>();
@@ -27,6 +98,7 @@ void RegisterPlayerTypes() {
   dw::RegisterComponent<SpawnAgainPlayer>();
   dw::RegisterComponent<BoxSpeedPlayer>();
   dw::RegisterComponent<SelectionManager>();
+  dw::Methods::Add<SelectionManager>("Shooting", &SelectionManager::Shooting);
   dw::RegisterComponent<Items>();
 }
 

@@ -32,10 +32,12 @@ void SetCamControl::Update() {
 void SetCamControl::PlayerRotation() {
   dw::Vec2 drag(0.0f);
   if (FixedTouchField* field = touchField) drag = field->TouchDist;
-  const dw::Vec2 d = drag * dw::Time::deltaTime * (Prefs::SAVESENDITIVITY() + kSensitivityFloor) * sensitivityCam;
+  const dw::Vec2 d =
+      drag * dw::Time::deltaTime * (Prefs::SAVESENDITIVITY() + kSensitivityFloor) * sensitivityCam;
   tempCamTarget.x = dw::Clamp(tempCamTarget.x - d.y, minCamAngle, maxCamAngle);
   tempCamTarget.y = tempCamTarget.y + d.x;
-  if (dw::Transform* pivot = camTarget) pivot->SetEulerAngles(dw::Vec3(tempCamTarget.x, tempCamTarget.y, 0.0f));
+  if (dw::Transform* pivot = camTarget)
+    pivot->SetEulerAngles(dw::Vec3(tempCamTarget.x, tempCamTarget.y, 0.0f));
 }
 
 void SetCamControl::SetCamTargetTrue() {

@@ -8,7 +8,10 @@
 namespace game {
 
 void RegisterServicesTypes() {
+  dw::RegisterEnum<dw::BannerPosition>(
+      "BannerPosition", {{"Top", dw::BannerPosition::Top}, {"Bottom", dw::BannerPosition::Bottom}});
   dw::RegisterComponent<ManagerAds>();
+  dw::Methods::Add<ManagerAds>("CompleteRewardedVideo", &ManagerAds::CompleteRewardedVideo);
   dw::Methods::Add<ManagerAds>("ShowBanner", &ManagerAds::ShowBanner);
   dw::Methods::Add<ManagerAds>("CheckShowAds", &ManagerAds::CheckShowAds);
   dw::RegisterComponent<AppOpenAdManager>();

@@ -13,6 +13,7 @@
 #include "ui/popup_manager.h"
 #include "ui/quit_game_popup.h"
 #include "ui/settings_popup.h"
+#include "ui/tutorial_controller.h"
 #include "ui/tutorials_ui.h"
 #include "ui/ui_control.h"
 #include "ui/ui_manager.h"
@@ -120,6 +121,7 @@ void RegisterMenus() {
   dw::Methods::Add<TutorialsUI>("CutScene1", &TutorialsUI::CutScene1);
   dw::Methods::Add<TutorialsUI>("CuteScene2", &TutorialsUI::CuteScene2);
   dw::Methods::Add<TutorialsUI>("NhayNhayLight", &TutorialsUI::NhayNhayLight);
+  dw::RegisterComponent<TutorialController>();
 }
 
 void RegisterPopups() {

@@ -1,6 +1,7 @@
 #include "world/register_world_types.h"
 
 #include "platform/data/registry.h"
+#include "world/camera_shake.h"
 #include "world/drone_movement.h"
 #include "world/enemy_controller.h"
 #include "world/mini_game.h"
@@ -10,6 +11,18 @@ namespace game {
 
 void RegisterWorldTypes() {
   dw::RegisterComponent<DroneMovement>();
+  dw::RegisterEnum<MonsterType>("MonsterType", {{"BIRDS", MonsterType::BIRDS},
+                                                {"REDMONSTER", MonsterType::REDMONSTER},
+                                                {"BLUEMONSTER", MonsterType::BLUEMONSTER},
+                                                {"BRUMLO", MonsterType::BRUMLO},
+                                                {"QUILLOP", MonsterType::QUILLOP},
+                                                {"NONE", MonsterType::NONE}});
+  dw::RegisterEnum<MonsterName>("MonsterName", {{"MOVE2POINT", MonsterName::MOVE2POINT},
+                                                {"CHASE", MonsterName::CHASE},
+                                                {"STANDSTILL", MonsterName::STANDSTILL},
+                                                {"NONE", MonsterName::NONE}});
+  dw::RegisterRecord<PointMove>("PointMove");
+  dw::RegisterComponent<CameraShake>();
   dw::RegisterComponent<EnemyController>();
   dw::RegisterComponent<TurtleController>();
   dw::RegisterEnum<Rotation>("Rotation", {{"MOVEX", Rotation::MOVEX},

@@ -35,7 +35,8 @@ TEST_F(AudioManagerTest, TheFirstRecordOfANameWinsAndPlaysWithItsOwnSettings) {
 
   audio().PlayOther("pickkey");  // names are case-sensitive
   audio().PlayOther("Nothing");
-  for (const char* other : {kOpenDoor, kBoss, kMorvik, kPickKeyAgain}) EXPECT_FALSE(Source(other).isPlaying()) << other;
+  for (const char* other : {kOpenDoor, kBoss, kMorvik, kPickKeyAgain})
+    EXPECT_FALSE(Source(other).isPlaying()) << other;
 }
 
 TEST_F(AudioManagerTest, EffectsOverlapAndReplayingOneRestartsOnlyIt) {
@@ -105,16 +106,16 @@ struct MuteCase {
   std::optional<float> stored;
   bool muted;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const MuteCase& c, std::ostream* os) { *os << c.name; }
 
 class SavedMuteTest : public CoreTest, public ::testing::WithParamInterface<MuteCase> {};
 
 TEST_P(SavedMuteTest, SourcesStartMutedOnlyForAStoredOne) {
   const MuteCase& c = GetParam();
   if (c.stored) {
-    if (c.music)
-      game::Prefs::SAVEVOLUMEMUSIC(*c.stored);
-    else
-      game::Prefs::SAVEVOLUMESOUND(*c.stored);
+    if (c.music) game::Prefs::SAVEVOLUMEMUSIC(*c.stored);
+    else game::Prefs::SAVEVOLUMESOUND(*c.stored);
   }
   LoadGame();
   const char* musicSources[] = {"Audio/Menu", "Audio/Ingame"};
@@ -130,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MuteCase{"MusicNeverWritten", true, std::nullopt, false},
                       MuteCase{"MusicAudible", true, 0.0f, false}, MuteCase{"MusicMuted", true, 1.0f, true},
                       MuteCase{"MusicJustBelowOne", true, 0.99999994f, false},
-                      MuteCase{"MusicAboveOne", true, 2.0f, false}, MuteCase{"SoundAudible", false, 0.0f, false},
-                      MuteCase{"SoundMuted", false, 1.0f, true}, MuteCase{"SoundNearlyOne", false, 1.0000001f, false}),
+                      MuteCase{"MusicAboveOne", true, 2.0f, false},
+                      MuteCase{"SoundAudible", false, 0.0f, false}, MuteCase{"SoundMuted", false, 1.0f, true},
+                      MuteCase{"SoundNearlyOne", false, 1.0000001f, false}),
     [](const ::testing::TestParamInfo<MuteCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AudioManagerTest, TheSwitchesMuteTheirOwnSourcesAndKeepThemPlaying) {
@@ -156,6 +158,8 @@ struct PauseCase {
   bool win;
   double wait;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseBgTest : public CoreTest, public ::testing::WithParamInterface<PauseCase> {};
 
@@ -173,7 +177,9 @@ TEST_P(PauseBgTest, TheMenuMusicComesBackAfterItsWait) {
 
 INSTANTIATE_TEST_SUITE_P(Waits, PauseBgTest,
                          ::testing::Values(PauseCase{"Win", true, 2.7}, PauseCase{"Lose", false, 4.0}),
-                         [](const ::testing::TestParamInfo<PauseCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<PauseCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(AudioManagerTest, ContinueBgPlaysAtOnceAndCancelsThePendingPause) {
   LoadGame();
@@ -199,7 +205,8 @@ TEST_F(AudioManagerTest, ContinueBgWithoutAMenuClipDoesNothing) {
 }
 
 TEST_F(AudioManagerTest, ASecondAudioManagerInALaterSceneDestroysItself) {
-  engine().SetBuildScenes({content().MakeSceneEntry("scenes/game.json"), content().MakeSceneEntry("scenes/game.json")});
+  engine().SetBuildScenes(
+      {content().MakeSceneEntry("scenes/game.json"), content().MakeSceneEntry("scenes/game.json")});
   engine().LoadScene(0);
   Step(1, coretest::kFrame);
   game::AudioManager* first = game::AudioManager::ins;

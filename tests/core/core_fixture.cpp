@@ -1,7 +1,5 @@
 #include "core_fixture.h"
 
-#include <stdlib.h>
-
 #include <map>
 #include <memory>
 
@@ -40,16 +38,6 @@ std::string CounterNow() {
   return std::to_string(c->theNumberOfItems[2].number);
 }
 }  // namespace
-
-DataFolder::DataFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dw-core-XXXXXX").string();
-  dataDir_ = ::mkdtemp(pattern.data());
-}
-
-DataFolder::~DataFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
-}
 
 void OrderProbe::Awake() { dwtest::EventRecorder::Add("awake " + label + " counter=" + CounterNow()); }
 void OrderProbe::OnDisable() { dwtest::EventRecorder::Add("disable " + label); }

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/data/content_library.h"
 #include "platform/input/input.h"
+#include "temp_folder.h"
 
 namespace coretest {
 
@@ -22,9 +23,8 @@ inline constexpr float kFrame = 1.0f / 32.0f;
 /// A temporary folder that outlives the engine of the test (it is a base constructed first).
 class DataFolder {
  protected:
-  DataFolder();
-  ~DataFolder();
-  std::filesystem::path dataDir_;
+  dwtest::TempFolder dataFolder_{"dw-core"};
+  std::filesystem::path dataDir_ = dataFolder_.path();
 };
 
 /// Records the order of lifecycle events of the objects it sits on, with the value of the

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/prefs.h"
-#include "platform/core/assert.h"
 #include "core/toy_counter.h"
 #include "core_fixture.h"
+#include "platform/core/assert.h"
 #include "player/player_movement.h"
 #include "player/selection_manager.h"
 #include "ui/popup_manager.h"
@@ -95,6 +95,8 @@ struct StartCase {
   bool subCountsKept;
   bool remoteShown;  // with the remote control picked up
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class StartTest : public CoreTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -118,15 +120,16 @@ TEST_P(StartTest, OpeningViewBatteriesSubCountsAndRemote) {
   EXPECT_EQ(controller().theNumberOfItems[2].number, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, StartTest,
-    ::testing::Values(StartCase{"PlayGameChapter1", false, 0, 1, 0.0f, 0, false, true},
-                      StartCase{"PlayGameChapter2", false, 1, 2, -90.0f, 2, false, true},
-                      StartCase{"PlayGameChapter3", false, 2, 0, 90.0f, 0, false, true},
-                      StartCase{"PlayChapter1", true, 0, 1, 0.0f, 1, true, false},
-                      StartCase{"PlayChapter2", true, 1, 1, -90.0f, 1, true, false},
-                      StartCase{"PlayChapter3", true, 2, 2, 90.0f, 2, true, false}),
-    [](const ::testing::TestParamInfo<StartCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, StartTest,
+                         ::testing::Values(StartCase{"PlayGameChapter1", false, 0, 1, 0.0f, 0, false, true},
+                                           StartCase{"PlayGameChapter2", false, 1, 2, -90.0f, 2, false, true},
+                                           StartCase{"PlayGameChapter3", false, 2, 0, 90.0f, 0, false, true},
+                                           StartCase{"PlayChapter1", true, 0, 1, 0.0f, 1, true, false},
+                                           StartCase{"PlayChapter2", true, 1, 1, -90.0f, 1, true, false},
+                                           StartCase{"PlayChapter3", true, 2, 2, 90.0f, 2, true, false}),
+                         [](const ::testing::TestParamInfo<StartCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(GameControllerTest, AStoredChapterPastTheTableStartsTheLastChapter) {
   LoadGame();
@@ -147,7 +150,7 @@ TEST_F(GameControllerTest, PlayChapterOutsideTheTableStartsNothing) {
 }
 
 /// The loss as the monster leaves it: objects hidden, map deactivated, player and drone gone.
-void Lose(CoreTest& t, game::GameController& c) {
+void Lose(CoreTest& /*t*/, game::GameController& c) {
   for (const auto& o : c.mapController->setActiveTrueObj) o->SetActive(false);
   c.inGame = false;
   c.loseGame = true;
@@ -202,7 +205,7 @@ struct ControlState {
   bool operator==(const ControlState&) const = default;
 };
 
-ControlState Snapshot(CoreTest& t, game::GameController& c) {
+ControlState Snapshot(CoreTest& /*t*/, game::GameController& c) {
   game::GamePlayUI& hud = *game::UIManager::ins->gamePlay;
   return {c.droneControl->activeSelf(),
           c.playerMovement->camTarget->activeSelf(),
@@ -235,8 +238,8 @@ TEST_P(ChangeDroneTest, TwiceRestoresEverythingButTheFiltersAndTheReach) {
 
   c.ChangeDrone();
   const ControlState drone = Snapshot(*this, c);
-  EXPECT_EQ(drone, (ControlState{true, false, false, false, true, true, true, false, false, true, false, false,
-                                 false, false}));
+  EXPECT_EQ(drone, (ControlState{true, false, false, false, true, true, true, false, false, true, false,
+                                 false, false, false}));
   EXPECT_FLOAT_EQ(selection.distanceRaycast, 3.0f);
   EXPECT_EQ(c.ledScreenFilter->enabled(), camUpgrade == 0);
   EXPECT_EQ(c.oldTvScreenFilter->enabled(), camUpgrade != 0);

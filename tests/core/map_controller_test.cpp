@@ -1,12 +1,14 @@
 // The map controller on the three test maps: the colour puzzle and its doors, swinging doors,
 // the chapter-1 elevator, the boss music, the clean-up, the revive resets and the chapter-2
 // opening sequence.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/prefs.h"
 #include "core_fixture.h"
+#include "near_matchers.h"
 #include "platform/render/material.h"
 #include "platform/tween/tween_animation.h"
 #include "player/items.h"
@@ -14,14 +16,13 @@
 
 using coretest::CoreTest;
 using coretest::kFrame;
+using dwtest::NearVec3;
 
 namespace {
 
 using MapControllerTest = CoreTest;
 
-bool Near(dw::Vec3 a, dw::Vec3 b, float eps = 1e-4f) {
-  return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps && std::abs(a.z - b.z) < eps;
-}
+constexpr float kPlace = 1e-4f;  // how close a moved leaf or car must end to its place
 
 class ColourPuzzleTest : public CoreTest {
  protected:
@@ -68,8 +69,8 @@ TEST_F(ColourPuzzleTest, AllSolvedColoursTheItemsGrantsTheRewardAndSlidesTheDoor
   Run(2.0 - kFrame);
   EXPECT_LT(Leaf("DoorRight").localPosition().x, 2.5f);
   Step(2, kFrame);
-  EXPECT_TRUE(Near(Leaf("DoorRight").localPosition(), {2.5f, 0, 0}));
-  EXPECT_TRUE(Near(Leaf("DoorLeft").localPosition(), {-2.5f, 0, 0}));
+  EXPECT_THAT(Leaf("DoorRight").localPosition(), NearVec3({2.5f, 0, 0}, kPlace));
+  EXPECT_THAT(Leaf("DoorLeft").localPosition(), NearVec3({-2.5f, 0, 0}, kPlace));
 }
 
 // A door axis and where the leaves end up (moveObj1 = DoorRight at (1,0,0), moveObj2 = DoorLeft
@@ -80,6 +81,8 @@ struct AxisCase {
   dw::Vec3 slideRight, slideLeft;
   dw::Vec3 swingRight, swingLeft;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
 
 class DoorAxisTest : public ColourPuzzleTest, public ::testing::WithParamInterface<AxisCase> {};
 
@@ -94,23 +97,24 @@ TEST_P(DoorAxisTest, SlidingAndSwingingFollowTheAxis) {
   map().miniGames[0].rotation = 1.5f;
   map().MovePosition(0);
   Run(2.0 + kFrame);
-  EXPECT_TRUE(Near(Leaf("DoorRight").localPosition(), c.slideRight));
-  EXPECT_TRUE(Near(Leaf("DoorLeft").localPosition(), c.slideLeft));
+  EXPECT_THAT(Leaf("DoorRight").localPosition(), NearVec3(c.slideRight, kPlace));
+  EXPECT_THAT(Leaf("DoorLeft").localPosition(), NearVec3(c.slideLeft, kPlace));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Axes, DoorAxisTest,
-    ::testing::Values(AxisCase{"X", game::Rotation::MOVEX, {2.5f, 0, 0}, {-2.5f, 0, 0}, {30, 0, 0}, {-30, 0, 0}},
-                      AxisCase{"Y", game::Rotation::MOVEY, {1, 1.5f, 0}, {-1, -1.5f, 0}, {0, 30, 0}, {0, -30, 0}},
-                      AxisCase{"Z", game::Rotation::MOVEZ, {1, 0, 1.5f}, {-1, 0, -1.5f}, {0, 0, 30}, {0, 0, -30}},
-                      AxisCase{"None", game::Rotation::NONE, {1, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {0, 0, 0}}),
+    ::testing::Values(
+        AxisCase{"X", game::Rotation::MOVEX, {2.5f, 0, 0}, {-2.5f, 0, 0}, {30, 0, 0}, {-30, 0, 0}},
+        AxisCase{"Y", game::Rotation::MOVEY, {1, 1.5f, 0}, {-1, -1.5f, 0}, {0, 30, 0}, {0, -30, 0}},
+        AxisCase{"Z", game::Rotation::MOVEZ, {1, 0, 1.5f}, {-1, 0, -1.5f}, {0, 0, 30}, {0, 0, -30}},
+        AxisCase{"None", game::Rotation::NONE, {1, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {0, 0, 0}}),
     [](const ::testing::TestParamInfo<AxisCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ColourPuzzleTest, AMissingLeafIsSkipped) {
   map().miniGames[0].moveObj2 = nullptr;
   map().MovePosition(0);
   Run(2.0 + kFrame);
-  EXPECT_TRUE(Near(Leaf("DoorRight").localPosition(), {2.5f, 0, 0}));
+  EXPECT_THAT(Leaf("DoorRight").localPosition(), NearVec3({2.5f, 0, 0}, kPlace));
   EXPECT_EQ(Leaf("DoorLeft").localPosition(), dw::Vec3(-1, 0, 0));
 }
 
@@ -122,6 +126,8 @@ struct ElevatorCase {
   bool placedAtOnce;  // at the bottom one frame later
   bool moved;         // at the bottom after the 1.5 s ride at the latest
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const ElevatorCase& c, std::ostream* os) { *os << c.name; }
 
 class ElevatorTest : public CoreTest, public ::testing::WithParamInterface<ElevatorCase> {};
 
@@ -135,9 +141,9 @@ TEST_P(ElevatorTest, TheCarGoesDownAndItsOwnAnimationStops) {
   const dw::Vec3 bottom{0.0f, -0.005f, -0.01380548f};
   map().MoveElevatorMap1(c.checkClick);
   Step(1, kFrame);
-  EXPECT_EQ(Near(car.transform()->localPosition(), bottom), c.placedAtOnce);
+  EXPECT_EQ(::testing::Value(car.transform()->localPosition(), NearVec3(bottom, kPlace)), c.placedAtOnce);
   Run(1.5);
-  EXPECT_EQ(Near(car.transform()->localPosition(), bottom), c.moved);
+  EXPECT_EQ(::testing::Value(car.transform()->localPosition(), NearVec3(bottom, kPlace)), c.moved);
   EXPECT_EQ(car.GetComponent<dw::TweenAnimation>()->enabled(), !c.moved);
 }
 
@@ -146,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElevatorTest,
                                            ElevatorCase{"NoClickInChapterOne", false, 0, false, false},
                                            ElevatorCase{"NoClickLater", false, 1, true, true},
                                            ElevatorCase{"ClickLater", true, 2, true, true}),
-                         [](const ::testing::TestParamInfo<ElevatorCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ElevatorCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(MapControllerTest, ABossMapStartsTheBossMusicOnlyWhileItsBossIsActive) {
   LoadGame();
@@ -194,6 +202,10 @@ struct ResetCase {
   bool objectsBack;
   float yaw;  // the look after the reset; the fresh player starts at yaw 33 here
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const ResetCase& c, std::ostream* os) {
+  *os << "chapter " << c.chapter + 1 << " group " << c.group;
+}
 
 class ResetTest : public CoreTest, public ::testing::WithParamInterface<ResetCase> {};
 

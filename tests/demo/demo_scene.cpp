@@ -18,7 +18,8 @@
 namespace dw {
 namespace {
 
-MaterialPtr MakeMaterial(ShaderKind kind, Color color, TexturePtr texture = nullptr, Vec2 scale = Vec2(1.0f)) {
+MaterialPtr MakeMaterial(ShaderKind kind, Color color, TexturePtr texture = nullptr,
+                         Vec2 scale = Vec2(1.0f)) {
   auto m = std::make_shared<Material>(kind, color);
   m->mainTexture = std::move(texture);
   m->mainTextureScale = scale;
@@ -45,7 +46,8 @@ Camera* AddCamera(Engine& engine, Vec3 position, Vec3 lookAt) {
   camObject->AddComponent<CameraBlender>();
   // The view follows a virtual camera placed where the camera starts.
   SceneObject* shot = engine.CreateObject("Shot");
-  shot->transform()->SetPositionAndRotation(camObject->transform()->position(), camObject->transform()->rotation());
+  shot->transform()->SetPositionAndRotation(camObject->transform()->position(),
+                                            camObject->transform()->rotation());
   shot->AddComponent<VirtualCamera>();
   return cam;
 }
@@ -65,16 +67,19 @@ RenderDemo BuildRenderDemoScene(Engine& engine) {
   demo.camera = AddCamera(engine, {0.0f, 2.4f, -7.0f}, {0.0f, 1.0f, 1.5f});
 
   auto floorTex = Texture::Grid(8, {0.35f, 0.35f, 0.38f, 1}, {0.55f, 0.55f, 0.58f, 1});
-  AddMesh(engine, "Floor", MeshLibrary::Find("Plane"), MakeMaterial(ShaderKind::Lit, Color::White(), floorTex, {8, 8}),
-          {0, 0, 2}, {2.0f, 1.0f, 2.0f});
+  AddMesh(engine, "Floor", MeshLibrary::Find("Plane"),
+          MakeMaterial(ShaderKind::Lit, Color::White(), floorTex, {8, 8}), {0, 0, 2}, {2.0f, 1.0f, 2.0f});
   AddMesh(engine, "Back Wall", MeshLibrary::Find("Cube"),
-          MakeMaterial(ShaderKind::Lit, {0.45f, 0.42f, 0.4f, 1}, Texture::Stripes(6, {0.9f, 0.9f, 0.9f, 1}, {0.75f, 0.75f, 0.78f, 1}), {4, 1}),
+          MakeMaterial(ShaderKind::Lit, {0.45f, 0.42f, 0.4f, 1},
+                       Texture::Stripes(6, {0.9f, 0.9f, 0.9f, 1}, {0.75f, 0.75f, 0.78f, 1}), {4, 1}),
           {0, 3, 7}, {20, 6, 0.3f});
 
   auto boxMat = MakeMaterial(ShaderKind::Lit, {0.8f, 0.78f, 0.74f, 1},
                              Texture::Checker(4, {1, 1, 1, 1}, {0.7f, 0.7f, 0.72f, 1}));
-  const Vec3 boxes[][2] = {{{-3.4f, 0.5f, 0.8f}, {1, 1, 1}}, {{-1.2f, 0.6f, 2.8f}, {1.2f, 1.2f, 1.2f}},
-                           {{2.2f, 0.75f, 1.2f}, {1.5f, 1.5f, 1.5f}}, {{3.8f, 0.4f, -0.5f}, {0.8f, 0.8f, 0.8f}},
+  const Vec3 boxes[][2] = {{{-3.4f, 0.5f, 0.8f}, {1, 1, 1}},
+                           {{-1.2f, 0.6f, 2.8f}, {1.2f, 1.2f, 1.2f}},
+                           {{2.2f, 0.75f, 1.2f}, {1.5f, 1.5f, 1.5f}},
+                           {{3.8f, 0.4f, -0.5f}, {0.8f, 0.8f, 0.8f}},
                            {{0.6f, 0.35f, -1.2f}, {0.7f, 0.7f, 0.7f}}};
   int n = 0;
   for (const auto& b : boxes)
@@ -156,18 +161,22 @@ Camera* BuildLitBoxesScene(Engine& engine, int boxCount, int lightCount) {
   float width = columns * spacing, depth = rows * spacing;
   Camera* cam = AddCamera(engine, {0.0f, 14.0f, -depth * 0.5f - 8.0f}, {0.0f, 0.0f, 0.0f});
   AddMesh(engine, "Floor", MeshLibrary::Find("Plane"),
-          MakeMaterial(ShaderKind::Lit, {0.5f, 0.5f, 0.52f, 1}, Texture::Grid(4, {0.3f, 0.3f, 0.3f, 1}, {0.6f, 0.6f, 0.6f, 1}), {6, 6}),
+          MakeMaterial(ShaderKind::Lit, {0.5f, 0.5f, 0.52f, 1},
+                       Texture::Grid(4, {0.3f, 0.3f, 0.3f, 1}, {0.6f, 0.6f, 0.6f, 1}), {6, 6}),
           {0, 0, 0}, {width / 10.0f + 1, 1, depth / 10.0f + 1});
-  auto boxMat = MakeMaterial(ShaderKind::Lit, {0.75f, 0.75f, 0.75f, 1}, Texture::Checker(2, {1, 1, 1, 1}, {0.8f, 0.8f, 0.8f, 1}));
+  auto boxMat = MakeMaterial(ShaderKind::Lit, {0.75f, 0.75f, 0.75f, 1},
+                             Texture::Checker(2, {1, 1, 1, 1}, {0.8f, 0.8f, 0.8f, 1}));
   auto cube = MeshLibrary::Find("Cube");
   for (int i = 0; i < boxCount; ++i) {
     int cx = i % columns, cz = i / columns;
     float h = 0.5f + 0.5f * static_cast<float>((i * 37) % 5);
     AddMesh(engine, "Box", cube, boxMat,
-            {(cx - columns * 0.5f + 0.5f) * spacing, h * 0.5f, (cz - rows * 0.5f + 0.5f) * spacing}, {1, h, 1});
+            {(cx - columns * 0.5f + 0.5f) * spacing, h * 0.5f, (cz - rows * 0.5f + 0.5f) * spacing},
+            {1, h, 1});
   }
-  const Color palette[] = {{1, 0.4f, 0.1f, 1}, {0.2f, 0.9f, 0.8f, 1}, {0.9f, 0.2f, 0.6f, 1}, {0.4f, 0.5f, 1, 1},
-                           {1, 0.9f, 0.3f, 1}, {0.3f, 1, 0.3f, 1},   {1, 0.2f, 0.2f, 1},   {0.7f, 0.7f, 1, 1}};
+  const Color palette[] = {{1, 0.4f, 0.1f, 1}, {0.2f, 0.9f, 0.8f, 1}, {0.9f, 0.2f, 0.6f, 1},
+                           {0.4f, 0.5f, 1, 1}, {1, 0.9f, 0.3f, 1},    {0.3f, 1, 0.3f, 1},
+                           {1, 0.2f, 0.2f, 1}, {0.7f, 0.7f, 1, 1}};
   for (int i = 0; i < lightCount; ++i) {
     SceneObject* o = engine.CreateObject("Light");
     float a = 6.2831853f * i / std::max(lightCount, 1);

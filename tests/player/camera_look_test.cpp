@@ -143,7 +143,8 @@ TEST_F(PlayerTest, ACutSceneTakesControlAwayAndGivesItBack) {
   EXPECT_FALSE(cam.camTarget->gameObject()->activeSelf());
   const Vec3 at = player()->transform()->position();
   Run(0.5);
-  EXPECT_NEAR(glm::length(Vec2(player()->transform()->position().x - at.x, player()->transform()->position().z - at.z)),
+  EXPECT_NEAR(glm::length(Vec2(player()->transform()->position().x - at.x,
+                               player()->transform()->position().z - at.z)),
               0.0f, 1e-3f)
       << "walking reads the zeroed stick";
   input().FeedTouch(dw::TouchPhase::Ended, 0, kStickPoint + Vec2(0, 150));

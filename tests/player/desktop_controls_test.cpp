@@ -38,8 +38,10 @@ TEST_F(PlayerTest, HoldingWWalksLikeAFullStickPushWithOneRunOfSteps) {
          in.FeedTouch(dw::TouchPhase::Moved, 0, kStickPoint + Vec2(0, 150));
        },
        [](dw::InputSystem& in) { in.FeedTouch(dw::TouchPhase::Ended, 0, kStickPoint + Vec2(0, 150)); }},
-      {"the W key", [](dw::InputSystem& in) { in.FeedKey(dw::Key::W, true); }, [](dw::InputSystem& in) { in.FeedKey(dw::Key::W, false); }},
-      {"the Up arrow", [](dw::InputSystem& in) { in.FeedKey(dw::Key::Up, true); }, [](dw::InputSystem& in) { in.FeedKey(dw::Key::Up, false); }},
+      {"the W key", [](dw::InputSystem& in) { in.FeedKey(dw::Key::W, true); },
+       [](dw::InputSystem& in) { in.FeedKey(dw::Key::W, false); }},
+      {"the Up arrow", [](dw::InputSystem& in) { in.FeedKey(dw::Key::Up, true); },
+       [](dw::InputSystem& in) { in.FeedKey(dw::Key::Up, false); }},
   };
   constexpr int kFrames = 30;
   for (const Case& c : cases) {
@@ -197,9 +199,12 @@ TEST(BindingStorageTest, ARemappedBindingSurvivesARestart) {
   });
   run([](dw::Engine& engine, dw::ActionMap& actions, dw::InputSystem& input) {
     EXPECT_EQ(actions.binding(dw::BindTarget::Jump, 0), dw::InputBinding::OfKey(dw::Key::J));
-    EXPECT_EQ(actions.binding(dw::BindTarget::Drone, 2), dw::InputBinding::OfPad(dw::PadButton::RightShoulder));
-    EXPECT_EQ(actions.binding(dw::BindTarget::Use, 0), dw::InputBinding::OfKey(dw::Key::E)) << "untouched: default";
-    EXPECT_EQ(dw::PreferenceStore::Current().GetInt("input.Jump"), dw::InputBinding::OfKey(dw::Key::J).Encode());
+    EXPECT_EQ(actions.binding(dw::BindTarget::Drone, 2),
+              dw::InputBinding::OfPad(dw::PadButton::RightShoulder));
+    EXPECT_EQ(actions.binding(dw::BindTarget::Use, 0), dw::InputBinding::OfKey(dw::Key::E))
+        << "untouched: default";
+    EXPECT_EQ(dw::PreferenceStore::Current().GetInt("input.Jump"),
+              dw::InputBinding::OfKey(dw::Key::J).Encode());
     input.FeedKey(dw::Key::Space, true);
     engine.Frame(kFrame);
     EXPECT_FALSE(actions.GetDown(dw::InputAction::Jump)) << "Space no longer jumps";

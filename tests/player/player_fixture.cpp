@@ -6,9 +6,9 @@
 #include "platform/app/platform_setup.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/audio/audio.h"
+#include "platform/core/layers.h"
 #include "platform/data/content_library.h"
 #include "platform/data/registry.h"
-#include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/register_render_types.h"
 #include "platform/storage/data_folder.h"
@@ -17,16 +17,6 @@
 #include "ui/ui_manager.h"
 
 namespace playertest {
-
-TempDataFolder::TempDataFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dw-player-XXXXXX").string();
-  dataDir_ = ::mkdtemp(pattern.data());
-}
-
-TempDataFolder::~TempDataFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
-}
 
 void InstallPlayerSystems(dw::Engine& engine, const std::filesystem::path& dataDir) {
   dw::RegisterPlatformTypes();
@@ -59,9 +49,9 @@ PlayerTest::PlayerTest() {
   CaptureTrace("audio");
 }
 
-void PlayerTest::LoadRoom() {
+void PlayerTest::LoadRoom(const std::string& file) {
   auto* content = engine().GetSystem<dw::ContentLibrary>();
-  auto scene = content->LoadScene(DW_PLAYER_TEST_DATA "/player_room.json");
+  auto scene = content->LoadScene(std::string(DW_PLAYER_TEST_DATA "/") + file);
   ASSERT_TRUE(scene) << scene.error();
   engine().InstantiateAll(**scene);
   Step(1, kFrame);
@@ -89,7 +79,9 @@ game::PlayerMovement* PlayerTest::player() {
   return o ? o->GetComponent<game::PlayerMovement>() : nullptr;
 }
 
-game::GameJoystick& PlayerTest::stick() { return *Object("UI/GamePlay/Stick").GetComponent<game::GameJoystick>(); }
+game::GameJoystick& PlayerTest::stick() {
+  return *Object("UI/GamePlay/Stick").GetComponent<game::GameJoystick>();
+}
 
 game::FixedTouchField& PlayerTest::touchField() {
   return *Object("UI/GamePlay/Look").GetComponent<game::FixedTouchField>();

@@ -16,6 +16,7 @@
 #include "player/game_joystick.h"
 #include "player/player_movement.h"
 #include "player/set_cam_control.h"
+#include "temp_folder.h"
 
 namespace playertest {
 
@@ -24,9 +25,8 @@ inline constexpr float kFrame = dwtest::kFrame60;
 /// A temporary folder that outlives the engine of the test (it is a base constructed first).
 class TempDataFolder {
  protected:
-  TempDataFolder();
-  ~TempDataFolder();
-  std::filesystem::path dataDir_;
+  dwtest::TempFolder folder_{"dw-player"};
+  std::filesystem::path dataDir_ = folder_.path();
 };
 
 /// Sets up the engine's systems and the game's types on `engine` with storage in `dataDir`.
@@ -36,8 +36,9 @@ class PlayerTest : public TempDataFolder, public dwtest::EngineTest {
  protected:
   PlayerTest();
 
-  /// Instantiates the room, shows the HUD and lets the player land (about half a second).
-  void LoadRoom();
+  /// Instantiates the room (`file` in data/), shows the HUD and lets the player land (about half
+  /// a second).
+  void LoadRoom(const std::string& file = "player_room.json");
   /// The player at the moment (null once destroyed).
   game::PlayerMovement* player();
   game::SetCamControl& look() { return *player()->setCamControl; }

@@ -1,8 +1,8 @@
 #pragma once
 // Where a piece of text is written, for tests that check the "file:line:column" of a message.
 
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

@@ -27,7 +27,7 @@ class ScreenProbe : public dw::Component {
 
 class MenuSceneTest : public dwtest::EngineTest {
  protected:
-  static constexpr const char* kMenus[] = {"GamePlay", "Home",      "Lose",  "Win",
+  static constexpr const char* kMenus[] = {"GamePlay",       "Home",      "Lose", "Win",
                                            "WinFullChapter", "Tutorials", "Intro"};
   static constexpr const char* kPopups[] = {"Pause", "ItemRewards", "Settings"};
 

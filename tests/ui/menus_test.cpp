@@ -1,6 +1,6 @@
 // Menu and popup switching: one menu at a time, in a fixed order, popups on their own.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "menu_scene_fixture.h"
 #include "platform/core/method_registry.h"

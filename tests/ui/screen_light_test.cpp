@@ -1,7 +1,9 @@
 // Screen lights: each screen lights the background with its own preset.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "menu_scene_fixture.h"
+#include "near_matchers.h"
 #include "platform/math/math.h"
 #include "platform/render/light.h"
 #include "ui/game_play_ui.h"
@@ -25,18 +27,6 @@ class ScreenLightTest : public MenuSceneTest {
   /// The direction the light shines in, which is what its rotation changes on screen.
   dw::Vec3 LightForward() const { return light->transform()->forward(); }
 
-  static void ExpectNear(dw::Vec3 a, dw::Vec3 b, const char* what) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
-  }
-  static void ExpectNear(dw::Color a, dw::Color b, const char* what) {
-    EXPECT_NEAR(a.r, b.r, 1e-4f) << what;
-    EXPECT_NEAR(a.g, b.g, 1e-4f) << what;
-    EXPECT_NEAR(a.b, b.b, 1e-4f) << what;
-    EXPECT_NEAR(a.a, b.a, 1e-4f) << what;
-  }
-
   dw::Light* light = nullptr;
   game::GamePlayUI* screen = nullptr;
 };
@@ -46,10 +36,9 @@ TEST_F(ScreenLightTest, EachPresetAppliesItsRotationAndColourAndOnlyInGameIsDim)
     LightScreen preset;
     float intensity;
   } cases[] = {
-      {LightScreen::HOME, 1.0f},          {LightScreen::INGAME, 0.1f},
-      {LightScreen::LOSE, 1.0f},          {LightScreen::WIN, 1.0f},
-      {LightScreen::SELECTCHAPTER, 1.0f}, {LightScreen::WINFULLCHAPTER, 1.0f},
-      {LightScreen::TUTORIALS, 1.0f},     {LightScreen::INTROUI, 1.0f},
+      {LightScreen::HOME, 1.0f},      {LightScreen::INGAME, 0.1f},        {LightScreen::LOSE, 1.0f},
+      {LightScreen::WIN, 1.0f},       {LightScreen::SELECTCHAPTER, 1.0f}, {LightScreen::WINFULLCHAPTER, 1.0f},
+      {LightScreen::TUTORIALS, 1.0f}, {LightScreen::INTROUI, 1.0f},
   };
   // Start from an in-game light so a missing intensity write shows up on every menu preset.
   screen->lightScreen = LightScreen::INGAME;
@@ -59,9 +48,10 @@ TEST_F(ScreenLightTest, EachPresetAppliesItsRotationAndColourAndOnlyInGameIsDim)
     const std::string what = "preset " + std::to_string(k);
     screen->lightScreen = c.preset;
     screen->ShowLight();
-    ExpectNear(light->color, screen->colors[k], what.c_str());
+    EXPECT_THAT(light->color, dwtest::NearColor(screen->colors[k], 1e-4f)) << what;
     EXPECT_FLOAT_EQ(light->intensity, c.intensity) << what;
-    ExpectNear(LightForward(), dw::EulerToQuat(screen->rotationLight[k]) * dw::Vec3(0, 0, 1), what.c_str());
+    const dw::Vec3 forward = dw::EulerToQuat(screen->rotationLight[k]) * dw::Vec3(0, 0, 1);
+    EXPECT_THAT(LightForward(), dwtest::NearVec3(forward, 1e-4f)) << what;
   }
 }
 
@@ -69,7 +59,7 @@ TEST_F(ScreenLightTest, InGameIsDimEvenInWhite) {
   screen->lightScreen = LightScreen::INGAME;
   screen->colors[1] = dw::Color(1.0f, 1.0f, 1.0f, 1.0f);
   screen->ShowLight();
-  ExpectNear(light->color, dw::Color(1.0f, 1.0f, 1.0f, 1.0f), "colour");
+  EXPECT_THAT(light->color, dwtest::NearColor(dw::Color(1.0f, 1.0f, 1.0f, 1.0f), 1e-4f)) << "colour";
   EXPECT_FLOAT_EQ(light->intensity, 0.1f);
 }
 
@@ -80,9 +70,9 @@ TEST_F(ScreenLightTest, APresetOutsideTheTableOrNotAuthoredLeavesTheLightAsItIs)
   const float intensity = light->intensity;
   const dw::Vec3 forward = LightForward();
   auto expectUnchanged = [&](const char* what) {
-    ExpectNear(light->color, color, what);
+    EXPECT_THAT(light->color, dwtest::NearColor(color, 1e-4f)) << what;
     EXPECT_FLOAT_EQ(light->intensity, intensity) << what;
-    ExpectNear(LightForward(), forward, what);
+    EXPECT_THAT(LightForward(), dwtest::NearVec3(forward, 1e-4f)) << what;
   };
 
   // Entries past the table are authored too, so only the preset's range keeps them out.
@@ -115,10 +105,10 @@ TEST_F(ScreenLightTest, ScreensOfEveryKindLightWithTheirOwnPreset) {
   auto* win = engine().Find("Menus/Win")->GetComponent<game::WinUI>();
   ASSERT_NE(win, nullptr);
   win->ShowLight();
-  ExpectNear(light->color, win->colors[3], "win colour");
+  EXPECT_THAT(light->color, dwtest::NearColor(win->colors[3], 1e-4f)) << "win colour";
   EXPECT_FLOAT_EQ(light->intensity, 1.0f);
   screen->ShowLight();
-  ExpectNear(light->color, screen->colors[1], "hud colour");
+  EXPECT_THAT(light->color, dwtest::NearColor(screen->colors[1], 1e-4f)) << "hud colour";
   EXPECT_FLOAT_EQ(light->intensity, 0.1f);
 }
 

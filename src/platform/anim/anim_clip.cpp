@@ -12,8 +12,7 @@ Vec4 AnimTrack::Sample(float t) const {
                                [](float time, const AnimKey& k) { return time < k.time; });
   const AnimKey& b = *next;
   const AnimKey& a = *(next - 1);
-  if (interpolation == AnimInterpolation::Stepped || property == AnimTrackProperty::Active)
-    return a.value;
+  if (interpolation == AnimInterpolation::Stepped || property == AnimTrackProperty::Active) return a.value;
   float span = b.time - a.time;
   float u = span > 0.0f ? (t - a.time) / span : 1.0f;
   return a.value + (b.value - a.value) * u;

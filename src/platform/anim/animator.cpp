@@ -9,8 +9,8 @@
 #include "platform/core/log.h"
 #include "platform/core/method_registry.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/transform.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 
 namespace dw {
 
@@ -94,11 +94,11 @@ void Animator::ResolveTargets() {
     } else if (!target.reported) {
       target.reported = true;
       if (!t)
-        Log("Animator on {}: no child \"{}\" for controller {}; its tracks are skipped", name(),
-            slot.path, c->name);
+        Log("Animator on {}: no child \"{}\" for controller {}; its tracks are skipped", name(), slot.path,
+            c->name);
       else
-        Log("Animator on {}: \"{}\" has no {} for controller {}; that track is skipped", name(),
-            slot.path, slot.color->type->name, c->name);
+        Log("Animator on {}: \"{}\" has no {} for controller {}; that track is skipped", name(), slot.path,
+            slot.color->type->name, c->name);
     }
   }
 }
@@ -161,8 +161,8 @@ int Animator::ParamIndex(std::string_view paramName, ParamKind kind) const {
   }
   int actual = static_cast<int>(c->parameters[index].type);
   if (actual != static_cast<int>(kind)) {
-    warn(fmt::format("Animator on {}: parameter \"{}\" of controller {} is a {}, not a {}", name(),
-                     paramName, c->name, KindName(actual), KindName(static_cast<int>(kind))));
+    warn(fmt::format("Animator on {}: parameter \"{}\" of controller {} is a {}, not a {}", name(), paramName,
+                     c->name, KindName(actual), KindName(static_cast<int>(kind))));
     return -1;
   }
   return index;
@@ -286,9 +286,7 @@ double Animator::ClipTime(const Playhead& p) const {
   return std::min(p.time, length);
 }
 
-bool Animator::Interrupted(uint32_t epoch) const {
-  return epoch != epoch_ || !isActiveAndEnabled();
-}
+bool Animator::Interrupted(uint32_t epoch) const { return epoch != epoch_ || !isActiveAndEnabled(); }
 
 void Animator::Advance(float deltaTime) {
   EnsureBound();
@@ -383,11 +381,11 @@ bool Animator::CallEvent(const AnimState& state, int eventIndex, const AnimEvent
     if (!warned) {
       warned = 1;
       if (misfit)
-        Log("Animator on {}: event {}({}) of state {}: its receivers take another kind of argument",
-            name(), e.operation, DescribeArg(e.argument), state.name);
+        Log("Animator on {}: event {}({}) of state {}: its receivers take another kind of argument", name(),
+            e.operation, DescribeArg(e.argument), state.name);
       else
-        Log("Animator on {}: event {} of state {} at {} s has no receiver on {}", name(),
-            e.operation, state.name, e.time, name());
+        Log("Animator on {}: event {} of state {} at {} s has no receiver on {}", name(), e.operation,
+            state.name, e.time, name());
     }
   }
   return true;
@@ -535,12 +533,10 @@ bool Animator::ApplyPose() {
       Vec4 a = slotStamp_[slot] == stamp_ ? slotValue_[slot] : slotStart_[slot];
       Vec4 b = sample(next_, i);
       const AnimTrack& tr = to.clip->tracks[i];
-      if (tr.interpolation == AnimInterpolation::Stepped)
-        slotValue_[slot] = w < 0.5f ? a : b;
+      if (tr.interpolation == AnimInterpolation::Stepped) slotValue_[slot] = w < 0.5f ? a : b;
       else if (tr.property == AnimTrackProperty::Rotation)
         slotValue_[slot] = FromQuat(glm::slerp(ToQuat(a), ToQuat(b), w));
-      else
-        slotValue_[slot] = a + (b - a) * w;
+      else slotValue_[slot] = a + (b - a) * w;
       slotStamp_[slot] = stamp_;
     }
   }

@@ -87,8 +87,8 @@ class Animator : public Component {
 
   struct Playhead {
     int state = -1;
-    double time = 0.0;  // seconds of clip time since the state was entered
-    double prev = 0.0;  // time at the previous update
+    double time = 0.0;          // seconds of clip time since the state was entered
+    double prev = 0.0;          // time at the previous update
     bool hold = false;          // entered this update: do not advance yet
     bool includeStart = false;  // events exactly at `time` are still due
   };

@@ -53,7 +53,8 @@ bool ReadProperty(const JsonFile& f, const JsonNode& at, const std::string& text
     return true;
   }
   f.Error(at, fmt::format("unknown property \"{}\" (position, rotation, scale, active, or a "
-                          "registered colour such as \"Component.color\")", text));
+                          "registered colour such as \"Component.color\")",
+                          text));
   return false;
 }
 
@@ -82,7 +83,8 @@ bool ReadTrack(const JsonFile& f, const JsonNode& v, AnimClip& clip) {
     } else if (interpolation == "stepped") {
       track.interpolation = AnimInterpolation::Stepped;
     } else {
-      f.Error(*v.Find("interpolation"), fmt::format("expected \"linear\" or \"stepped\", found \"{}\"", interpolation));
+      f.Error(*v.Find("interpolation"),
+              fmt::format("expected \"linear\" or \"stepped\", found \"{}\"", interpolation));
       ok = false;
     }
   }
@@ -189,7 +191,8 @@ std::shared_ptr<AnimClip> ReadAnimClip(const JsonFile& f, const JsonNode& v, std
     if (clip->length < 0.0f) {
       f.Error(*v.Find("length"), "must be 0 or more");
     } else if (clip->length < latest) {
-      f.Error(*v.Find("length"), fmt::format("{} s is shorter than the last key or event ({} s)", clip->length, latest));
+      f.Error(*v.Find("length"),
+              fmt::format("{} s is shorter than the last key or event ({} s)", clip->length, latest));
     }
   }
   // Two tracks on one property would fight; say so instead of letting the last one win.

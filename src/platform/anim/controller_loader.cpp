@@ -124,7 +124,8 @@ void ReadCondition(const JsonFile& f, const JsonNode& v, const AnimatorControlle
       break;
     case AnimParameterType::Int: {
       if (!value || value->type != JsonType::Int)
-        return bad(fmt::format("\"{}\" is an int: compare it with equals, notEquals, greater or less and a whole number", name));
+        return bad(fmt::format(
+            "\"{}\" is an int: compare it with equals, notEquals, greater or less and a whole number", name));
       int whole = 0;
       if (!f.AsInteger(*value, whole)) {
         ok = false;
@@ -210,7 +211,8 @@ std::map<std::string, std::shared_ptr<const AnimClip>> ReadClipTable(const JsonF
       continue;
     }
     if (entry.type != JsonType::String) {
-      f.Error(entry, fmt::format("expected a clip object or a clip file name, found {}", JsonTypeName(entry.type)));
+      f.Error(entry,
+              fmt::format("expected a clip object or a clip file name, found {}", JsonTypeName(entry.type)));
       continue;
     }
     const std::string& relative = entry.text;
@@ -304,10 +306,8 @@ void BuildSlots(AnimatorController& c) {
   c.stateTransitions.assign(c.states.size(), {});
   for (size_t i = 0; i < c.transitions.size(); ++i) {
     const AnimTransition& t = c.transitions[i];
-    if (t.from == AnimTransition::kAnyState)
-      c.anyStateTransitions.push_back(static_cast<int>(i));
-    else
-      c.stateTransitions[t.from].push_back(static_cast<int>(i));
+    if (t.from == AnimTransition::kAnyState) c.anyStateTransitions.push_back(static_cast<int>(i));
+    else c.stateTransitions[t.from].push_back(static_cast<int>(i));
   }
 }
 
@@ -322,9 +322,10 @@ Error JoinErrors(const std::vector<std::string>& errors) {
 
 }  // namespace
 
-Result<std::shared_ptr<AnimatorController>> ParseAnimatorController(
-    std::string_view text, std::string_view fileName, std::string name,
-    const std::filesystem::path& folder) {
+Result<std::shared_ptr<AnimatorController>> ParseAnimatorController(std::string_view text,
+                                                                    std::string_view fileName,
+                                                                    std::string name,
+                                                                    const std::filesystem::path& folder) {
   std::vector<std::string> errors;
   JsonFile f(std::string(fileName), text, errors);
   if (!f.ok()) return JoinErrors(errors);

@@ -15,12 +15,13 @@ namespace dw {
 
 /// Parses a controller from `text`. `fileName` names it in messages; clip files it names are
 /// read relative to `folder` and must lie inside it.
-Result<std::shared_ptr<AnimatorController>> ParseAnimatorController(
-    std::string_view text, std::string_view fileName, std::string name,
-    const std::filesystem::path& folder);
+Result<std::shared_ptr<AnimatorController>> ParseAnimatorController(std::string_view text,
+                                                                    std::string_view fileName,
+                                                                    std::string name,
+                                                                    const std::filesystem::path& folder);
 
 /// Reads a controller file. Its name is `name`, or the file name without ".controller.json".
-Result<std::shared_ptr<AnimatorController>> LoadAnimatorController(
-    const std::filesystem::path& file, std::string name = {});
+Result<std::shared_ptr<AnimatorController>> LoadAnimatorController(const std::filesystem::path& file,
+                                                                   std::string name = {});
 
 }  // namespace dw

@@ -28,7 +28,8 @@ void InstallDebugLineSources(Engine& engine) {
   if (!rs) return;
   // Rays are recorded only while the overlay is on, so that a ray cast in any Update shows on
   // the next overlay frame and a normal frame records nothing.
-  if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>()) world->SetRecordingRays(rs->debugOverlay().visible());
+  if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>())
+    world->SetRecordingRays(rs->debugOverlay().visible());
   rs->debugOverlay().AddVisibilityListener([&engine](bool visible) {
     if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>()) world->SetRecordingRays(visible);
   });

@@ -36,7 +36,8 @@ class Solid {
     for (const Vec3& p : points_) at.push_back(out.AddVertex(p));
     for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
       int a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
-      Vec3 pa = points_[static_cast<size_t>(a)], pb = points_[static_cast<size_t>(b)], pc = points_[static_cast<size_t>(c)];
+      Vec3 pa = points_[static_cast<size_t>(a)], pb = points_[static_cast<size_t>(b)],
+           pc = points_[static_cast<size_t>(c)];
       Vec3 normal = glm::cross(pb - pa, pc - pa);
       if (glm::dot(normal, (pa + pb + pc) / 3.0f - inside_) < 0) std::swap(b, c);
       out.AddTriangle(at[static_cast<size_t>(a)], at[static_cast<size_t>(b)], at[static_cast<size_t>(c)]);
@@ -67,7 +68,8 @@ void AddBox(NavGeometryBuilder& out, Vec3 center, Quat rotation, Vec3 half) {
 
 /// A capsule of `radius` whose cap centres lie `halfLength` either side of `center` along local
 /// axis `axis` (0 = x, 1 = y, 2 = z); halfLength 0 is a sphere.
-void AddCapsule(NavGeometryBuilder& out, Vec3 center, Quat rotation, int axis, float radius, float halfLength) {
+void AddCapsule(NavGeometryBuilder& out, Vec3 center, Quat rotation, int axis, float radius,
+                float halfLength) {
   constexpr int kSlices = 12;
   constexpr int kRingsPerCap = 4;
   Solid solid(center);
@@ -124,7 +126,9 @@ void AddCollider(const Collider& c, NavGeometryBuilder& out) {
     Vec3 center = t->position() + rotation * (capsule->center() * scale);
     int axis = static_cast<int>(capsule->direction());
     if (axis < 0 || axis > 2) axis = 1;
-    float across = axis == 0 ? MaxAbs(scale.y, scale.z) : axis == 1 ? MaxAbs(scale.x, scale.z) : MaxAbs(scale.x, scale.y);
+    float across = axis == 0   ? MaxAbs(scale.y, scale.z)
+                   : axis == 1 ? MaxAbs(scale.x, scale.z)
+                               : MaxAbs(scale.x, scale.y);
     float r = std::fabs(capsule->radius()) * across;
     float length = std::fabs(capsule->height()) * std::fabs(scale[axis]);
     AddCapsule(out, center, rotation, axis, r, std::max(0.0f, 0.5f * length - r));
@@ -148,8 +152,8 @@ void Collect(const SceneObject& o, LayerMask mask, NavGeometryBuilder& out) {
 }  // namespace
 
 void RegisterNavigationStaticColliders() {
-  NavGeometrySources::Add("static colliders",
-                          [](const SceneObject& root, LayerMask mask, NavGeometryBuilder& out) { Collect(root, mask, out); });
+  NavGeometrySources::Add("static colliders", [](const SceneObject& root, LayerMask mask,
+                                                 NavGeometryBuilder& out) { Collect(root, mask, out); });
 }
 
 }  // namespace dw

@@ -22,7 +22,8 @@ void AddMesh(const Mesh& mesh, const Mat4& toWorld, NavGeometryBuilder& out) {
   const bool mirrored = glm::determinant(glm::mat3(toWorld)) < 0;
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-    if (a >= at.size() || b >= at.size() || c >= at.size()) continue;  // a broken mesh draws nothing there either
+    if (a >= at.size() || b >= at.size() || c >= at.size())
+      continue;  // a broken mesh draws nothing there either
     if (mirrored) std::swap(b, c);
     out.AddTriangle(at[a], at[b], at[c]);
   }
@@ -46,8 +47,9 @@ void Collect(const SceneObject& o, LayerMask mask, NavGeometryBuilder& out) {
 }  // namespace
 
 void RegisterNavigationStaticRenderers() {
-  NavGeometrySources::Add("navigation-static renderers",
-                          [](const SceneObject& root, LayerMask mask, NavGeometryBuilder& out) { Collect(root, mask, out); });
+  NavGeometrySources::Add(
+      "navigation-static renderers",
+      [](const SceneObject& root, LayerMask mask, NavGeometryBuilder& out) { Collect(root, mask, out); });
 }
 
 }  // namespace dw

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "platform/anim/animator_controllers.h"
+#include "platform/anim/animator_system.h"
+#include "platform/anim/register_anim_types.h"
 #include "platform/app/input_bindings.h"
 #include "platform/app/nav_static_colliders.h"
 #include "platform/app/nav_static_renderers.h"
@@ -12,15 +14,14 @@
 #include "platform/app/target_tweens.h"
 #include "platform/app/ui_ad_view.h"
 #include "platform/app/ui_bridge.h"
-#include "platform/anim/animator_system.h"
-#include "platform/anim/register_anim_types.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_clip_library.h"
 #include "platform/audio/register_audio_types.h"
 #include "platform/core/engine.h"
+#include "platform/core/layers.h"
 #include "platform/data/content_library.h"
 #include "platform/input/action_map.h"
 #include "platform/nav/navigation.h"
-#include "platform/core/layers.h"
 #include "platform/nav/register_nav_types.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -32,8 +33,8 @@
 #include "platform/services/register_services_types.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
-#include "platform/tween/tween_system.h"
 #include "platform/tween/register_tween_types.h"
+#include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/register_ui_types.h"
 
@@ -117,6 +118,8 @@ void AddPlatformInstallers(GameHooks& hooks) {
             TweenSystem::Install(e);
             AnimatorSystem::Install(e);
             auto* content = e.GetSystem<ContentLibrary>();
+            // Rendered and decoded clips are kept in the data folder for the next start.
+            AudioClipLibrary::SetCacheFolder((fs::path(PersistentDataPath()) / "cache" / "audio").string());
             return LoadPlatformAssets(content ? content->root() : std::string("content"));
           },
           [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
@@ -125,7 +128,10 @@ void AddPlatformInstallers(GameHooks& hooks) {
             auto settings = LoadNavigationSettings(
                 (fs::path(content ? content->root() : std::string("content")) / "navigation.json").string());
             if (!settings) return Error{settings.error()};
-            NavigationSystem::Install(e, *settings);
+            // Maps load their shipped meshes from content/nav (dronewalk --bake-nav writes them).
+            NavigationSystem::Install(e, *settings)
+                .SetBakedMeshFolder(
+                    (fs::path(content ? content->root() : std::string("content")) / "nav").string());
             return {};
           },
           [](Engine& e, const RunOptions&) -> Result<void> {
@@ -172,7 +178,8 @@ void AddPlatformInstallers(GameHooks& hooks) {
     }
     std::optional<Vec2> point = ui->TapPoint(*object);
     if (!point) {
-      error = fmt::format("\"{}\" cannot be tapped: it has no rect on an active canvas, or something covers it", path);
+      error = fmt::format(
+          "\"{}\" cannot be tapped: it has no rect on an active canvas, or something covers it", path);
       return false;
     }
     centre = *point;

@@ -15,12 +15,15 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/profile.h"
 #include "platform/core/random.h"
 #include "platform/core/trace.h"
 #include "platform/data/content_library.h"
 #include "platform/data/scene_dump.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/nav/nav_mesh_surface.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/render/screenshot.h"
 #include "platform/storage/preference_store.h"
 
@@ -38,8 +41,9 @@ constexpr double kMaxRunSeconds = 1e6;
 constexpr long long kMaxRunFrames = 100'000'000;
 
 void PrintUsage() {
-  std::fprintf(stderr, "usage: dronewalk [--headless] [--scene FILE] [--seconds S | --frames N] "
-                       "[--dt S] [--trace CATEGORIES] [--script FILE] [--seed N] [--dump] [--help]\n");
+  std::fprintf(stderr,
+               "usage: dronewalk [--headless] [--scene FILE] [--seconds S | --frames N] "
+               "[--dt S] [--trace CATEGORIES] [--script FILE] [--seed N] [--dump] [--help]\n");
 }
 
 void PrintErrors(const std::string& text) {
@@ -117,8 +121,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
   app.add_flag("--dump", o.dump, "Print the scene tree with every field when the run ends");
   app.add_flag("--check", o.check, "Check every scene of the project (and --scene), then stop");
+  app.add_flag("--bake-nav", o.bakeNav, "Bake every map's navigation mesh into <content>/nav, then stop");
+  app.add_flag("--check-nav", o.checkNav,
+               "Check that every map's navigation mesh in <content>/nav matches it, then stop");
   app.add_option("--bench-frames", o.benchFrames,
-                 "Windowed: run N frames unpaced, then print median and p99 frame times")
+                 "Windowed: run N frames unpaced, then print frame times and each system's time")
       ->check(WholeNumberIn(1, kMaxRunFrames));
   app.add_option("--screenshot", o.screenshots, "Write a screenshot at T seconds: T:FILE.png");
   try {
@@ -153,6 +160,44 @@ std::string FindContentDir(const std::string& given) {
   if (fs::is_directory(DW_SOURCE_CONTENT_DIR, ec)) return DW_SOURCE_CONTENT_DIR;
 #endif
   return "content";
+}
+
+int BakeNavMeshes(Engine& engine, const std::vector<int>& scenes, const std::string& folder, bool checkOnly) {
+  NavigationSystem* nav = engine.GetSystem<NavigationSystem>();
+  if (!nav) {
+    std::fprintf(stderr, "no navigation system is installed\n");
+    return 2;
+  }
+  // A bake starts from the maps themselves, never from the meshes being replaced.
+  const std::string shipped = nav->bakedMeshFolder();
+  nav->SetBakedMeshFolder("");
+  std::set<std::string> maps;
+  int problems = 0;
+  for (int index : scenes) {
+    engine.LoadScene(index);
+    engine.Frame(1.0f / 60.0f);
+    for (NavMeshSurface* surface : nav->surfaces()) {
+      const std::string file = surface->meshFileName();
+      if (!maps.insert(file).second) continue;
+      std::string error;
+      if (checkOnly) error = surface->CheckMeshFile(folder);
+      else if (surface->WriteMeshFile(folder, error)) Log("nav: wrote {}/{}", folder, file);
+      if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        ++problems;
+      }
+    }
+  }
+  std::error_code ec;
+  if (checkOnly && fs::is_directory(folder, ec))
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+      if (entry.path().extension() == ".navmesh" && !maps.count(entry.path().filename().string())) {
+        std::fprintf(stderr, "%s: no map of the project has this name\n", entry.path().string().c_str());
+        ++problems;
+      }
+  if (checkOnly && problems == 0) Log("nav: the {} shipped meshes match their maps", maps.size());
+  nav->SetBakedMeshFolder(shipped);
+  return problems ? 2 : 0;
 }
 
 long long RunHeadless(Engine& engine, const RunOptions& o) {
@@ -212,10 +257,8 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   std::string sceneFile;
   if (!options.scene.empty()) {
     fs::path p(options.scene);
-    if (fs::exists(p, ec) || p.is_absolute())
-      sceneFile = fs::absolute(p, ec).lexically_normal().string();
-    else
-      sceneFile = options.scene;
+    if (fs::exists(p, ec) || p.is_absolute()) sceneFile = fs::absolute(p, ec).lexically_normal().string();
+    else sceneFile = options.scene;
   }
   int startIndex = 0;
   if (!sceneFile.empty()) {
@@ -248,6 +291,16 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     }
     if (!ok) return 2;
     return installAll(game.lateInstallers) ? 0 : 2;
+  }
+
+  if (options.bakeNav || options.checkNav) {
+    std::vector<int> indices;
+    for (size_t i = 0; i < project.scenes.size(); ++i) indices.push_back(static_cast<int>(i));
+    if (startIndex >= static_cast<int>(project.scenes.size())) indices.push_back(startIndex);
+    engine.SetBuildScenes(std::move(scenes));
+    int status = BakeNavMeshes(engine, indices, (fs::path(contentDir) / "nav").string(), options.checkNav);
+    engine.Shutdown();
+    return status;
   }
 
   // The start scene is checked before anything runs, so bad content stops here.
@@ -314,6 +367,9 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     WindowedResult result;
     int windowStatus = RunWindowed(engine, w, &result);
     frames = result.frames;
+    if (options.benchFrames > 0 && windowStatus == 0)
+      std::printf("bench: mean ms per frame by scope over %lld frames\n%s", Profiler::frames(),
+                  Profiler::Report().c_str());
     if (windowStatus != 0) {
       engine.Shutdown();
       return windowStatus;

@@ -48,6 +48,12 @@ struct RunOptions {
   bool dump = false;
   /// Only check every scene of the project (and --scene) and report problems.
   bool check = false;
+  /// Bake the navigation mesh of every map of the project's scenes (and --scene) into
+  /// <content>/nav/<map>.navmesh, then stop.
+  bool bakeNav = false;
+  /// Check that every map's shipped navigation mesh matches the map, then stop (status 2 when
+  /// one is missing or stale, or a shipped mesh belongs to no map).
+  bool checkNav = false;
   std::vector<std::string> screenshots;
   /// Windowed: run this many frames unpaced and print frame-time figures (0: a normal run).
   long long benchFrames = 0;
@@ -79,6 +85,11 @@ std::string FindContentDir(const std::string& given);
 
 /// Runs the program as the command line says; returns the exit status.
 int RunMain(int argc, char** argv, const GameHooks& game);
+
+/// Loads each scene of the build list named by `scenes` and, for every map with a navigation
+/// mesh, writes it to `folder` (or, with `checkOnly`, checks the mesh there and that every mesh
+/// there has a map). Returns the exit status.
+int BakeNavMeshes(Engine& engine, const std::vector<int>& scenes, const std::string& folder, bool checkOnly);
 
 /// Runs `engine` headless for the frames or seconds of `options` on a fixed frame time
 /// (10 s when neither is given), stopping early when the engine is asked to quit.

@@ -143,7 +143,8 @@ std::string ParseCommand(std::string_view rest, ScenarioCommand& c, bool uiAvail
     std::string id;
     c.id = -1;
     if (NextToken(rest, id, error)) {
-      if (!ParseInt(id, c.id) || c.id < -1) return fmt::format("\"{}\" is not a pointer id (-1 or a finger id)", id);
+      if (!ParseInt(id, c.id) || c.id < -1)
+        return fmt::format("\"{}\" is not a pointer id (-1 or a finger id)", id);
     }
     return noMore() ? "" : error;
   }
@@ -187,7 +188,8 @@ std::string ParseCommand(std::string_view rest, ScenarioCommand& c, bool uiAvail
     c.kind = ScenarioCommand::Kind::Set;
     std::string member;
     if (!need(c.path, "an object path") || !need(member, "Component.field")) return error;
-    if (!SplitMember(member, c.component, c.member)) return fmt::format("\"{}\" is not Component.field", member);
+    if (!SplitMember(member, c.component, c.member))
+      return fmt::format("\"{}\" is not Component.field", member);
     c.valueText = std::string(Trim(rest));
     if (c.valueText.empty()) return "set needs a value";
     return "";
@@ -222,7 +224,8 @@ std::string ParseCommand(std::string_view rest, ScenarioCommand& c, bool uiAvail
     c.kind = ScenarioCommand::Kind::Quit;
     return noMore() ? "" : error;
   }
-  return fmt::format("unknown command \"{}\" (key, axis, pointer, touch, tap, call, set, expect, quit)", word);
+  return fmt::format("unknown command \"{}\" (key, axis, pointer, touch, tap, call, set, expect, quit)",
+                     word);
 }
 
 }  // namespace
@@ -287,7 +290,10 @@ Result<Scenario> LoadScenario(const std::string& file, bool uiAvailable) {
 
 ScenarioPlayer::ScenarioPlayer(Engine& engine, Scenario scenario, InputSystem& input,
                                UiElementLocator locator, ContentLibrary* content)
-    : engine_(engine), scenario_(std::move(scenario)), input_(input), locator_(std::move(locator)),
+    : engine_(engine),
+      scenario_(std::move(scenario)),
+      input_(input),
+      locator_(std::move(locator)),
       content_(content) {}
 
 bool ScenarioPlayer::finished() const {
@@ -345,7 +351,9 @@ void ScenarioPlayer::Run(const ScenarioCommand& c) {
       }
       [[fallthrough]];
     case K::Touch:
-      input_.FeedTouch(c.action == A::Down ? TouchPhase::Began : c.action == A::Up ? TouchPhase::Ended : TouchPhase::Moved,
+      input_.FeedTouch(c.action == A::Down ? TouchPhase::Began
+                       : c.action == A::Up ? TouchPhase::Ended
+                                           : TouchPhase::Moved,
                        c.id, c.position);
       break;
     case K::Tap: {
@@ -383,7 +391,8 @@ void ScenarioPlayer::RunCall(const ScenarioCommand& c) {
   const Method* m = Methods::Find(target->GetType(), c.member);
   if (!m) return Fail(c, fmt::format("{} has no operation \"{}\"", c.component, c.member));
   if (!Methods::Call(*target, *m, c.argument))
-    Fail(c, fmt::format("{}.{} does not take the argument {}", c.component, c.member, DescribeArg(c.argument)));
+    Fail(c,
+         fmt::format("{}.{} does not take the argument {}", c.component, c.member, DescribeArg(c.argument)));
 }
 
 namespace {

@@ -33,8 +33,8 @@ Tween AnchorPos(RectTransform* target, Vec2 end, float duration) {
 Tween FillAmount(Image* target, float end, float duration) {
   if (!target) return Tweens::To(target, &Image::fillAmount, end, duration);
   return Tweens::To(
-      target, [target] { return target->fillAmount; },
-      [target](float v) { target->fillAmount = Clamp01(v); }, Clamp01(end), duration);
+      target, [target] { return target->fillAmount; }, [target](float v) { target->fillAmount = Clamp01(v); },
+      Clamp01(end), duration);
 }
 
 Tween GraphicColor(Graphic* target, Color end, float duration) {
@@ -49,7 +49,8 @@ Tween MaterialColor(MeshRenderer* target, Color end, float duration, std::string
   Material* m = target ? MaterialAt(*target, index) : nullptr;
   if (!m) {
     Log("MaterialColor: {} has no material {}", target ? target->name() : std::string("(none)"), index);
-    return Tweens::To(target, [] { return Color(); }, [](Color) {}, end, 0.0f);
+    return Tweens::To(
+        target, [] { return Color(); }, [](Color) {}, end, 0.0f);
   }
   std::string name(property);
   // The renderer owns its material copies, so the tween checks the renderer.

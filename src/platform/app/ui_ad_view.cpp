@@ -41,7 +41,9 @@ struct Placement {
 };
 
 /// Fills the parent's rect.
-Placement Stretch(Vec2 inset = Vec2(0.0f)) { return {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), -inset * 2.0f}; }
+Placement Stretch(Vec2 inset = Vec2(0.0f)) {
+  return {Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), -inset * 2.0f};
+}
 /// A box of `size` pinned by its corner `corner` (0 or 1 per axis) to the same corner of the
 /// parent, `margin` inside it.
 Placement Corner(Vec2 corner, Vec2 margin, Vec2 size) {
@@ -128,15 +130,19 @@ void UiAdView::OpenCard(AdCard& card) {
   AddImage(backdrop, kBackdropColor, nullptr, true);
   backdrop_ = backdrop;
 
-  SceneObject* video = Element(engine_, "Video", root, {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, 20.0f), Vec2(1280.0f, 720.0f)});
+  SceneObject* video = Element(
+      engine_, "Video", root, {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, 20.0f), Vec2(1280.0f, 720.0f)});
   AddImage(video, kVideoColor, nullptr, true);
   video->AddComponent<Button>()->onClick.push_back({card.gameObject(), "AdCard", "Click", {}});
   video_ = video;
-  SceneObject* pulse = Element(engine_, "Pulse", video, {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(220.0f)});
+  SceneObject* pulse =
+      Element(engine_, "Pulse", video, {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(220.0f)});
   pulse_ = AddImage(pulse, kAccent, "circle(size=128)", false);
   AddText(engine_, "Advertiser", video, Corner(Vec2(0.0f, 1.0f), Vec2(32.0f, 24.0f), Vec2(800.0f, 48.0f)),
           card.advertiser(), 32, Color::White(), TextAnchor::MiddleLeft);
-  SceneObject* track = Element(engine_, "Progress", video, {Vec2(0.0f), Vec2(1.0f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f), Vec2(0.0f, 12.0f)});
+  SceneObject* track =
+      Element(engine_, "Progress", video,
+              {Vec2(0.0f), Vec2(1.0f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f), Vec2(0.0f, 12.0f)});
   AddImage(track, kTrackColor, nullptr, false);
   Image* fill = AddImage(Element(engine_, "Fill", track, Stretch()), kAccent, nullptr, false);
   fill->type = ImageType::Filled;
@@ -145,19 +151,22 @@ void UiAdView::OpenCard(AdCard& card) {
   fill->fillAmount = 0.0f;
   progress_ = fill;
 
-  countdown_ = AddText(engine_, "Countdown", root, Corner(Vec2(1.0f), Vec2(40.0f), Vec2(96.0f)), "", 56, Color::White());
+  countdown_ = AddText(engine_, "Countdown", root, Corner(Vec2(1.0f), Vec2(40.0f), Vec2(96.0f)), "", 56,
+                       Color::White());
 
-  SceneObject* skip = CardButton(engine_, "Skip", root, Corner(Vec2(1.0f, 0.0f), Vec2(60.0f, 48.0f), Vec2(240.0f, 88.0f)),
-                                 card, "Skip");
+  SceneObject* skip = CardButton(
+      engine_, "Skip", root, Corner(Vec2(1.0f, 0.0f), Vec2(60.0f, 48.0f), Vec2(240.0f, 88.0f)), card, "Skip");
   AddText(engine_, "Label", skip, Stretch(), "Skip", 40, Color::White());
   skip_ = skip;
 
-  SceneObject* close = CardButton(engine_, "Close", root, Corner(Vec2(1.0f), Vec2(40.0f), Vec2(96.0f)), card, "Close");
+  SceneObject* close =
+      CardButton(engine_, "Close", root, Corner(Vec2(1.0f), Vec2(40.0f), Vec2(96.0f)), card, "Close");
   AddImage(Element(engine_, "Icon", close, Stretch(Vec2(22.0f))), Color::White(), "close", false);
   close->SetActive(false);
   close_ = close;
 
-  SceneObject* label = Element(engine_, "AdLabel", root, Corner(Vec2(0.0f, 1.0f), Vec2(40.0f), Vec2(84.0f, 48.0f)));
+  SceneObject* label =
+      Element(engine_, "AdLabel", root, Corner(Vec2(0.0f, 1.0f), Vec2(40.0f), Vec2(84.0f, 48.0f)));
   AddImage(label, kAccent, kPanelSprite, false);
   AddText(engine_, "Text", label, Stretch(), "Ad", 32, kDarkText);
   adLabel_ = label;
@@ -177,7 +186,8 @@ void UiAdView::RefreshCard(const AdCard& card) {
 
 void UiAdView::Refresh(const AdCard& card) {
   const double length = card.length();
-  const float played = length > 0.0 ? static_cast<float>(std::clamp(card.elapsed() / length, 0.0, 1.0)) : 1.0f;
+  const float played =
+      length > 0.0 ? static_cast<float>(std::clamp(card.elapsed() / length, 0.0, 1.0)) : 1.0f;
   if (Text* t = countdown_.Get()) {
     int left = card.secondsLeft();
     t->text = left > 0 ? std::to_string(left) : std::string();
@@ -185,12 +195,15 @@ void UiAdView::Refresh(const AdCard& card) {
   if (Image* fill = progress_.Get()) fill->fillAmount = played;
   if (Image* pulse = pulse_.Get()) {
     // One beat a second while playing; it rests once the video has run.
-    float beat = card.canClose() ? 0.0f : static_cast<float>(std::sin(card.elapsed() * 2.0 * std::numbers::pi));
+    float beat =
+        card.canClose() ? 0.0f : static_cast<float>(std::sin(card.elapsed() * 2.0 * std::numbers::pi));
     pulse->transform()->SetLocalScale(Vec3(1.0f + 0.15f * beat, 1.0f + 0.15f * beat, 1.0f));
     pulse->color.a = 0.75f + 0.25f * beat;
   }
-  if (SceneObject* close = close_.Get(); close && close->activeSelf() != card.canClose()) close->SetActive(card.canClose());
-  if (SceneObject* skip = skip_.Get(); skip && skip->activeSelf() == card.canClose()) skip->SetActive(!card.canClose());
+  if (SceneObject* close = close_.Get(); close && close->activeSelf() != card.canClose())
+    close->SetActive(card.canClose());
+  if (SceneObject* skip = skip_.Get(); skip && skip->activeSelf() == card.canClose())
+    skip->SetActive(!card.canClose());
 }
 
 void UiAdView::CloseCard(const AdCard& card) {
@@ -221,15 +234,19 @@ void UiAdView::ShowBanner(BannerSize size, BannerPosition position, const AdInfo
   HideBanner();
   SceneObject* root = EnsureRoot(bannerRoot_, kBannerRootName, kBannerSortOrder);
   const float edge = position == BannerPosition::Top ? 1.0f : 0.0f;
-  Vec2 units(static_cast<float>(std::max(size.width, 1)) * kUnitsPerDp, static_cast<float>(std::max(size.height, 1)) * kUnitsPerDp);
-  SceneObject* strip = Element(engine_, "Banner", root, {Vec2(0.5f, edge), Vec2(0.5f, edge), Vec2(0.5f, edge), Vec2(0.0f), units});
+  Vec2 units(static_cast<float>(std::max(size.width, 1)) * kUnitsPerDp,
+             static_cast<float>(std::max(size.height, 1)) * kUnitsPerDp);
+  SceneObject* strip = Element(engine_, "Banner", root,
+                               {Vec2(0.5f, edge), Vec2(0.5f, edge), Vec2(0.5f, edge), Vec2(0.0f), units});
   AddImage(strip, kBannerColor, nullptr, true);
-  SceneObject* mark = Element(engine_, "AdLabel", strip, Corner(Vec2(0.0f, 1.0f), Vec2(6.0f), Vec2(60.0f, 36.0f)));
+  SceneObject* mark =
+      Element(engine_, "AdLabel", strip, Corner(Vec2(0.0f, 1.0f), Vec2(6.0f), Vec2(60.0f, 36.0f)));
   AddImage(mark, kAccent, kPanelSprite, false);
   AddText(engine_, "Text", mark, Stretch(), "Ad", 24, kDarkText);
   AddText(engine_, "Advertiser", strip, Stretch(Vec2(80.0f, 4.0f)), ad.adNetwork, 36, kDarkText);
   bannerStrip_ = strip;
-  DW_TRACE("ads", "view banner up {}x{} {}", size.width, size.height, position == BannerPosition::Top ? "top" : "bottom");
+  DW_TRACE("ads", "view banner up {}x{} {}", size.width, size.height,
+           position == BannerPosition::Top ? "top" : "bottom");
 }
 
 void UiAdView::HideBanner() {

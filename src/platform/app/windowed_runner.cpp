@@ -17,6 +17,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/profile.h"
 #include "platform/core/time.h"
 #include "platform/render/camera_system.h"
 #include "platform/render/render_system.h"
@@ -49,8 +50,10 @@ class InitWatchdog {
   void Watch() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!cv_.wait_for(lock, std::chrono::seconds(kInitTimeoutSeconds), [this] { return done_; })) {
-      std::fprintf(stderr, "dronewalk: the display did not answer within %d s; run with --headless "
-                           "or under xvfb-run\n", kInitTimeoutSeconds);
+      std::fprintf(stderr,
+                   "dronewalk: the display did not answer within %d s; run with --headless "
+                   "or under xvfb-run\n",
+                   kInitTimeoutSeconds);
       std::_Exit(2);
     }
   }
@@ -213,8 +216,12 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     const double wall = Seconds(frameStart - start);
     // The engine adds the frame time itself; this keeps real time equal to the wall clock.
     Time::realtimeSinceStartup = wall - std::clamp(dt, 0.0f, Time::kMaxDeltaTime);
+    // Scopes are timed for the overlay's figures and the benchmark's report only.
+    Profiler::SetEnabled(bench || rs->debugOverlay().visible());
     engine.Frame(dt);
     ++frames;
+    // Like the frame times, the profile leaves out the first frames (shaders, uploads).
+    if (bench && frames == 10 && limit > 20) Profiler::Reset();
     drawCalls += rs->stats().drawCalls;
 
     const bool lastFrame = engine.quitRequested() || (limit > 0 && frames >= limit);
@@ -237,7 +244,8 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     if (lastFrame) break;
 
     if (!bench && Time::targetFrameRate > 0) {
-      auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / Time::targetFrameRate));
+      auto period = std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / Time::targetFrameRate));
       deadline += period;
       Clock::time_point now = Clock::now();
       // After a stall, start the cadence afresh instead of racing to catch up.
@@ -246,6 +254,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     }
   }
 
+  Profiler::SetEnabled(false);
   out.frames = frames;
   out.seconds = Seconds(Clock::now() - start);
   SDL_GL_GetDrawableSize(win.window, &out.width, &out.height);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/audio/internal/clip_cache.h"
 #include "platform/audio/synth.h"
 #include "platform/data/content_file.h"
 #include "platform/data/json.h"
@@ -22,6 +23,84 @@ namespace {
 std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Clips() {
   static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
   return clips;
+}
+
+std::filesystem::path& CacheFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+// Bumped whenever the synthesizer or the decoders would make different samples from the same
+// description or file, so that older cached clips are not used.
+constexpr uint64_t kSynthCacheSeed = 0x5e1f'0001;
+constexpr uint64_t kDecodeCacheSeed = 0xdec0'0001;
+
+// Every field of a description, in a fixed order, as the key of its cached samples.
+uint64_t SynthKey(const SynthClip& c) {
+  std::vector<float> f{c.duration, c.gain, static_cast<float>(c.layers.size())};
+  for (const SynthLayer& l : c.layers) {
+    f.insert(f.end(), {static_cast<float>(l.wave),
+                       l.frequency,
+                       l.sweepTo,
+                       l.duty,
+                       l.gain,
+                       l.pan,
+                       l.start,
+                       l.length,
+                       l.noteLength,
+                       l.envelope.attack,
+                       l.envelope.decay,
+                       l.envelope.sustain,
+                       l.envelope.release,
+                       l.vibratoRate,
+                       l.vibratoDepth,
+                       l.tremoloRate,
+                       l.tremoloDepth,
+                       l.lowpass,
+                       l.lowpassTo,
+                       l.highpass,
+                       l.resonance,
+                       static_cast<float>(l.seed & 0xffff),
+                       static_cast<float>(l.seed >> 16),
+                       static_cast<float>(l.notes.size())});
+    for (const auto& n : l.notes) f.insert(f.end(), {n ? 1.0f : 0.0f, n.value_or(0.0f)});
+  }
+  return HashClipBytes(f.data(), f.size() * sizeof(float), kSynthCacheSeed);
+}
+
+Result<ClipSamples> Cached(uint64_t key, const std::function<Result<std::vector<int16_t>>()>& make) {
+  const std::filesystem::path folder = CacheFolder();
+  if (!folder.empty())
+    if (auto cached = ReadCachedClip(folder, key)) return std::move(*cached);
+  auto samples = make();
+  if (!samples) return Error{samples.error()};
+  if (!folder.empty())
+    if (auto stored = WriteCachedClip(folder, key, *samples)) return std::move(*stored);
+  ClipSamples s;
+  s.owned = std::move(*samples);
+  s.count = s.owned.size();
+  return s;
+}
+
+ClipMaker SynthMaker(std::string name, SynthClip desc) {
+  return [name = std::move(name), desc = std::move(desc)]() -> Result<ClipSamples> {
+    return Cached(SynthKey(desc), [&]() -> Result<std::vector<int16_t>> {
+      auto rendered = RenderSynthClip(name, desc);
+      auto all = rendered->samples();
+      return std::vector<int16_t>(all.begin(), all.end());
+    });
+  };
+}
+
+ClipMaker FileMaker(std::string name, std::string file, std::string where) {
+  return [name = std::move(name), file = std::move(file), where = std::move(where)]() -> Result<ClipSamples> {
+    auto bytes = ReadAudioFile(file);
+    if (!bytes) return Error{fmt::format("{}: clip \"{}\": {}", where, name, bytes.error())};
+    auto made = Cached(HashClipBytes(bytes->data(), bytes->size(), kDecodeCacheSeed),
+                       [&] { return DecodeAudioFile(file, *bytes); });
+    if (!made) return Error{fmt::format("{}: clip \"{}\": {}", where, name, made.error())};
+    return made;
+  };
 }
 
 void ReadWave(const JsonFile& f, const JsonNode& layer, SynthWave& out) {
@@ -56,9 +135,10 @@ void ReadNotes(const JsonFile& f, const JsonNode& layer, std::vector<std::option
 
 void ReadLayer(const JsonFile& f, const JsonNode& j, SynthLayer& l) {
   if (!f.IsObject(j)) return;
-  f.CheckKeys(j, {"wave", "frequency", "sweepTo", "duty", "gain", "pan", "start", "length", "notes", "noteLength",
-                  "envelope", "vibratoRate", "vibratoDepth", "tremoloRate", "tremoloDepth", "lowpass", "lowpassTo",
-                  "highpass", "resonance", "seed"});
+  f.CheckKeys(
+      j, {"wave",         "frequency", "sweepTo",    "duty",     "gain",        "pan",          "start",
+          "length",       "notes",     "noteLength", "envelope", "vibratoRate", "vibratoDepth", "tremoloRate",
+          "tremoloDepth", "lowpass",   "lowpassTo",  "highpass", "resonance",   "seed"});
   ReadWave(f, j, l.wave);
   f.ReadNumber(j, "frequency", l.frequency);
   f.ReadNumber(j, "sweepTo", l.sweepTo);
@@ -114,6 +194,15 @@ std::vector<std::string> AudioClipLibrary::Names() {
   return names;
 }
 
+void AudioClipLibrary::SetCacheFolder(const std::string& folder) { CacheFolder() = folder; }
+
+void AudioClipLibrary::MakeAll() {
+  std::vector<std::shared_ptr<const AudioClip>> all;
+  for (const auto& [name, clip] : Clips()) all.push_back(clip);
+  for (const auto& clip : all) clip->Request();
+  for (const auto& clip : all) clip->Wait();
+}
+
 size_t AudioClipLibrary::size() { return Clips().size(); }
 
 void AudioClipLibrary::Clear() { Clips().clear(); }
@@ -151,7 +240,8 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path, const std::s
       } else {
         entry.file = (folder / file->text).string();
         for (const char* synthKey : {"duration", "gain", "layers"})
-          if (const JsonNode* extra = item.Find(synthKey)) f.Error(*extra, "a file clip takes no synthesizer settings");
+          if (const JsonNode* extra = item.Find(synthKey))
+            f.Error(*extra, "a file clip takes no synthesizer settings");
       }
     } else {
       size_t before = errors.size();
@@ -173,33 +263,24 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path, const std::s
     entries.push_back(std::move(entry));
   }
 
-  std::vector<std::shared_ptr<const AudioClip>> clips(entries.size());
-  if (errors.empty()) {
-    // Rendering and decoding are independent per clip and take most of the start-up time, so
-    // they share the machine's cores; results keep the manifest's order.
-    std::vector<std::string> failures(entries.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t i; (i = next.fetch_add(1)) < entries.size();) {
-        Entry& e = entries[i];
-        if (e.file.empty()) {
-          clips[i] = RenderSynthClip(e.name, e.synth);
-        } else if (auto loaded = LoadAudioClipFile(e.name, e.file)) {
-          clips[i] = std::move(*loaded);
-        } else {
-          failures[i] = FormatJsonProblem(path, e.at->keyLine, e.at->keyColumn, e.at->Path(),
-                                          fmt::format("clip \"{}\": {}", e.name, loaded.error()));
-        }
+  // Nothing is rendered or decoded here: a clip is made when a scene names it, on a worker
+  // thread, or when something reads its samples. Files are only checked to be there.
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  if (errors.empty())
+    for (Entry& e : entries) {
+      if (e.file.empty()) {
+        clips.push_back(std::make_shared<AudioClip>(e.name, SynthMaker(e.name, std::move(e.synth))));
+        continue;
       }
-    };
-    size_t workers = std::min<size_t>(entries.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<std::thread> threads;
-    for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-    for (auto& failure : failures)
-      if (!failure.empty()) errors.push_back(std::move(failure));
-  }
+      std::string where = FormatJsonProblem(path, e.at->keyLine, e.at->keyColumn, e.at->Path(), "");
+      where.resize(where.size() - 2);  // the problem text comes later
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(e.file, ec))
+        errors.push_back(
+            FormatJsonProblem(path, e.at->keyLine, e.at->keyColumn, e.at->Path(),
+                              fmt::format("clip \"{}\": {}: cannot open the file", e.name, e.file)));
+      else clips.push_back(std::make_shared<AudioClip>(e.name, FileMaker(e.name, e.file, std::move(where))));
+    }
   if (!errors.empty()) {
     std::string message;
     for (const auto& e : errors) message += (message.empty() ? "" : "\n") + e;

@@ -1,7 +1,11 @@
 #pragma once
 // AudioClipLibrary: every clip the game can name, keyed by name. Clips come from manifests
-// (JSON lists of sound files and synthesized descriptions, loaded at start-up) or are added in
-// code. Scene files name clips through AssetField<AudioClipRef>, which looks them up here.
+// (JSON lists of sound files and synthesized descriptions, read at start-up) or are added in
+// code. Scene files name clips through AssetField<AudioClipRef>, which looks them up here and
+// asks for them to be made: a manifest's clips are rendered or decoded on worker threads when
+// a scene first names them, never all at start. With a cache folder, made clips are kept there
+// as files keyed by a hash of their description (or of their sound file), and later starts map
+// them from the file instead of making them again.
 //
 // Manifest:
 //   { "clips": [
@@ -29,12 +33,15 @@ class AudioClipLibrary {
   static void Add(std::shared_ptr<const AudioClip> clip);
   /// The clip called `name`, or an empty handle.
   static AudioClipRef Find(std::string_view name);
-  /// Loads every clip of the manifest at `path`: files are decoded and descriptions rendered
-  /// now. Every entry is checked first; when any is wrong nothing is added and the error lists
-  /// each problem on its own line as "<path>:line:column: clips[i].field: <what>". Returns the
-  /// number of clips added. Clip files must stay inside `contentFolder` (empty: the manifest's
-  /// own folder); one that leaves it is refused without being opened.
+  /// Reads every clip of the manifest at `path`; the clips are made later (see above). Every entry is checked
+  /// first; when any is wrong nothing is added and the error lists each problem on its own line as
+  /// "<path>:line:column: clips[i].field: <what>". Returns the number of clips added. Clip files must stay
+  /// inside `contentFolder` (empty: the manifest's own folder); one that leaves it is refused unopened.
   static Result<int> LoadManifest(const std::string& path, const std::string& contentFolder = {});
+  /// Keeps made clips in `folder` ("" keeps none; the folder is created when needed).
+  static void SetCacheFolder(const std::string& folder);
+  /// Makes every clip not made yet, on the workers and this thread, and returns when all are.
+  static void MakeAll();
   /// Names of every clip, sorted.
   static std::vector<std::string> Names();
   static size_t size();

@@ -20,7 +20,10 @@ AudioDevice::Voice* AudioDevice::Find(VoiceId id) {
 }
 
 VoiceId AudioDevice::Start(const AudioClipRef& clip, float volume, bool loop) {
-  if (!clip || clip->frameCount() == 0) return 0;
+  if (!clip) return 0;
+  const bool waiting = !clip->ready();
+  if (waiting) clip->Request(true);
+  else if (clip->frameCount() == 0) return 0;
   size_t slot;
   if (!freeSlots_.empty()) {
     slot = freeSlots_.back();
@@ -31,12 +34,13 @@ VoiceId AudioDevice::Start(const AudioClipRef& clip, float volume, bool loop) {
   }
   Voice& v = voices_[slot];
   v.clip = clip;
-  v.length = clip->length();
+  v.length = waiting ? 0.0 : clip->length();
   v.position = 0.0;
   v.volume = std::clamp(volume, 0.0f, 1.0f);
   v.loop = loop;
   v.paused = false;
-  if (!OnStart(slot, v)) {
+  v.waiting = waiting;
+  if (!waiting && !OnStart(slot, v)) {
     v = Voice{};
     freeSlots_.push_back(slot);
     return 0;
@@ -54,8 +58,9 @@ void AudioDevice::EndVoice(size_t slot) {
 }
 
 void AudioDevice::Stop(VoiceId id) {
-  if (!Find(id)) return;
-  OnStop(SlotOf(id));
+  const Voice* v = Find(id);
+  if (!v) return;
+  if (!v->waiting) OnStop(SlotOf(id));
   EndVoice(SlotOf(id));
 }
 
@@ -63,7 +68,12 @@ void AudioDevice::SetPaused(VoiceId id, bool paused) {
   Voice* v = Find(id);
   if (!v || v->paused == paused) return;
   v->paused = paused;
-  OnPaused(SlotOf(id), paused);
+  if (!v->waiting) OnPaused(SlotOf(id), paused);
+}
+
+bool AudioDevice::IsWaiting(VoiceId id) const {
+  const Voice* v = Find(id);
+  return v && v->waiting;
 }
 
 bool AudioDevice::IsPaused(VoiceId id) const {
@@ -76,14 +86,14 @@ void AudioDevice::SetVolume(VoiceId id, float volume) {
   volume = std::clamp(volume, 0.0f, 1.0f);
   if (!v || v->volume == volume) return;
   v->volume = volume;
-  OnVolume(SlotOf(id), volume);
+  if (!v->waiting) OnVolume(SlotOf(id), volume);
 }
 
 void AudioDevice::SetLoop(VoiceId id, bool loop) {
   Voice* v = Find(id);
   if (!v || v->loop == loop) return;
   v->loop = loop;
-  OnLoop(SlotOf(id), *v);
+  if (!v->waiting) OnLoop(SlotOf(id), *v);
 }
 
 double AudioDevice::Position(VoiceId id) const {
@@ -95,7 +105,21 @@ void AudioDevice::Advance(double seconds) {
   if (devicePaused_ || seconds <= 0.0) return;
   for (size_t slot = 0; slot < voices_.size(); ++slot) {
     Voice& v = voices_[slot];
-    if (v.id == 0 || v.paused) continue;
+    if (v.id == 0) continue;
+    if (v.waiting) {
+      // Sounds from now; its clock starts with the next frame.
+      if (!v.clip->ready()) continue;
+      v.waiting = false;
+      v.length = v.clip->length();
+      if (v.length <= 0.0 || !OnStart(slot, v)) {
+        if (!v.clip->error().empty()) Log("audio: {}; the clip plays as silence", v.clip->error());
+        EndVoice(slot);
+        continue;
+      }
+      if (v.paused) OnPaused(slot, true);
+      continue;
+    }
+    if (v.paused) continue;
     v.position += seconds;
     if (v.position < v.length) continue;
     if (v.loop) {

@@ -25,7 +25,8 @@ class AudioDevice {
   virtual std::string_view name() const = 0;
 
   /// Starts `clip` from its beginning; returns its voice, or 0 (with a log line) when the
-  /// device cannot play it.
+  /// device cannot play it. A clip that is not made yet is asked for at once; its voice waits,
+  /// keeping its place at the start, and sounds from the first Advance that finds it ready.
   VoiceId Start(const AudioClipRef& clip, float volume, bool loop);
   /// Ends the voice at once (a voice that already ended is ignored).
   void Stop(VoiceId voice);
@@ -39,6 +40,8 @@ class AudioDevice {
   /// True from Start until Stop or until a one-shot reaches its end (paused voices are alive).
   bool IsAlive(VoiceId voice) const { return Find(voice) != nullptr; }
   bool IsPaused(VoiceId voice) const;
+  /// True while the voice waits for its clip to be made.
+  bool IsWaiting(VoiceId voice) const;
   /// Seconds into the clip (within the current round of a loop); 0 for a dead voice.
   double Position(VoiceId voice) const;
   /// Voices alive now.
@@ -64,6 +67,7 @@ class AudioDevice {
     float volume = 1.0f;
     bool loop = false;
     bool paused = false;
+    bool waiting = false;  // the clip is not made yet; the device has not been told
   };
 
   AudioDevice() = default;
@@ -73,13 +77,13 @@ class AudioDevice {
 
   // Hooks for a device that sends the sound somewhere. `slot` is stable for the voice's life.
   /// Returns false when the sound cannot start (the voice is then not created).
-  virtual bool OnStart(size_t slot, const Voice& voice) { return true; }
-  virtual void OnStop(size_t slot) {}
-  virtual void OnPaused(size_t slot, bool paused) {}
-  virtual void OnVolume(size_t slot, float volume) {}
-  virtual void OnLoop(size_t slot, const Voice& voice) {}
-  virtual void OnMasterVolume(float volume) {}
-  virtual void OnDevicePaused(bool paused) {}
+  virtual bool OnStart(size_t /*slot*/, const Voice& /*voice*/) { return true; }
+  virtual void OnStop(size_t /*slot*/) {}
+  virtual void OnPaused(size_t /*slot*/, bool /*paused*/) {}
+  virtual void OnVolume(size_t /*slot*/, float /*volume*/) {}
+  virtual void OnLoop(size_t /*slot*/, const Voice& /*voice*/) {}
+  virtual void OnMasterVolume(float /*volume*/) {}
+  virtual void OnDevicePaused(bool /*paused*/) {}
   /// After the clock moved: a device may restart or end voices from what it hears.
   virtual void OnAdvance() {}
   /// Ends a voice from inside the device (its sound already stopped).

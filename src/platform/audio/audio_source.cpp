@@ -68,6 +68,8 @@ void AudioSource::Play() {
   playing_ = clip.get();
   sys->Track(this);
   DW_TRACE("audio", "play {} on {}", playing_->name(), name());
+  if (device.IsWaiting(voice_))
+    DW_TRACE("audio", "{} is not made yet; it sounds on {} when ready", playing_->name(), name());
 }
 
 void AudioSource::Stop() {

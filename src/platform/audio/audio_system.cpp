@@ -1,6 +1,7 @@
 #include "platform/audio/audio_system.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/trace.h"
 
 namespace dw {
 
@@ -30,8 +31,15 @@ void AudioSystem::Untrack(AudioSource* source) {
 }
 
 void AudioSystem::Advance(float, float unscaledDeltaTime) {
-  for (AudioSource* s : sources_) s->Sync();
+  waiting_.clear();
+  for (AudioSource* s : sources_) {
+    s->Sync();
+    if (device_->IsWaiting(s->voice_)) waiting_.push_back(s);
+  }
   device_->Advance(unscaledDeltaTime);
+  for (AudioSource* s : waiting_)
+    if (!device_->IsWaiting(s->voice_) && device_->IsAlive(s->voice_))
+      DW_TRACE("audio", "{} is ready: sounding on {}", s->playing_->name(), s->name());
   // Backwards, so the swap in Untrack only moves sources already looked at.
   for (size_t i = sources_.size(); i-- > 0;) {
     AudioSource* s = sources_[i];

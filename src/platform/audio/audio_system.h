@@ -37,6 +37,7 @@ class AudioSystem : public EngineSystem {
 
   std::unique_ptr<AudioDevice> device_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioSource*> waiting_;  // sources whose clip was not made before this frame
 };
 
 }  // namespace dw

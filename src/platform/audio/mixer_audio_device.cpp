@@ -57,7 +57,7 @@ bool MixerAudioDevice::OnStart(size_t slot, const Voice& voice) {
     return false;
   }
   Channel& ch = *channels_[slot];
-  const auto& samples = voice.clip->samples();
+  const auto samples = voice.clip->samples();
   ch.chunk.allocated = 0;
   // The mixer only reads the buffer; the voice keeps the clip alive while it plays.
   ch.chunk.abuf = reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data()));
@@ -87,9 +87,11 @@ void MixerAudioDevice::OnPaused(size_t slot, bool paused) {
   else Mix_Resume(static_cast<int>(slot));
 }
 
-void MixerAudioDevice::OnVolume(size_t slot, float volume) { Mix_Volume(static_cast<int>(slot), MixerVolume(volume)); }
+void MixerAudioDevice::OnVolume(size_t slot, float volume) {
+  Mix_Volume(static_cast<int>(slot), MixerVolume(volume));
+}
 
-void MixerAudioDevice::OnLoop(size_t slot, const Voice& voice) {
+void MixerAudioDevice::OnLoop(size_t /*slot*/, const Voice& /*voice*/) {
   // Turning the loop off needs nothing here: the voice's clock ends it at the end of this
   // round. Turning it on while the clip plays once is picked up in OnAdvance.
 }

@@ -9,8 +9,8 @@
 namespace dw {
 
 /// Called with the failed expression, its source location and a message.
-using AssertHandler = std::function<void(std::string_view expr, std::string_view file, int line,
-                                         std::string_view message)>;
+using AssertHandler =
+    std::function<void(std::string_view expr, std::string_view file, int line, std::string_view message)>;
 
 /// Replaces the assertion handler; returns the previous one. An empty handler restores the
 /// default (log, then abort).
@@ -22,7 +22,7 @@ void AssertFailed(const char* expr, const char* file, int line, std::string_view
 
 }  // namespace dw
 
-#define DW_ASSERT(cond, ...)                                                      \
-  do {                                                                            \
+#define DW_ASSERT(cond, ...)                                                            \
+  do {                                                                                  \
     if (!(cond)) ::dw::detail::AssertFailed(#cond, __FILE__, __LINE__, "" __VA_ARGS__); \
   } while (0)

@@ -15,7 +15,8 @@ std::deque<ColorProperty>& Table() {
 }  // namespace
 
 void ColorProperties::Add(const TypeInfo& type, std::string_view property,
-                          std::function<Color(const Component&)> get, std::function<void(Component&, Color)> set) {
+                          std::function<Color(const Component&)> get,
+                          std::function<void(Component&, Color)> set) {
   for (ColorProperty& p : Table()) {
     if (p.type == &type && p.property == property) {
       p.get = std::move(get);

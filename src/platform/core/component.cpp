@@ -22,15 +22,11 @@ const std::string& Component::name() const { return object_->name(); }
 bool Component::CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }
 
 void Component::SetEnabled(bool enabled) {
-  if (object_ && object_->engine())
-    object_->engine()->SetComponentEnabled(this, enabled);
-  else
-    enabled_ = enabled;
+  if (object_ && object_->engine()) object_->engine()->SetComponentEnabled(this, enabled);
+  else enabled_ = enabled;
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && object_ && object_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 Routine Component::StartRoutine(Routine routine) {
   if (!object_ || !object_->engine() || !object_->activeInHierarchy()) {

@@ -51,18 +51,18 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Contact hooks, called by physics after each step (also on disabled components).
-  virtual void OnTriggerEnter(Collider& other) {}
-  virtual void OnTriggerStay(Collider& other) {}
-  virtual void OnTriggerExit(Collider& other) {}
-  virtual void OnCollisionEnter(Collision& collision) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(Collision& /*collision*/) {}
   // Application hooks.
-  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   // Pointer hooks, called by the UI event system.
-  virtual void OnPointerDown(PointerEventData& event) {}
-  virtual void OnPointerUp(PointerEventData& event) {}
-  virtual void OnPointerClick(PointerEventData& event) {}
-  virtual void OnPointerDrag(PointerEventData& event) {}
+  virtual void OnPointerDown(PointerEventData& /*event*/) {}
+  virtual void OnPointerUp(PointerEventData& /*event*/) {}
+  virtual void OnPointerClick(PointerEventData& /*event*/) {}
+  virtual void OnPointerDrag(PointerEventData& /*event*/) {}
 
   /// Starts `routine` owned by this component and runs it up to its first wait. A stored
   /// routine that was stopped carries on at once after the wait where it stopped. On an
@@ -154,27 +154,27 @@ TypeInfo TypeInfo::Make(const char* typeName, uint32_t hooks) {
 /// Declares a component type: its name (as scene files write it), its base, copying and the
 /// remapping of its Ref fields. Put it first in the class body:
 ///   class Door : public dw::Component { DW_COMPONENT(Door, dw::Component) ... };
-#define DW_COMPONENT(Type, Base)                                                          \
- public:                                                                                  \
-  static const ::dw::TypeInfo& StaticType() {                                             \
-    /* `&Type::Hook` names Component::Hook, with its type, unless a class overrides it. */ \
-    using DwC = void (::dw::Component::*)();                                              \
-    using DwP = void (::dw::Component::*)(::dw::PointerEventData&);                       \
-    static const ::dw::TypeInfo info = ::dw::TypeInfo::Make<Type, Base>(                  \
-        #Type, (std::is_same_v<decltype(&Type::Start), DwC> ? 0u : ::dw::kHookStart) |    \
-                   (std::is_same_v<decltype(&Type::Update), DwC> ? 0u : ::dw::kHookUpdate) | \
-                   (std::is_same_v<decltype(&Type::FixedUpdate), DwC> ? 0u : ::dw::kHookFixedUpdate) | \
-                   (std::is_same_v<decltype(&Type::LateUpdate), DwC> ? 0u : ::dw::kHookLateUpdate) | \
-                   (std::is_same_v<decltype(&Type::OnPointerDown), DwP> ? 0u : ::dw::kHookPointerDown) | \
-                   (std::is_same_v<decltype(&Type::OnPointerUp), DwP> ? 0u : ::dw::kHookPointerUp) | \
+#define DW_COMPONENT(Type, Base)                                                                           \
+ public:                                                                                                   \
+  static const ::dw::TypeInfo& StaticType() {                                                              \
+    /* `&Type::Hook` names Component::Hook, with its type, unless a class overrides it. */                 \
+    using DwC = void (::dw::Component::*)();                                                               \
+    using DwP = void (::dw::Component::*)(::dw::PointerEventData&);                                        \
+    static const ::dw::TypeInfo info = ::dw::TypeInfo::Make<Type, Base>(                                   \
+        #Type, (std::is_same_v<decltype(&Type::Start), DwC> ? 0u : ::dw::kHookStart) |                     \
+                   (std::is_same_v<decltype(&Type::Update), DwC> ? 0u : ::dw::kHookUpdate) |               \
+                   (std::is_same_v<decltype(&Type::FixedUpdate), DwC> ? 0u : ::dw::kHookFixedUpdate) |     \
+                   (std::is_same_v<decltype(&Type::LateUpdate), DwC> ? 0u : ::dw::kHookLateUpdate) |       \
+                   (std::is_same_v<decltype(&Type::OnPointerDown), DwP> ? 0u : ::dw::kHookPointerDown) |   \
+                   (std::is_same_v<decltype(&Type::OnPointerUp), DwP> ? 0u : ::dw::kHookPointerUp) |       \
                    (std::is_same_v<decltype(&Type::OnPointerClick), DwP> ? 0u : ::dw::kHookPointerClick) | \
-                   (std::is_same_v<decltype(&Type::OnPointerDrag), DwP> ? 0u : ::dw::kHookPointerDrag)); \
-    return info;                                                                          \
-  }                                                                                       \
-  const ::dw::TypeInfo& GetType() const override { return StaticType(); }                 \
-                                                                                          \
- protected:                                                                               \
-  ::dw::Component* CloneRaw() const override { return ::dw::detail::CloneComponent<Type>(*this); } \
-  void RemapRefsRaw(const ::dw::RefRemap& remap) override { ::dw::RemapFieldRefs(*this, remap); } \
-                                                                                          \
+                   (std::is_same_v<decltype(&Type::OnPointerDrag), DwP> ? 0u : ::dw::kHookPointerDrag));   \
+    return info;                                                                                           \
+  }                                                                                                        \
+  const ::dw::TypeInfo& GetType() const override { return StaticType(); }                                  \
+                                                                                                           \
+ protected:                                                                                                \
+  ::dw::Component* CloneRaw() const override { return ::dw::detail::CloneComponent<Type>(*this); }         \
+  void RemapRefsRaw(const ::dw::RefRemap& remap) override { ::dw::RemapFieldRefs(*this, remap); }          \
+                                                                                                           \
  public:

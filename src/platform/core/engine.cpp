@@ -1,9 +1,14 @@
 #include "platform/core/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "platform/core/assert.h"
 #include "platform/core/log.h"
+#include "platform/core/profile.h"
 #include "platform/core/trace.h"
 
 namespace dw {
@@ -13,6 +18,20 @@ constexpr uint32_t kListHooks[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpda
 constexpr uint32_t kAnyFrameHook = kHookStart | kHookUpdate | kHookFixedUpdate | kHookLateUpdate;
 constexpr double kTimeSlack = 1e-6;
 constexpr int kMaxFixedStepsPerFrame = 17;  // 0.333 s of frame / 0.02 s, rounded up
+// The system phases the profiler times, in the order of SystemEntry::profile.
+enum Phase { kFixedStepPhase, kInputPhase, kAdvancePhase, kLateFramePhase, kRenderPhase, kEndFramePhase };
+
+// The type name of a system without its namespaces ("PhysicsWorld"), for profile figures.
+std::string SystemName(const EngineSystem& system) {
+  const char* raw = typeid(system).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : raw;
+  std::free(demangled);
+  size_t templateArgs = name.find('<');
+  size_t colon = name.rfind("::", templateArgs);
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
 }  // namespace
 
 Engine::Engine() {
@@ -49,18 +68,40 @@ void Engine::Frame(float dt) {
   DrainPosted();
   RunStarts();
   RunFixedSteps();
-  for (auto& s : systems_) s.system->Input();
-  Walk(lists_[kUpdate], kUpdate, &Component::Update);
+  for (auto& s : systems_) {
+    ProfileScope scope(s.profile[kInputPhase]);
+    s.system->Input();
+  }
+  {
+    DW_PROFILE_SCOPE("Update");
+    Walk(lists_[kUpdate], kUpdate, &Component::Update);
+  }
   RunInvokes();
   routines_.ResumeFrame();
-  for (auto& s : systems_) s.system->Advance(Time::deltaTime, Time::unscaledDeltaTime);
-  Walk(lists_[kLate], kLate, &Component::LateUpdate);
-  for (auto& s : systems_) s.system->LateFrame();
-  for (auto& s : systems_) s.system->Render();
+  for (auto& s : systems_) {
+    ProfileScope scope(s.profile[kAdvancePhase]);
+    s.system->Advance(Time::deltaTime, Time::unscaledDeltaTime);
+  }
+  {
+    DW_PROFILE_SCOPE("LateUpdate");
+    Walk(lists_[kLate], kLate, &Component::LateUpdate);
+  }
+  for (auto& s : systems_) {
+    ProfileScope scope(s.profile[kLateFramePhase]);
+    s.system->LateFrame();
+  }
+  for (auto& s : systems_) {
+    ProfileScope scope(s.profile[kRenderPhase]);
+    s.system->Render();
+  }
   ProcessDestroys();
   LoadPendingScene();
-  for (auto& s : systems_) s.system->EndFrame();
+  for (auto& s : systems_) {
+    ProfileScope scope(s.profile[kEndFramePhase]);
+    s.system->EndFrame();
+  }
   Trace::Flush();
+  if (Profiler::enabled()) Profiler::EndFrame();
   inFrame_ = false;
 }
 
@@ -105,8 +146,14 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= Time::fixedDeltaTime;
     Time::fixedTime += Time::fixedDeltaTime;
     Time::deltaTime = Time::fixedDeltaTime;
-    Walk(lists_[kFixed], kFixed, &Component::FixedUpdate);
-    for (auto& s : systems_) s.system->FixedStep(Time::fixedDeltaTime);
+    {
+      DW_PROFILE_SCOPE("FixedUpdate");
+      Walk(lists_[kFixed], kFixed, &Component::FixedUpdate);
+    }
+    for (auto& s : systems_) {
+      ProfileScope scope(s.profile[kFixedStepPhase]);
+      s.system->FixedStep(Time::fixedDeltaTime);
+    }
     routines_.ResumeFixedStep();
     ++steps;
   }
@@ -196,8 +243,7 @@ void Engine::ActivateTree(SceneObject* o) {
   for (Transform* t : children) {
     if (!o->activeInHierarchy_) return;
     SceneObject* child = t->gameObject();
-    if (t->parent_ == o->transform_ && child->activeSelf_ && !child->activeInHierarchy_)
-      ActivateTree(child);
+    if (t->parent_ == o->transform_ && child->activeSelf_ && !child->activeInHierarchy_) ActivateTree(child);
   }
 }
 
@@ -228,10 +274,8 @@ void Engine::SetComponentEnabled(Component* c, bool enabled) {
   if (c->enabled_ == enabled) return;
   c->enabled_ = enabled;
   if (!c->object_->activeInHierarchy_ || !c->awake_) return;
-  if (enabled)
-    EnableComponent(c);
-  else
-    DisableComponent(c);
+  if (enabled) EnableComponent(c);
+  else DisableComponent(c);
 }
 
 void Engine::OnComponentAdded(Component* c) {
@@ -322,8 +366,7 @@ SceneObject* Engine::Instantiate(const Template& source, Transform* parent) {
   return Instantiate(*source.root(), parent);
 }
 
-SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rotation,
-                                 Transform* parent) {
+SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rotation, Transform* parent) {
   if (!source.root()) {
     Log("Instantiate: template {} is empty", source.name());
     return nullptr;
@@ -384,10 +427,8 @@ void Engine::ProcessDestroys() {
     for (const DestroyRequest& r : destroyScratch_) {
       Object* target = Object::Resolve(r.id);
       if (!target) continue;
-      if (r.isObject)
-        DestroyObjectNow(static_cast<SceneObject*>(target));
-      else
-        DestroyComponentNow(static_cast<Component*>(target));
+      if (r.isObject) DestroyObjectNow(static_cast<SceneObject*>(target));
+      else DestroyComponentNow(static_cast<Component*>(target));
     }
     destroyScratch_.clear();
   }
@@ -508,7 +549,12 @@ std::vector<SceneObject*> Engine::FindGameObjectsWithTag(std::string_view tag) c
 void Engine::AddSystemPtr(int order, std::unique_ptr<EngineSystem> system) {
   auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const SystemEntry& e) { return o < e.order; });
-  systems_.insert(it, SystemEntry{order, std::move(system)});
+  const std::string name = SystemName(*system);
+  systems_.insert(it, SystemEntry{order,
+                                  std::move(system),
+                                  {ProfileName(name + ".FixedStep"), ProfileName(name + ".Input"),
+                                   ProfileName(name + ".Advance"), ProfileName(name + ".LateFrame"),
+                                   ProfileName(name + ".Render"), ProfileName(name + ".EndFrame")}});
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -23,6 +23,7 @@
 // of the frame and takes the children along: OnDisable (when it was enabled and active), then
 // OnDestroy (only for components that were ever awake); from then on every Ref to it is null.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/method_registry.h"
+#include "platform/core/profile.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/template.h"
@@ -70,8 +72,7 @@ class Engine {
   /// before this returns when the copy is active in the hierarchy. Null for an empty template.
   SceneObject* Instantiate(const Template& source, Transform* parent = nullptr);
   /// As above, placed at a world position and rotation.
-  SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation,
-                           Transform* parent = nullptr);
+  SceneObject* Instantiate(const Template& source, Vec3 position, Quat rotation, Transform* parent = nullptr);
   /// Copies a live object and its subtree (Refs into the subtree are remapped).
   SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
   SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
@@ -164,6 +165,7 @@ class Engine {
   struct SystemEntry {
     int order;
     std::unique_ptr<EngineSystem> system;
+    std::array<ProfileName, 6> profile;  // "<Type>.<Phase>" for each phase the loop times
   };
   struct InvokeEntry {
     ObjectId target;

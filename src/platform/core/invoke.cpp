@@ -10,8 +10,7 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-void Engine::AddInvoke(Component* target, std::string_view name, float delay, float period,
-                       bool repeating) {
+void Engine::AddInvoke(Component* target, std::string_view name, float delay, float period, bool repeating) {
   const Method* m = Methods::Find(target->GetType(), name);
   if (!m) {
     Log("Invoke: {} has no operation {}", target->GetType().name, name);
@@ -21,8 +20,8 @@ void Engine::AddInvoke(Component* target, std::string_view name, float delay, fl
     Log("InvokeRepeating: {}.{} needs a period above 0; it runs once", target->GetType().name, name);
     repeating = false;
   }
-  invokes_.push_back({target->id(), m, Time::time + std::max(0.0f, delay), period,
-                      Time::frameCount, repeating, false});
+  invokes_.push_back(
+      {target->id(), m, Time::time + std::max(0.0f, delay), period, Time::frameCount, repeating, false});
 }
 
 void Engine::CancelInvokes(const Component* target, std::string_view name) {
@@ -36,8 +35,7 @@ void Engine::CancelInvokes(const Component* target, std::string_view name) {
 
 bool Engine::IsInvoking(const Component* target, std::string_view name) const {
   for (const InvokeEntry& e : invokes_)
-    if (!e.cancelled && e.target == target->id() && (name.empty() || e.method->name == name))
-      return true;
+    if (!e.cancelled && e.target == target->id() && (name.empty() || e.method->name == name)) return true;
   return false;
 }
 
@@ -61,9 +59,9 @@ void Engine::RunInvokes() {
     }
   }
   if (invokesDirty_) {
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [](const InvokeEntry& e) { return e.cancelled; }),
-                   invokes_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+        invokes_.end());
     invokesDirty_ = false;
   }
 }

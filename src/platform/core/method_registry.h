@@ -28,7 +28,7 @@ struct Method {
   std::string name;
   ArgKind arg = ArgKind::None;
   void (*call)(Component&, const MethodArg&, const void* fn) = nullptr;
-  alignas(void*) unsigned char fn[sizeof(void (Component::*)())] = {};
+  alignas(void*) unsigned char fn[sizeof(void(Component::*)())] = {};
 };
 
 class Methods {
@@ -109,11 +109,17 @@ void Methods::Add(std::string_view name, void (T::*fn)()) {
   AddMethod(T::StaticType(), std::move(m));
 }
 template <class T>
-void Methods::Add(std::string_view name, void (T::*fn)(bool)) { AddTyped(name, fn, ArgKind::Bool); }
+void Methods::Add(std::string_view name, void (T::*fn)(bool)) {
+  AddTyped(name, fn, ArgKind::Bool);
+}
 template <class T>
-void Methods::Add(std::string_view name, void (T::*fn)(int)) { AddTyped(name, fn, ArgKind::Int); }
+void Methods::Add(std::string_view name, void (T::*fn)(int)) {
+  AddTyped(name, fn, ArgKind::Int);
+}
 template <class T>
-void Methods::Add(std::string_view name, void (T::*fn)(float)) { AddTyped(name, fn, ArgKind::Float); }
+void Methods::Add(std::string_view name, void (T::*fn)(float)) {
+  AddTyped(name, fn, ArgKind::Float);
+}
 template <class T>
 void Methods::Add(std::string_view name, void (T::*fn)(std::string)) {
   AddTyped(name, fn, ArgKind::String);

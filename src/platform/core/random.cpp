@@ -44,8 +44,6 @@ void Random::Seed(uint64_t seed) { Shared().Reseed(seed); }
 int Random::Range(int n) { return Shared().NextInt(n); }
 int Random::Range(int lo, int hi) { return hi <= lo ? lo : lo + Shared().NextInt(hi - lo); }
 float Random::Range(float lo, float hi) { return Shared().NextFloat(lo, hi); }
-float Random::Value() {
-  return static_cast<float>(Shared().NextU32() >> 8) * (1.0f / 16777216.0f);
-}
+float Random::Value() { return static_cast<float>(Shared().NextU32() >> 8) * (1.0f / 16777216.0f); }
 
 }  // namespace dw

@@ -26,10 +26,8 @@ std::string DemangledName(const std::type_info& type);
 /// The name a Ref<T> reports: the registered component name when T has one.
 template <class T>
 std::string RefTypeName() {
-  if constexpr (requires { T::StaticType().name; })
-    return T::StaticType().name;
-  else
-    return DemangledName(typeid(T));
+  if constexpr (requires { T::StaticType().name; }) return T::StaticType().name;
+  else return DemangledName(typeid(T));
 }
 }  // namespace detail
 
@@ -41,8 +39,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) : id_(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   /// The target, or null when it is unset or destroyed.
   T* Get() const { return static_cast<T*>(Object::Resolve(id_)); }

@@ -28,7 +28,9 @@ class RefRemap {
 };
 
 template <class T, class V>
-concept HasFields = requires(T& t, V& v) { t.Fields(v); };
+concept HasFields = requires(T& t, V& v) {
+  t.Fields(v);
+};
 
 namespace detail {
 struct RefRemapVisitor {
@@ -41,7 +43,11 @@ struct RefRemapVisitor {
   void Visit(F& field) {
     if constexpr (IsRef<F>::value) {
       field.SetId(remap.Map(field.id()));
-    } else if constexpr (requires { typename F::value_type; field.begin(); field.end(); } &&
+    } else if constexpr (requires {
+                           typename F::value_type;
+                           field.begin();
+                           field.end();
+                         } &&
                          !std::is_same_v<F, std::string>) {
       for (auto& item : field) Visit(item);
     } else if constexpr (HasFields<F, RefRemapVisitor>) {

@@ -25,9 +25,7 @@ void Routine::Release() {
   p_ = nullptr;
 }
 
-void RoutinePromise::unhandled_exception() {
-  DW_ASSERT(false, "a routine threw an exception");
-}
+void RoutinePromise::unhandled_exception() { DW_ASSERT(false, "a routine threw an exception"); }
 
 std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(Routine::Handle h) noexcept {
   RoutinePromise& p = h.promise();
@@ -135,13 +133,11 @@ bool RoutineScheduler::IsDue(const Promise& p) const {
   switch (p.wait.kind) {
     case WaitKind::None: return true;
     case WaitKind::Seconds:
-      return Time::timeScale > 0.0f && Time::frameCount > p.beginFrame &&
-             Time::time + kTimeSlack >= p.until;
+      return Time::timeScale > 0.0f && Time::frameCount > p.beginFrame && Time::time + kTimeSlack >= p.until;
     case WaitKind::Realtime:
       return Time::frameCount > p.beginFrame && Time::unscaledTime + kTimeSlack >= p.until;
     case WaitKind::NextFrame: return Time::frameCount > p.beginFrame;
-    case WaitKind::Until:
-      return Time::frameCount > p.beginFrame && (!p.wait.predicate || p.wait.predicate());
+    case WaitKind::Until: return Time::frameCount > p.beginFrame && (!p.wait.predicate || p.wait.predicate());
     case WaitKind::FixedStep: return fixedSteps_ > p.beginFixedStep;
     case WaitKind::Routine: return false;
   }

@@ -22,10 +22,8 @@ SceneObject::~SceneObject() {
 void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 void SceneObject::SetActive(bool active) {
-  if (engine_)
-    engine_->SetObjectActive(this, active);
-  else
-    activeSelf_ = active;
+  if (engine_) engine_->SetObjectActive(this, active);
+  else activeSelf_ = active;
 }
 
 Component* SceneObject::AddComponentOfType(const TypeInfo& type) {

@@ -85,7 +85,8 @@ class SceneObject : public Object {
   }
   template <class T>
   T* GetComponentInParent() const {
-    for (const SceneObject* o = this; o; o = o->transform_->parent() ? o->transform_->parent()->gameObject() : nullptr)
+    for (const SceneObject* o = this; o;
+         o = o->transform_->parent() ? o->transform_->parent()->gameObject() : nullptr)
       if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
   }

@@ -19,10 +19,8 @@ SceneObject* Template::CreateObject(std::string name, SceneObject* parent) {
   auto* o = new SceneObject(std::move(name), nullptr, this);
   o->storeIndex_ = objects_.size();
   objects_.emplace_back(o);
-  if (parent)
-    o->transform_->Attach(parent->transform_, -1);
-  else
-    roots_.push_back(o);
+  if (parent) o->transform_->Attach(parent->transform_, -1);
+  else roots_.push_back(o);
   return o;
 }
 

@@ -30,10 +30,8 @@ void Trace::Enable(std::string_view categories) {
     std::string_view name = categories.substr(start, comma - start);
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    if (name == "all")
-      s.all = true;
-    else if (!name.empty())
-      s.enabled.emplace_back(name);
+    if (name == "all") s.all = true;
+    else if (!name.empty()) s.enabled.emplace_back(name);
     start = comma + 1;
   }
 }

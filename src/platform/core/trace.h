@@ -38,8 +38,7 @@ class Trace {
 
 /// Writes a formatted trace line when the category is on; the arguments are not evaluated
 /// otherwise.
-#define DW_TRACE(category, ...)                                              \
-  do {                                                                       \
-    if (::dw::Trace::Enabled(category))                                      \
-      ::dw::Trace::Write(category, ::fmt::format(__VA_ARGS__));              \
+#define DW_TRACE(category, ...)                                                                   \
+  do {                                                                                            \
+    if (::dw::Trace::Enabled(category)) ::dw::Trace::Write(category, ::fmt::format(__VA_ARGS__)); \
   } while (0)

@@ -74,13 +74,9 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-void Transform::SetPosition(Vec3 p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::SetRotation(Quat q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(Quat q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   if (parent_) {
@@ -93,15 +89,11 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   MarkDirty();
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
-}
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
 }
-Vec3 Transform::TransformVector(Vec3 local) const {
-  return Vec3(localToWorldMatrix() * Vec4(local, 0.0f));
-}
+Vec3 Transform::TransformVector(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 0.0f)); }
 Vec3 Transform::InverseTransformVector(Vec3 world) const {
   return Vec3(worldToLocalMatrix() * Vec4(world, 0.0f));
 }
@@ -118,10 +110,8 @@ void Transform::Translate(Vec3 offset, Space space) {
 
 void Transform::Rotate(Vec3 euler, Space space) {
   Quat r = EulerToQuat(euler);
-  if (space == Space::Self)
-    SetLocalRotation(localRotation_ * r);
-  else
-    SetRotation(r * rotation());
+  if (space == Space::Self) SetLocalRotation(localRotation_ * r);
+  else SetRotation(r * rotation());
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {

@@ -84,7 +84,9 @@ class Transform : public Component {
 
   /// Copies the local pose only; the copy has no parent and no children.
   Transform(const Transform& o)
-      : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_),
+      : Component(o),
+        localPosition_(o.localPosition_),
+        localRotation_(o.localRotation_),
         localScale_(o.localScale_) {}
 
  protected:

@@ -12,8 +12,8 @@
 //
 // The scene loader, the dump and copies of templates treat such fields as leaves.
 
-#include <string>
 #include <concepts>
+#include <string>
 #include <string_view>
 
 namespace dw {

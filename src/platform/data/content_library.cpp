@@ -37,10 +37,9 @@ TemplateRef ContentLibrary::Impl::LoadTemplateKey(ContentLibrary& lib, const std
   if (it == templates.end()) {
     Cached entry;
     if (const detail::Doc* doc = GetDoc(key))
-      entry.value = detail::LoadDocument(lib, *this, lib.project(), *doc, key, detail::RelativeName(lib.root(), key),
-                                 false, entry.errors);
-    else
-      entry.errors.push_back(Diagnostic{key, 1, 1, "$", ReadProblem(key)});
+      entry.value = detail::LoadDocument(lib, *this, lib.project(), *doc, key,
+                                         detail::RelativeName(lib.root(), key), false, entry.errors);
+    else entry.errors.push_back(Diagnostic{key, 1, 1, "$", ReadProblem(key)});
     it = templates.emplace(key, std::move(entry)).first;
   }
   errors = it->second.errors;
@@ -66,10 +65,9 @@ Result<TemplateRef> ContentLibrary::LoadScene(std::string_view file) {
   if (it == impl_->scenes.end()) {
     Impl::Cached entry;
     if (const detail::Doc* doc = impl_->GetDoc(key))
-      entry.value = detail::LoadDocument(*this, *impl_, project_, *doc, key, detail::RelativeName(root_, key), true,
-                                 entry.errors);
-    else
-      entry.errors.push_back(Diagnostic{key, 1, 1, "$", impl_->ReadProblem(key)});
+      entry.value = detail::LoadDocument(*this, *impl_, project_, *doc, key, detail::RelativeName(root_, key),
+                                         true, entry.errors);
+    else entry.errors.push_back(Diagnostic{key, 1, 1, "$", impl_->ReadProblem(key)});
     it = impl_->scenes.emplace(key, std::move(entry)).first;
   }
   diagnostics_ = it->second.errors;
@@ -81,7 +79,7 @@ Result<TemplateRef> ContentLibrary::LoadText(std::string_view name, std::string_
   auto doc = detail::ParseDoc(std::string(name), text);
   std::vector<Diagnostic> errors;
   TemplateRef t = detail::LoadDocument(*this, *impl_, project_, *doc, "\x01text:" + std::string(name),
-                               std::string(name), isScene, errors);
+                                       std::string(name), isScene, errors);
   diagnostics_ = std::move(errors);
   if (!t) return Error{detail::JoinDiagnostics(diagnostics_)};
   return t;
@@ -133,7 +131,8 @@ Result<Project> ContentLibrary::LoadProject() {
         if (sp.is_absolute() || (!sp.lexically_normal().empty() && *sp.lexically_normal().begin() == ".."))
           err(s, fmt::format("\"{}\" is outside the content folder", s.text));
         else if (!fs::is_regular_file(fs::path(root_) / sp, ec))
-          err(s, fmt::format("cannot read {}: no such file", (fs::path(root_) / sp).lexically_normal().string()));
+          err(s, fmt::format("cannot read {}: no such file",
+                             (fs::path(root_) / sp).lexically_normal().string()));
         p.scenes.push_back(s.text);
       }
     } else if (m.key == "layers") {

@@ -30,8 +30,7 @@ std::string FieldTypeName(const FieldType& t) {
       const RecordInfo* r = TypeRegistry::FindRecord(std::type_index(*t.cppType));
       return r ? r->name : "record";
     }
-    case FieldKind::Ref:
-      return t.refToObject ? "Ref<SceneObject>" : "Ref<" + t.refType()->name + ">";
+    case FieldKind::Ref: return t.refToObject ? "Ref<SceneObject>" : "Ref<" + t.refType()->name + ">";
     case FieldKind::TemplateLink: return "template";
     case FieldKind::Asset: return t.assetKind;
     case FieldKind::Binding: return "binding";
@@ -46,8 +45,8 @@ std::string ObjectPath(const SceneObject& object) {
   return path;
 }
 
-Component* FindComponentByName(const SceneObject& object, std::string_view typeName,
-                               std::string_view path, std::string& error) {
+Component* FindComponentByName(const SceneObject& object, std::string_view typeName, std::string_view path,
+                               std::string& error) {
   const TypeInfo* type = TypeRegistry::FindComponent(typeName);
   if (!type && typeName == "Transform") type = &Transform::StaticType();
   if (!type) {
@@ -67,8 +66,7 @@ Component* FindComponentByName(const SceneObject& object, std::string_view typeN
     return nullptr;
   }
   if (count > 1) {
-    error = fmt::format("\"{}\" is ambiguous: {} has {} {} components", path, object.name(), count,
-                        typeName);
+    error = fmt::format("\"{}\" is ambiguous: {} has {} {} components", path, object.name(), count, typeName);
     return nullptr;
   }
   return found;
@@ -81,14 +79,13 @@ std::string Found(const JsonNode& v) { return JsonTypeName(v.type); }
 bool ReadFloats(const JsonNode& v, size_t minCount, size_t maxCount, float* out, const char* what,
                 FieldReadContext& ctx) {
   if (v.type != JsonType::Array || v.items.size() < minCount || v.items.size() > maxCount) {
-    std::string count = minCount == maxCount ? fmt::format("{}", minCount)
-                                             : fmt::format("{} or {}", minCount, maxCount);
+    std::string count =
+        minCount == maxCount ? fmt::format("{}", minCount) : fmt::format("{} or {}", minCount, maxCount);
     if (v.type == JsonType::Array)
-      ctx.Error(v, fmt::format("a {} is written as an array of {} numbers, found {}", what, count,
-                               v.items.size()));
+      ctx.Error(
+          v, fmt::format("a {} is written as an array of {} numbers, found {}", what, count, v.items.size()));
     else
-      ctx.Error(v, fmt::format("a {} is written as an array of {} numbers, found {}", what, count,
-                               Found(v)));
+      ctx.Error(v, fmt::format("a {} is written as an array of {} numbers, found {}", what, count, Found(v)));
     return false;
   }
   bool ok = true;
@@ -118,8 +115,8 @@ void ReadRef(const FieldType& t, void* field, const JsonNode& v, FieldReadContex
     return;
   }
   if (v.type != JsonType::String) {
-    ctx.Error(v, fmt::format("a reference is written as a path string like \"Map/Door\", found {}",
-                             Found(v)));
+    ctx.Error(v,
+              fmt::format("a reference is written as a path string like \"Map/Door\", found {}", Found(v)));
     return;
   }
   std::string_view path = v.text;
@@ -192,9 +189,10 @@ void ReadBinding(Binding& b, const JsonNode& v, FieldReadContext& ctx) {
     else if (m.key == "operation") operation = &m;
     else if (m.key == "argument") argument = &m;
     else {
-      ctx.Error(m, fmt::format("unknown key \"{}\" in a binding (expected target, component, "
-                               "operation, argument)",
-                               m.key),
+      ctx.Error(m,
+                fmt::format("unknown key \"{}\" in a binding (expected target, component, "
+                            "operation, argument)",
+                            m.key),
                 true);
       ok = false;
     }
@@ -245,22 +243,26 @@ void ReadBinding(Binding& b, const JsonNode& v, FieldReadContext& ctx) {
       case JsonType::Float: out.argument = static_cast<float>(argument->number); break;
       case JsonType::String: out.argument = argument->text; break;
       default:
-        ctx.Error(*argument, fmt::format("an argument is a bool, a number or a string, found {}",
-                                         Found(*argument)));
+        ctx.Error(*argument,
+                  fmt::format("an argument is a bool, a number or a string, found {}", Found(*argument)));
         ok = false;
     }
     if (method && ok) {
       bool fits = true;
       switch (method->arg) {
         case ArgKind::None: fits = argument->type == JsonType::Null; break;
-        case ArgKind::Bool: fits = argument->type == JsonType::Bool || argument->type == JsonType::Null; break;
+        case ArgKind::Bool:
+          fits = argument->type == JsonType::Bool || argument->type == JsonType::Null;
+          break;
         case ArgKind::Int:
         case ArgKind::Float: fits = argument->isNumber() || argument->type == JsonType::Null; break;
-        case ArgKind::String: fits = argument->type == JsonType::String || argument->type == JsonType::Null; break;
+        case ArgKind::String:
+          fits = argument->type == JsonType::String || argument->type == JsonType::Null;
+          break;
       }
       if (!fits) {
-        ctx.Error(*argument, fmt::format("{}.{} does not take {} argument", out.component,
-                                         out.operation, Found(*argument)));
+        ctx.Error(*argument, fmt::format("{}.{} does not take {} argument", out.component, out.operation,
+                                         Found(*argument)));
         ok = false;
       }
     }
@@ -308,14 +310,16 @@ class RecordWriter : public FieldVisitor {
 void ReadField(const FieldType& t, void* field, const JsonNode& v, FieldReadContext& ctx) {
   switch (t.kind) {
     case FieldKind::Bool:
-      if (v.type != JsonType::Bool) return ctx.Error(v, fmt::format("expected true or false, found {}", Found(v)));
+      if (v.type != JsonType::Bool)
+        return ctx.Error(v, fmt::format("expected true or false, found {}", Found(v)));
       *static_cast<bool*>(field) = v.boolean;
       return;
     case FieldKind::Int:
-      if (v.type != JsonType::Int) return ctx.Error(v, fmt::format("expected an integer, found {}", Found(v)));
+      if (v.type != JsonType::Int)
+        return ctx.Error(v, fmt::format("expected an integer, found {}", Found(v)));
       if (v.integer < t.minInt || v.integer > t.maxInt)
-        return ctx.Error(v, fmt::format("{} is out of range for this field ({}..{})", v.integer,
-                                        t.minInt, t.maxInt));
+        return ctx.Error(
+            v, fmt::format("{} is out of range for this field ({}..{})", v.integer, t.minInt, t.maxInt));
       t.setInt(field, v.integer);
       return;
     case FieldKind::Float:
@@ -325,7 +329,8 @@ void ReadField(const FieldType& t, void* field, const JsonNode& v, FieldReadCont
       t.setFloat(field, v.number);
       return;
     case FieldKind::String:
-      if (v.type != JsonType::String) return ctx.Error(v, fmt::format("expected a string, found {}", Found(v)));
+      if (v.type != JsonType::String)
+        return ctx.Error(v, fmt::format("expected a string, found {}", Found(v)));
       *static_cast<std::string*>(field) = v.text;
       return;
     case FieldKind::Enum: {
@@ -334,13 +339,16 @@ void ReadField(const FieldType& t, void* field, const JsonNode& v, FieldReadCont
       int64_t value = 0;
       if (v.type == JsonType::String) {
         if (!e->Find(v.text, value))
-          return ctx.Error(v, fmt::format("\"{}\" is not a value of {} ({})", v.text, e->name, EnumChoices(*e)));
+          return ctx.Error(v,
+                           fmt::format("\"{}\" is not a value of {} ({})", v.text, e->name, EnumChoices(*e)));
       } else if (v.type == JsonType::Int) {
         if (!e->NameOf(v.integer))
-          return ctx.Error(v, fmt::format("{} is not a value of {} ({})", v.integer, e->name, EnumChoices(*e)));
+          return ctx.Error(v,
+                           fmt::format("{} is not a value of {} ({})", v.integer, e->name, EnumChoices(*e)));
         value = v.integer;
       } else {
-        return ctx.Error(v, fmt::format("expected a value of {} by name or number, found {}", e->name, Found(v)));
+        return ctx.Error(
+            v, fmt::format("expected a value of {} by name or number, found {}", e->name, Found(v)));
       }
       t.setInt(field, value);
       return;
@@ -382,14 +390,16 @@ void ReadField(const FieldType& t, void* field, const JsonNode& v, FieldReadCont
       return;
     }
     case FieldKind::Array: {
-      if (v.type != JsonType::Array) return ctx.Error(v, fmt::format("expected an array, found {}", Found(v)));
+      if (v.type != JsonType::Array)
+        return ctx.Error(v, fmt::format("expected an array, found {}", Found(v)));
       t.resize(field, v.items.size());
       for (size_t i = 0; i < v.items.size(); ++i) ReadField(*t.element, t.at(field, i), v.items[i], ctx);
       return;
     }
     case FieldKind::Record: {
       if (!v.isObject())
-        return ctx.Error(v, fmt::format("a {} is written as an object {{ ... }}, found {}", FieldTypeName(t), Found(v)));
+        return ctx.Error(
+            v, fmt::format("a {} is written as an object {{ ... }}, found {}", FieldTypeName(t), Found(v)));
       RecordReader r(v, ctx);
       t.visit(field, r);
       r.ReportUnused(FieldTypeName(t));
@@ -511,7 +521,9 @@ JsonNode WriteField(const FieldType& t, const void* field) {
       switch (b.argument.index()) {
         case 1: JsonSet(o, "argument", JsonBool(std::get<bool>(b.argument))); break;
         case 2: JsonSet(o, "argument", JsonInt(std::get<int>(b.argument))); break;
-        case 3: JsonSet(o, "argument", JsonFloat(std::stod(fmt::format("{}", std::get<float>(b.argument))))); break;
+        case 3:
+          JsonSet(o, "argument", JsonFloat(std::stod(fmt::format("{}", std::get<float>(b.argument)))));
+          break;
         case 4: JsonSet(o, "argument", JsonString(std::get<std::string>(b.argument))); break;
         default: break;
       }

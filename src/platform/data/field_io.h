@@ -49,7 +49,7 @@ std::string ObjectPath(const SceneObject& object);
 
 /// The component of `object` whose type is (or derives from) the type named `typeName`;
 /// null with `error` set when there is none, more than one, or the name is not a component type.
-Component* FindComponentByName(const SceneObject& object, std::string_view typeName,
-                               std::string_view path, std::string& error);
+Component* FindComponentByName(const SceneObject& object, std::string_view typeName, std::string_view path,
+                               std::string& error);
 
 }  // namespace dw

@@ -25,8 +25,22 @@ namespace dw {
 class SceneObject;
 
 enum class FieldKind : uint8_t {
-  Bool, Int, Float, String, Enum, Vector2, Vector3, Vector4, Rotation, Color,
-  Array, Record, Ref, TemplateLink, Asset, Binding
+  Bool,
+  Int,
+  Float,
+  String,
+  Enum,
+  Vector2,
+  Vector3,
+  Vector4,
+  Rotation,
+  Color,
+  Array,
+  Record,
+  Ref,
+  TemplateLink,
+  Asset,
+  Binding
 };
 
 struct FieldType;

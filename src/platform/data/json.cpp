@@ -561,10 +561,8 @@ void AppendJsonString(std::string& out, std::string_view value) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20)
-          out += fmt::format("\\u{:04x}", static_cast<unsigned>(c));
-        else
-          out += c;
+        if (static_cast<unsigned char>(c) < 0x20) out += fmt::format("\\u{:04x}", static_cast<unsigned>(c));
+        else out += c;
     }
   }
   out += '"';
@@ -641,8 +639,8 @@ JsonFile::JsonFile(std::string name, std::string_view text, std::vector<std::str
 
 void JsonFile::Error(const JsonNode& at, std::string_view message) const {
   bool member = at.parent && at.parent->type == JsonType::Object;
-  problems_.push_back(FormatJsonProblem(name_, member ? at.keyLine : at.line, member ? at.keyColumn : at.column,
-                                        at.Path(), message));
+  problems_.push_back(FormatJsonProblem(name_, member ? at.keyLine : at.line,
+                                        member ? at.keyColumn : at.column, at.Path(), message));
 }
 
 void JsonFile::ErrorAt(const JsonNode& object, std::string_view key, std::string_view message) const {
@@ -723,15 +721,16 @@ bool JsonFile::AsInteger(const JsonNode& v, int64_t& out, int64_t lo, int64_t hi
     return false;
   }
   if (huge || v.integer < lo || v.integer > hi) {
-    Error(v, fmt::format("{} is out of range ({}..{})", huge ? fmt::format("{}", v.number) : fmt::format("{}", v.integer),
-                         lo, hi));
+    Error(v, fmt::format("{} is out of range ({}..{})",
+                         huge ? fmt::format("{}", v.number) : fmt::format("{}", v.integer), lo, hi));
     return false;
   }
   out = v.integer;
   return true;
 }
 
-bool JsonFile::ReadString(const JsonNode& object, std::string_view key, std::string& out, JsonNeed need) const {
+bool JsonFile::ReadString(const JsonNode& object, std::string_view key, std::string& out,
+                          JsonNeed need) const {
   const JsonNode* v = Member(object, key, need);
   std::string text;
   if (!v || !AsString(*v, text)) return false;

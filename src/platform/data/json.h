@@ -103,7 +103,8 @@ class JsonFile {
   /// Reports each member of `object` whose key is not in `known` as "unknown field".
   void CheckKeys(const JsonNode& object, std::initializer_list<std::string_view> known) const;
   /// The member `key` of `object`, or null (reported as "missing" when required).
-  const JsonNode* Member(const JsonNode& object, std::string_view key, JsonNeed need = JsonNeed::Optional) const;
+  const JsonNode* Member(const JsonNode& object, std::string_view key,
+                         JsonNeed need = JsonNeed::Optional) const;
 
   // Typed readers of one value: true when `out` was set; a wrong type or a value outside the
   // target's range is reported and leaves `out` as it was.
@@ -130,7 +131,8 @@ class JsonFile {
   bool ReadString(const JsonNode& object, std::string_view key, std::string& out,
                   JsonNeed need = JsonNeed::Optional) const;
   /// A member that is true or false.
-  bool ReadBool(const JsonNode& object, std::string_view key, bool& out, JsonNeed need = JsonNeed::Optional) const;
+  bool ReadBool(const JsonNode& object, std::string_view key, bool& out,
+                JsonNeed need = JsonNeed::Optional) const;
   /// A number member.
   bool ReadNumber(const JsonNode& object, std::string_view key, double& out,
                   JsonNeed need = JsonNeed::Optional) const;
@@ -139,7 +141,8 @@ class JsonFile {
                   JsonNeed need = JsonNeed::Optional) const;
   /// A whole-number member that fits T.
   template <std::integral T>
-  bool ReadInteger(const JsonNode& object, std::string_view key, T& out, JsonNeed need = JsonNeed::Optional) const {
+  bool ReadInteger(const JsonNode& object, std::string_view key, T& out,
+                   JsonNeed need = JsonNeed::Optional) const {
     const JsonNode* v = Member(object, key, need);
     return v && AsInteger(*v, out);
   }

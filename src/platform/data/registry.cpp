@@ -76,8 +76,6 @@ ComponentFieldsFn TypeRegistry::FieldsOf(const TypeInfo& type) {
 }
 
 void TypeRegistry::AddEnum(std::type_index type, EnumInfo info) { R().enums[type] = std::move(info); }
-void TypeRegistry::AddRecord(std::type_index type, RecordInfo info) {
-  R().records[type] = std::move(info);
-}
+void TypeRegistry::AddRecord(std::type_index type, RecordInfo info) { R().records[type] = std::move(info); }
 
 }  // namespace dw

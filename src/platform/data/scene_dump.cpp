@@ -45,8 +45,7 @@ JsonNode DumpComponent(const Component& c) {
   JsonSet(n, "type", JsonString(c.GetType().name));
   if (!c.enabled()) JsonSet(n, "enabled", JsonBool(false));
   DumpVisitor v(n);
-  if (ComponentFieldsFn fields = TypeRegistry::FieldsOf(c.GetType()))
-    fields(const_cast<Component&>(c), v);
+  if (ComponentFieldsFn fields = TypeRegistry::FieldsOf(c.GetType())) fields(const_cast<Component&>(c), v);
   return n;
 }
 

@@ -19,14 +19,14 @@ constexpr InputBinding kNone{};
 using B = InputBinding;
 // Slot 0 a key, slot 1 a second key or a mouse button, slot 2 a pad button.
 constexpr InputBinding kDefaults[][ActionMap::kSlots] = {
-    {B::OfKey(Key::Space), kNone, B::OfPad(PadButton::A)},                // Jump
-    {B::OfKey(Key::E), B::OfMouse(0), B::OfPad(PadButton::X)},            // Use
-    {B::OfKey(Key::Q), kNone, B::OfPad(PadButton::Y)},                    // Drone
-    {B::OfKey(Key::Escape), kNone, B::OfPad(PadButton::Start)},           // Pause
-    {B::OfKey(Key::W), B::OfKey(Key::Up), B::OfPad(PadButton::DPadUp)},         // MoveForward
-    {B::OfKey(Key::S), B::OfKey(Key::Down), B::OfPad(PadButton::DPadDown)},     // MoveBack
-    {B::OfKey(Key::A), B::OfKey(Key::Left), B::OfPad(PadButton::DPadLeft)},     // MoveLeft
-    {B::OfKey(Key::D), B::OfKey(Key::Right), B::OfPad(PadButton::DPadRight)},   // MoveRight
+    {B::OfKey(Key::Space), kNone, B::OfPad(PadButton::A)},                     // Jump
+    {B::OfKey(Key::E), B::OfMouse(0), B::OfPad(PadButton::X)},                 // Use
+    {B::OfKey(Key::Q), kNone, B::OfPad(PadButton::Y)},                         // Drone
+    {B::OfKey(Key::Escape), kNone, B::OfPad(PadButton::Start)},                // Pause
+    {B::OfKey(Key::W), B::OfKey(Key::Up), B::OfPad(PadButton::DPadUp)},        // MoveForward
+    {B::OfKey(Key::S), B::OfKey(Key::Down), B::OfPad(PadButton::DPadDown)},    // MoveBack
+    {B::OfKey(Key::A), B::OfKey(Key::Left), B::OfPad(PadButton::DPadLeft)},    // MoveLeft
+    {B::OfKey(Key::D), B::OfKey(Key::Right), B::OfPad(PadButton::DPadRight)},  // MoveRight
 };
 static_assert(std::size(kDefaults) == static_cast<size_t>(BindTarget::Count));
 
@@ -37,7 +37,8 @@ bool FromName(std::string_view name, const std::string_view (&names)[N], E& out)
     if (n.size() != name.size()) continue;
     bool same = true;
     for (size_t c = 0; c < n.size() && same; ++c)
-      same = std::tolower(static_cast<unsigned char>(n[c])) == std::tolower(static_cast<unsigned char>(name[c]));
+      same =
+          std::tolower(static_cast<unsigned char>(n[c])) == std::tolower(static_cast<unsigned char>(name[c]));
     if (same) {
       out = static_cast<E>(i);
       return true;
@@ -49,7 +50,9 @@ bool FromName(std::string_view name, const std::string_view (&names)[N], E& out)
 size_t ActionIndex(InputAction a) { return static_cast<size_t>(a); }
 }  // namespace
 
-bool InputActionFromName(std::string_view name, InputAction& out) { return FromName(name, kActionNames, out); }
+bool InputActionFromName(std::string_view name, InputAction& out) {
+  return FromName(name, kActionNames, out);
+}
 std::string_view InputActionName(InputAction action) {
   return action < InputAction::Count ? kActionNames[static_cast<size_t>(action)] : std::string_view();
 }
@@ -142,10 +145,13 @@ bool ActionMap::TargetHeld(BindTarget t) const {
 
 void ActionMap::Input() {
   // Move: the keys as full pushes, the stick as it is; per part whichever is pushed further.
-  const float keysX = (TargetHeld(BindTarget::MoveRight) ? 1.0f : 0.0f) - (TargetHeld(BindTarget::MoveLeft) ? 1.0f : 0.0f);
-  const float keysY = (TargetHeld(BindTarget::MoveForward) ? 1.0f : 0.0f) - (TargetHeld(BindTarget::MoveBack) ? 1.0f : 0.0f);
+  const float keysX =
+      (TargetHeld(BindTarget::MoveRight) ? 1.0f : 0.0f) - (TargetHeld(BindTarget::MoveLeft) ? 1.0f : 0.0f);
+  const float keysY =
+      (TargetHeld(BindTarget::MoveForward) ? 1.0f : 0.0f) - (TargetHeld(BindTarget::MoveBack) ? 1.0f : 0.0f);
   const float stickX = input_.GetAxisAnalog(Axis::Horizontal), stickY = input_.GetAxisAnalog(Axis::Vertical);
-  Vec2 m(std::fabs(stickX) > std::fabs(keysX) ? stickX : keysX, std::fabs(stickY) > std::fabs(keysY) ? stickY : keysY);
+  Vec2 m(std::fabs(stickX) > std::fabs(keysX) ? stickX : keysX,
+         std::fabs(stickY) > std::fabs(keysY) ? stickY : keysY);
   const float len = glm::length(m);
   if (len > 1.0f) m /= len;
   move_ = m;

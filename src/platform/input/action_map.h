@@ -32,7 +32,17 @@ class Engine;
 enum class InputAction : uint8_t { Move, Look, Jump, Use, Drone, Pause, Count };
 
 /// What a binding can be set for: the four button actions and the four directions of Move.
-enum class BindTarget : uint8_t { Jump, Use, Drone, Pause, MoveForward, MoveBack, MoveLeft, MoveRight, Count };
+enum class BindTarget : uint8_t {
+  Jump,
+  Use,
+  Drone,
+  Pause,
+  MoveForward,
+  MoveBack,
+  MoveLeft,
+  MoveRight,
+  Count
+};
 
 /// The action written `name` ("Jump"); false when there is none.
 bool InputActionFromName(std::string_view name, InputAction& out);
@@ -50,7 +60,9 @@ struct InputBinding {
 
   static constexpr InputBinding OfKey(Key key) { return {Device::Key, static_cast<uint8_t>(key)}; }
   static constexpr InputBinding OfMouse(int button) { return {Device::Mouse, static_cast<uint8_t>(button)}; }
-  static constexpr InputBinding OfPad(PadButton button) { return {Device::Pad, static_cast<uint8_t>(button)}; }
+  static constexpr InputBinding OfPad(PadButton button) {
+    return {Device::Pad, static_cast<uint8_t>(button)};
+  }
 
   /// One number for a store of integers: device × 256 + code; 0 for nothing.
   int32_t Encode() const { return static_cast<int32_t>(device) * 256 + code; }

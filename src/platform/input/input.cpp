@@ -18,8 +18,8 @@ bool AxisFromName(std::string_view name, Axis& out) {
 
 namespace {
 constexpr std::string_view kPadButtonNames[] = {
-    "A", "B", "X", "Y", "Back", "Start", "LeftShoulder", "RightShoulder", "LeftStick", "RightStick",
-    "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+    "A",         "B",          "X",      "Y",        "Back",     "Start",    "LeftShoulder", "RightShoulder",
+    "LeftStick", "RightStick", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
 static_assert(std::size(kPadButtonNames) == static_cast<size_t>(PadButton::Count));
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -145,8 +145,10 @@ float InputSystem::GetAxisRaw(Axis axis) const {
   size_t i = static_cast<size_t>(axis);
   if (i >= keyAxis_.size()) return 0.0f;
   if (analogAxis_[i] != 0.0f) return analogAxis_[i];
-  bool pos = axis == Axis::Horizontal ? GetKey(Key::D) || GetKey(Key::Right) : GetKey(Key::W) || GetKey(Key::Up);
-  bool neg = axis == Axis::Horizontal ? GetKey(Key::A) || GetKey(Key::Left) : GetKey(Key::S) || GetKey(Key::Down);
+  bool pos =
+      axis == Axis::Horizontal ? GetKey(Key::D) || GetKey(Key::Right) : GetKey(Key::W) || GetKey(Key::Up);
+  bool neg =
+      axis == Axis::Horizontal ? GetKey(Key::A) || GetKey(Key::Left) : GetKey(Key::S) || GetKey(Key::Down);
   return (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
 }
 
@@ -215,7 +217,8 @@ void InputSystem::Apply(const Event& e) {
       break;
     }
     case Event::Type::Touch: {
-      auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+      auto it =
+          std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
       if (e.phase == TouchPhase::Began) {
         if (it != touches_.end() && it->phase != TouchPhase::Ended) break;  // already down
         if (it != touches_.end()) touches_.erase(it);
@@ -241,9 +244,11 @@ void InputSystem::UpdateAxes(float dt) {
   for (size_t i = 0; i < keyAxis_.size(); ++i) {
     float target = 0.0f;
     if (static_cast<Axis>(i) == Axis::Horizontal)
-      target = (GetKey(Key::D) || GetKey(Key::Right) ? 1.0f : 0.0f) - (GetKey(Key::A) || GetKey(Key::Left) ? 1.0f : 0.0f);
+      target = (GetKey(Key::D) || GetKey(Key::Right) ? 1.0f : 0.0f) -
+               (GetKey(Key::A) || GetKey(Key::Left) ? 1.0f : 0.0f);
     else
-      target = (GetKey(Key::W) || GetKey(Key::Up) ? 1.0f : 0.0f) - (GetKey(Key::S) || GetKey(Key::Down) ? 1.0f : 0.0f);
+      target = (GetKey(Key::W) || GetKey(Key::Up) ? 1.0f : 0.0f) -
+               (GetKey(Key::S) || GetKey(Key::Down) ? 1.0f : 0.0f);
     float& v = keyAxis_[i];
     // Pressing the opposite way starts from 0 rather than ramping through it.
     if (target != 0.0f && v * target < 0.0f) v = 0.0f;

@@ -34,8 +34,21 @@ enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended };
 
 /// Game controller buttons by their place on the pad (A at the bottom, Y at the top).
 enum class PadButton : uint8_t {
-  A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, LeftStick, RightStick,
-  DPadUp, DPadDown, DPadLeft, DPadRight, Count
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  LeftShoulder,
+  RightShoulder,
+  LeftStick,
+  RightStick,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
+  Count
 };
 
 /// The button written `name` ("A", "Start", "DPadUp"; case does not matter); false when none.
@@ -141,7 +154,16 @@ class InputSystem : public EngineSystem {
  private:
   struct Event {
     enum class Type : uint8_t {
-      Key, Axis, MouseMove, MouseButton, Touch, LookDelta, LookStick, PadButton, Trigger, Scroll
+      Key,
+      Axis,
+      MouseMove,
+      MouseButton,
+      Touch,
+      LookDelta,
+      LookStick,
+      PadButton,
+      Trigger,
+      Scroll
     } type;
     Key key = Key::A;
     bool down = false;

@@ -169,9 +169,10 @@ int SdlInput::FingerId(int64_t touchId, int64_t sdlFingerId, bool create) {
 }
 
 void SdlInput::ReleaseFinger(int64_t touchId, int64_t sdlFingerId) {
-  fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                [&](const Finger& f) { return f.touchId == touchId && f.sdlFingerId == sdlFingerId; }),
-                 fingers_.end());
+  fingers_.erase(
+      std::remove_if(fingers_.begin(), fingers_.end(),
+                     [&](const Finger& f) { return f.touchId == touchId && f.sdlFingerId == sdlFingerId; }),
+      fingers_.end());
 }
 
 SdlInput::Pad& SdlInput::PadFor(int32_t instanceId) {
@@ -200,7 +201,8 @@ void SdlInput::OnControllerAdded(int deviceIndex) {
 }
 
 void SdlInput::OnControllerRemoved(int32_t instanceId) {
-  auto it = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instanceId == instanceId; });
+  auto it =
+      std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instanceId == instanceId; });
   if (it == pads_.end()) return;
   // A controller pulled out mid-push must not leave the player walking or a key held.
   if (it->left != Vec2(0.0f)) {
@@ -283,7 +285,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       RefreshSize(e.motion.windowID);
       MoveMouse(MouseToPixels(e.motion.x, e.motion.y));
-      input_.FeedLookDelta(Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) * PixelScale());
+      input_.FeedLookDelta(Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) *
+                           PixelScale());
       break;
     }
     case SDL_MOUSEBUTTONDOWN:

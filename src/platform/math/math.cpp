@@ -11,9 +11,7 @@ Quat AngleAxis(float degrees, Vec3 axis) {
   return glm::angleAxis(degrees * kDeg2Rad, axis / len);
 }
 
-Quat EulerToQuat(Vec3 e) {
-  return AngleAxis(e.y, kUp) * AngleAxis(e.x, kRight) * AngleAxis(e.z, kForward);
-}
+Quat EulerToQuat(Vec3 e) { return AngleAxis(e.y, kUp) * AngleAxis(e.x, kRight) * AngleAxis(e.z, kForward); }
 
 float WrapAngle360(float d) {
   float r = std::fmod(d, 360.0f);
@@ -91,8 +89,7 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
   return MoveTowards(current, current + d, maxDelta);
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
-                 float maxSpeed) {
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed) {
   smoothTime = std::max(0.0001f, smoothTime);
   float omega = 2.0f / smoothTime;
   float x = omega * dt;
@@ -113,8 +110,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return out;
 }
 
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt,
-                float maxSpeed) {
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt, float maxSpeed) {
   smoothTime = std::max(0.0001f, smoothTime);
   float omega = 2.0f / smoothTime;
   float x = omega * dt;
@@ -139,10 +135,13 @@ bool ParseHexColor(std::string_view text, Color& out) {
   if (text.empty() || text[0] != '#') return false;
   text.remove_prefix(1);
   if (text.size() != 3 && text.size() != 4 && text.size() != 6 && text.size() != 8) return false;
-  int v[8];
+  int v[8] = {};
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    v[i] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    v[i] = c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
     if (v[i] < 0) return false;
   }
   if (text.size() <= 4) {

@@ -33,7 +33,8 @@ void DestinationFollower::HandOver() {
     agent_ = a;
     if (!a) {
       if (!loggedNoAgent_)
-        Log("DestinationFollower on \"{}\": no agent on its object to hand the target to", ObjectPath(*gameObject()));
+        Log("DestinationFollower on \"{}\": no agent on its object to hand the target to",
+            ObjectPath(*gameObject()));
       loggedNoAgent_ = true;
       return;
     }

@@ -53,7 +53,8 @@ float Distance2D(Vec3 a, Vec3 b) {
 /// The nearest polygon to `p`: first close by, then within a wide box (a destination well off
 /// the mesh still resolves to the nearest point of it).
 dtPolyRef NearestPoly(const detail::NavMeshData& data, Vec3 p, const NavigationSettings& s, Vec3& nearest) {
-  const float close[3] = {2.0f * s.agentRadius + 0.5f, s.agentHeight + s.agentClimb, 2.0f * s.agentRadius + 0.5f};
+  const float close[3] = {2.0f * s.agentRadius + 0.5f, s.agentHeight + s.agentClimb,
+                          2.0f * s.agentRadius + 0.5f};
   const float wide[3] = {50.0f, 50.0f, 50.0f};
   for (const float* extents : {close, wide}) {
     dtPolyRef ref = 0;
@@ -101,7 +102,8 @@ NavAgent::~NavAgent() = default;
 void NavAgent::Awake() {
   if (Engine* e = gameObject()->engine()) system_ = e->GetSystem<NavigationSystem>();
   if (!system_) {
-    Log("{} on \"{}\": the engine has no NavigationSystem; it will not move", GetType().name, ObjectPath(*gameObject()));
+    Log("{} on \"{}\": the engine has no NavigationSystem; it will not move", GetType().name,
+        ObjectPath(*gameObject()));
     return;
   }
   path_ = std::make_unique<detail::AgentPath>();
@@ -170,7 +172,8 @@ void NavAgent::Bind() {
   if (surface_) {
     loggedNoMesh_ = false;
   } else if (!loggedNoMesh_ && !system_->surfaces().empty()) {
-    Log("{} on \"{}\": no navigation mesh near it; it stands still", GetType().name, ObjectPath(*gameObject()));
+    Log("{} on \"{}\": no navigation mesh near it; it stands still", GetType().name,
+        ObjectPath(*gameObject()));
     loggedNoMesh_ = true;
   }
 }
@@ -300,7 +303,8 @@ void NavAgent::Walk(float dt, const Motion& m) {
   float topSpeed = std::max(m.maxSpeed, 0.0f);
   float desired = topSpeed;
   // Brake so as to come to rest at the end: v² = 2·a·d.
-  if (endInSight && m.acceleration > 0) desired = std::min(desired, std::sqrt(2.0f * m.acceleration * (along - stop)));
+  if (endInSight && m.acceleration > 0)
+    desired = std::min(desired, std::sqrt(2.0f * m.acceleration * (along - stop)));
   speed_ = std::min(speed_, topSpeed);
   speed_ = m.acceleration > 0 ? MoveTowards(speed_, desired, m.acceleration * dt) : desired;
   float step = speed_ * dt;

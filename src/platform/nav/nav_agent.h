@@ -67,10 +67,10 @@ class NavAgent : public Component {
 
   /// How the agent moves this frame.
   struct Motion {
-    float maxSpeed = 0;         // units per second
-    float acceleration = 0;     // units per second²; 0 or less changes speed at once
-    float angularSpeed = 0;     // degrees per second; 0 or less turns at once
-    float stoppingDistance = 0; // stops this far before the end of the path
+    float maxSpeed = 0;          // units per second
+    float acceleration = 0;      // units per second²; 0 or less changes speed at once
+    float angularSpeed = 0;      // degrees per second; 0 or less turns at once
+    float stoppingDistance = 0;  // stops this far before the end of the path
     bool canMove = true;
     bool rotate = true;
   };

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/math/math.h"
 #include "platform/core/layers.h"
+#include "platform/math/math.h"
 
 namespace dw {
 

@@ -2,7 +2,12 @@
 
 #include <DetourNavMeshQuery.h>
 
+#include <cctype>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -14,6 +19,17 @@
 
 namespace dw {
 
+namespace {
+
+std::optional<std::vector<uint8_t>> ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes;
+}
+
+}  // namespace
+
 NavMeshSurface::NavMeshSurface() = default;
 NavMeshSurface::~NavMeshSurface() = default;
 NavMeshSurface::NavMeshSurface(const NavMeshSurface& other) : Component(other), layerMask(other.layerMask) {}
@@ -22,7 +38,9 @@ int NavMeshSurface::polygonCount() const { return data_ ? data_->polygonCount : 
 
 void NavMeshSurface::Awake() {
   if (Engine* e = gameObject()->engine()) system_ = e->GetSystem<NavigationSystem>();
-  if (!system_) Log("NavMeshSurface on \"{}\": the engine has no NavigationSystem; nothing is baked", ObjectPath(*gameObject()));
+  if (!system_)
+    Log("NavMeshSurface on \"{}\": the engine has no NavigationSystem; nothing is baked",
+        ObjectPath(*gameObject()));
 }
 
 void NavMeshSurface::OnEnable() {
@@ -43,7 +61,20 @@ bool NavMeshSurface::Bake() {
   NavGeometryBuilder builder(geometry);
   NavGeometrySources::CollectAll(*gameObject(), layerMask, builder);
   std::string error;
-  std::unique_ptr<detail::NavMeshData> baked = detail::BakeNavMesh(geometry, system_->settings(), error);
+  key_ = detail::NavBakeKey(geometry, system_->settings());
+  std::unique_ptr<detail::NavMeshData> baked;
+  fromFile_ = false;
+  if (const std::string& folder = system_->bakedMeshFolder(); !folder.empty()) {
+    std::string why;
+    const std::string path = folder + "/" + meshFileName();
+    if (auto bytes = ReadWhole(path)) baked = detail::LoadNavMesh(*bytes, key_, why);
+    else why = "there is no such file";
+    fromFile_ = baked != nullptr;
+    if (!baked)
+      Log("NavMeshSurface on \"{}\": {} not used ({}); baking now (dronewalk --bake-nav ships a new one)",
+          ObjectPath(*gameObject()), path, why);
+  }
+  if (!baked) baked = detail::BakeNavMesh(geometry, system_->settings(), error);
   bakeSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   bool wasLive = live_;
   if (wasLive) system_->RemoveSurface(this);
@@ -56,12 +87,56 @@ bool NavMeshSurface::Bake() {
   return true;
 }
 
+std::string NavMeshSurface::meshFileName() const {
+  std::string name = gameObject()->name();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') c = '_';
+  return name + ".navmesh";
+}
+
+bool NavMeshSurface::WriteMeshFile(const std::string& folder, std::string& error) const {
+  if (!data_) {
+    error = "the map has no navigation mesh";
+    return false;
+  }
+  std::vector<uint8_t> bytes = detail::SaveNavMesh(*data_, key_);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string path = folder + "/" + meshFileName();
+  std::ofstream out(path + ".new", std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    error = path + ": cannot write the file";
+    return false;
+  }
+  std::filesystem::rename(path + ".new", path, ec);
+  if (ec) error = path + ": " + ec.message();
+  return !ec;
+}
+
+std::string NavMeshSurface::CheckMeshFile(const std::string& folder) const {
+  if (!system_) return "the engine has no NavigationSystem";
+  detail::NavGeometry geometry;
+  NavGeometryBuilder builder(geometry);
+  NavGeometrySources::CollectAll(*gameObject(), layerMask, builder);
+  const std::string path = folder + "/" + meshFileName();
+  auto bytes = ReadWhole(path);
+  if (!bytes) return path + ": there is no such file";
+  std::string why;
+  if (!detail::LoadNavMesh(*bytes, detail::NavBakeKey(geometry, system_->settings()), why))
+    return path + ": " + why;
+  return {};
+}
+
 bool NavMeshSurface::SamplePosition(Vec3 position, float maxDistance, Vec3& hit) const {
   if (!data_) return false;
   float extents[3] = {maxDistance, maxDistance, maxDistance};
   dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(data_->query->findNearestPoly(&position.x, extents, data_->filter.get(), &ref, nearest)) || !ref)
+  if (dtStatusFailed(
+          data_->query->findNearestPoly(&position.x, extents, data_->filter.get(), &ref, nearest)) ||
+      !ref)
     return false;
   // The search takes polygons whose bounds reach into the box; the nearest point may lie outside.
   Vec3 found(nearest[0], nearest[1], nearest[2]);

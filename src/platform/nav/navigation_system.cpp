@@ -21,7 +21,8 @@ void NavigationSystem::Join(std::vector<T*>& list, T* item) {
 template <class T>
 bool NavigationSystem::Leave(std::vector<T*>& list, T* item) {
   int index = item->listIndex_;
-  if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<size_t>(index)] != item) return false;
+  if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<size_t>(index)] != item)
+    return false;
   T* last = list.back();
   list[static_cast<size_t>(index)] = last;
   last->listIndex_ = index;

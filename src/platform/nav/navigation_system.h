@@ -11,6 +11,7 @@
 // nothing.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -32,14 +33,19 @@ class NavigationSystem : public EngineSystem {
   NavigationSystem(const NavigationSystem&) = delete;
   NavigationSystem& operator=(const NavigationSystem&) = delete;
 
-  /// The engine's navigation system, added at SystemOrder::kNavigation when it has none; `settings` replace the
-  /// system's for every bake from then on.
+  /// The engine's navigation system, added at SystemOrder::kNavigation when it has none; `settings` replace
+  /// the system's for every bake from then on.
   static NavigationSystem& Install(Engine& engine, const NavigationSettings& settings = {});
 
   /// Agent size and voxel size used by bakes.
   const NavigationSettings& settings() const { return settings_; }
   /// Used by every bake from now on (meshes already baked keep theirs).
   void SetSettings(const NavigationSettings& settings) { settings_ = settings; }
+  /// Where maps' baked meshes are shipped (content/nav): a surface loads <folder>/<map>.navmesh
+  /// when it was baked from the map's geometry and settings as they are now, and bakes
+  /// otherwise. Empty (the default): every surface bakes.
+  void SetBakedMeshFolder(std::string folder) { bakedMeshFolder_ = std::move(folder); }
+  const std::string& bakedMeshFolder() const { return bakedMeshFolder_; }
 
   void Advance(float deltaTime, float unscaledDeltaTime) override;
   void Shutdown() override;
@@ -73,6 +79,7 @@ class NavigationSystem : public EngineSystem {
   static bool Leave(std::vector<T*>& list, T* item);
 
   NavigationSettings settings_;
+  std::string bakedMeshFolder_;
   std::vector<NavMeshSurface*> surfaces_;
   std::vector<NavAgent*> agents_;
   std::vector<DestinationFollower*> followers_;

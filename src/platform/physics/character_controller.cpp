@@ -97,7 +97,8 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
   if (!sweepShape_ || sweepFor_ != shape_) {
     auto* worldShape = static_cast<const btCapsuleShape*>(shape_);
     delete sweepShape_;
-    sweepShape_ = new btCapsuleShape(worldShape->getRadius() - kCharacterContactReach, 2.0f * worldShape->getHalfHeight());
+    sweepShape_ = new btCapsuleShape(worldShape->getRadius() - kCharacterContactReach,
+                                     2.0f * worldShape->getHalfHeight());
     sweepFor_ = shape_;
   }
   const btConvexShape* shape = static_cast<const btConvexShape*>(sweepShape_);

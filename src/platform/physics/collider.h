@@ -76,7 +76,7 @@ class Collider : public Component {
 
   PhysicsWorld* world_ = nullptr;
   Rigidbody* body_ = nullptr;
-  btCollisionShape* shape_ = nullptr;      // owned
+  btCollisionShape* shape_ = nullptr;        // owned
   btCollisionObject* standalone_ = nullptr;  // owned; null while the collider is part of a body
   uint64_t seenPose_ = 0;
   Vec3 seenScale_{1.0f};

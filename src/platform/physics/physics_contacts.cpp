@@ -98,7 +98,8 @@ void PhysicsWorldImpl::GatherContacts() {
       }
       ContactPair& p = current.back();
       if (p.contactCount < Collision::kMaxContacts)
-        p.contacts[static_cast<size_t>(p.contactCount++)] = {FromBt(pt.getPositionWorldOnB()), normal, pt.getDistance()};
+        p.contacts[static_cast<size_t>(p.contactCount++)] = {FromBt(pt.getPositionWorldOnB()), normal,
+                                                             pt.getDistance()};
       p.impulse += normal * pt.getAppliedImpulse();
     }
   }
@@ -129,7 +130,8 @@ void PhysicsWorldImpl::GatherContacts() {
       if (pairs[i].trigger) emit(ContactEventKind::TriggerExit, pairs[i]);
       ++i;
     } else if (i == pairs.size() || LessPair(current[k], pairs[i])) {
-      emit(current[k].trigger ? ContactEventKind::TriggerEnter : ContactEventKind::CollisionEnter, current[k]);
+      emit(current[k].trigger ? ContactEventKind::TriggerEnter : ContactEventKind::CollisionEnter,
+           current[k]);
       ++k;
     } else {
       if (current[k].trigger) emit(ContactEventKind::TriggerStay, current[k]);

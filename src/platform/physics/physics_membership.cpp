@@ -122,7 +122,8 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* rb) {
   btRigidBody* body = rb->body_;
   if (body->isInWorld()) world.removeRigidBody(body);
   btCompoundShape* compound = rb->compound_;
-  while (compound->getNumChildShapes() > 0) compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+  while (compound->getNumChildShapes() > 0)
+    compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
 
   const Transform* t = rb->transform();
   btTransform pose = ToBt(t->position(), t->rotation());
@@ -139,7 +140,8 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* rb) {
   body->setCollisionShape(hasShape ? static_cast<btCollisionShape*>(compound) : rb->empty_);
 
   float mass = std::max(rb->mass_, 1e-4f);
-  int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags = body->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (rb->isKinematic_) {
     body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     body->setMassProps(0.0f, btVector3(0, 0, 0));

@@ -39,8 +39,7 @@ bool ContainsPoint(const btCollisionObject* o, int childIndex, const btVector3& 
       q[axis] = std::clamp(local[axis], -hh, hh);
       return (local - q).length2() <= (r + eps) * (r + eps);
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -131,7 +130,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   return true;
 }
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers) {
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                           QueryTriggers triggers) {
   RaycastHit hit;
   return Raycast(origin, direction, hit, maxDistance, mask, triggers);
 }
@@ -158,7 +158,8 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
   return static_cast<int>(results.size());
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
+                                                   QueryTriggers triggers) {
   std::vector<Collider*> out;
   OverlapSphere(center, radius, out, mask, triggers);
   return out;
@@ -169,7 +170,8 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
   PhysicsWorld* w = PhysicsWorld::Current();
   return w && w->Raycast(origin, direction, hit, maxDistance, mask, triggers);
 }
-bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers) {
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                      QueryTriggers triggers) {
   PhysicsWorld* w = PhysicsWorld::Current();
   return w && w->Raycast(origin, direction, maxDistance, mask, triggers);
 }

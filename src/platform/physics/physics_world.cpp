@@ -120,7 +120,8 @@ bool PhysicsWorldImpl::SyncStandalone(Collider* c) {
     c->shape_ = c->CreateShape(scale);
     c->shape_->setUserPointer(c);
     c->standalone_->setCollisionShape(c->shape_);
-    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(c->standalone_->getBroadphaseHandle(), &dispatcher);
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(c->standalone_->getBroadphaseHandle(),
+                                                              &dispatcher);
     delete old;
   }
   PlaceStandalone(c);
@@ -270,15 +271,15 @@ void PhysicsWorld::DrawDebug(DebugLineDrawer& out) {
   adapter.out = &out;
   w.world.setDebugDrawer(&adapter);
   for (Collider* c : w.standalone) {
-    Color color = IsCharacter(c) ? PhysicsDebugColors::kCharacter
+    Color color = IsCharacter(c)  ? PhysicsDebugColors::kCharacter
                   : c->isTrigger_ ? PhysicsDebugColors::kTrigger
-                  : c->body_     ? PhysicsDebugColors::kKinematic
-                                 : PhysicsDebugColors::kStatic;
+                  : c->body_      ? PhysicsDebugColors::kKinematic
+                                  : PhysicsDebugColors::kStatic;
     w.world.debugDrawObject(c->standalone_->getWorldTransform(), c->shape_, ColorToBt(color));
   }
   for (Rigidbody* rb : w.bodies) {
     if (rb->solids_.empty()) continue;
-    Color color = rb->isKinematic_           ? PhysicsDebugColors::kKinematic
+    Color color = rb->isKinematic_         ? PhysicsDebugColors::kKinematic
                   : !rb->body_->isActive() ? PhysicsDebugColors::kSleeping
                                            : PhysicsDebugColors::kDynamic;
     w.world.debugDrawObject(rb->body_->getWorldTransform(), rb->compound_, ColorToBt(color));

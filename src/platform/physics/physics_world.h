@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
-#include "platform/math/math.h"
 #include "platform/core/layers.h"
+#include "platform/math/math.h"
 
 namespace dw {
 
@@ -132,8 +132,7 @@ struct Physics {
   static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = PhysicsWorld::kInfinity,
                       LayerMask mask = LayerMask::DefaultRaycastLayers(),
                       QueryTriggers triggers = QueryTriggers::Ignore);
-  static bool CheckSphere(Vec3 center, float radius,
-                          LayerMask mask = LayerMask::DefaultRaycastLayers(),
+  static bool CheckSphere(Vec3 center, float radius, LayerMask mask = LayerMask::DefaultRaycastLayers(),
                           QueryTriggers triggers = QueryTriggers::Ignore);
   static int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results,
                            LayerMask mask = LayerMask::DefaultRaycastLayers(),

@@ -1,7 +1,7 @@
 #include "platform/physics/register_physics_types.h"
 
-#include "platform/data/registry.h"
 #include "platform/core/method_registry.h"
+#include "platform/data/registry.h"
 #include "platform/physics/physics.h"
 
 namespace dw {
@@ -12,9 +12,9 @@ void RegisterPhysicsTypes() {
   RegisterComponent<CapsuleCollider>();
   RegisterComponent<Rigidbody>();
   RegisterComponent<CharacterController>();
-  RegisterEnum<CapsuleDirection>("CapsuleDirection", {{"X", CapsuleDirection::X},
-                                                      {"Y", CapsuleDirection::Y},
-                                                      {"Z", CapsuleDirection::Z}});
+  RegisterEnum<CapsuleDirection>(
+      "CapsuleDirection",
+      {{"X", CapsuleDirection::X}, {"Y", CapsuleDirection::Y}, {"Z", CapsuleDirection::Z}});
   RegisterEnum<ForceMode>("ForceMode", {{"Force", ForceMode::Force},
                                         {"Acceleration", ForceMode::Acceleration},
                                         {"Impulse", ForceMode::Impulse},
@@ -23,8 +23,8 @@ void RegisterPhysicsTypes() {
                                                   {"Sides", CollisionFlags::Sides},
                                                   {"Above", CollisionFlags::Above},
                                                   {"Below", CollisionFlags::Below}});
-  RegisterEnum<QueryTriggers>("QueryTriggers", {{"Ignore", QueryTriggers::Ignore},
-                                                {"Collide", QueryTriggers::Collide}});
+  RegisterEnum<QueryTriggers>("QueryTriggers",
+                              {{"Ignore", QueryTriggers::Ignore}, {"Collide", QueryTriggers::Collide}});
   RegisterRecord<LayerMask>("LayerMask");
   Methods::Add<Rigidbody>("Sleep", &Rigidbody::Sleep);
   Methods::Add<Rigidbody>("WakeUp", &Rigidbody::WakeUp);

@@ -110,7 +110,8 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   if (live_) body_->activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float force, Vec3 center, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, Vec3 center, float radius, float upwardsModifier,
+                                  ForceMode mode) {
   Vec3 at = position();
   float distance = glm::length(at - center);
   if (radius > 0.0f && distance > radius) return;

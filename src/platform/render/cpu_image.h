@@ -28,7 +28,8 @@ struct CpuImage {
   std::vector<uint8_t> pixels;
 
   /// A new image with a fresh id, every byte set to `fill`; negative sizes become 0.
-  static CpuImage Make(int width, int height, CpuImageFormat format = CpuImageFormat::Rgba8, uint8_t fill = 0);
+  static CpuImage Make(int width, int height, CpuImageFormat format = CpuImageFormat::Rgba8,
+                       uint8_t fill = 0);
   /// 4 for Rgba8, 1 for Alpha8.
   static size_t BytesPerPixel(CpuImageFormat format);
   /// True when the image has pixels and the buffer holds all of them.

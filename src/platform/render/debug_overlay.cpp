@@ -52,6 +52,29 @@ float DebugOverlay::P99Ms() const {
   return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * 0.99))];
 }
 
+std::string DebugOverlay::ProfileLines(int count) {
+  const long long frames = Profiler::frames() - profileFrames_;
+  // A Reset in between starts the figures afresh.
+  if (frames < 0) profileTotals_.fill(0.0);
+  const long long span = frames < 0 ? Profiler::frames() : frames;
+  std::array<std::pair<double, int>, Profiler::kMaxScopes> means{};
+  int n = 0;
+  for (int i = 0; i < Profiler::scopeCount(); ++i) {
+    const double total = Profiler::scope(i).totalMs;
+    const double ms =
+        span > 0 ? (total - profileTotals_[static_cast<size_t>(i)]) / static_cast<double>(span) : 0.0;
+    profileTotals_[static_cast<size_t>(i)] = total;
+    if (ms >= 0.01) means[static_cast<size_t>(n++)] = {ms, i};
+  }
+  profileFrames_ = Profiler::frames();
+  std::sort(means.begin(), means.begin() + n, [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::string out;
+  for (int k = 0; k < std::min(n, count); ++k)
+    out += fmt::format("\n{:.2f} ms  {}", means[static_cast<size_t>(k)].first,
+                       Profiler::scope(means[static_cast<size_t>(k)].second).name.data());
+  return out;
+}
+
 void DebugOverlay::Draw(Draw2D& out, const RenderStats& stats, size_t objectCount) {
   if (!visible_) return;
   const float x = 10, y = 10, w = 360, graphH = 60;
@@ -59,14 +82,15 @@ void DebugOverlay::Draw(Draw2D& out, const RenderStats& stats, size_t objectCoun
   if (lastTextUpdate_ < 0 || Time::realtimeSinceStartup - lastTextUpdate_ >= 0.5) {
     lastTextUpdate_ = Time::realtimeSinceStartup;
     float median = MedianMs();
-    text_ = fmt::format("{:.0f} fps  median {:.1f} ms  p99 {:.1f} ms\n"
-                        "objects {}  renderers {} (culled {})\n"
-                        "draw calls {}  triangles {}\n"
-                        "lights {}  particles {}  filters {}",
-                        median > 0 ? 1000.0f / median : 0.0f, median, P99Ms(), objectCount,
-                        stats.meshRenderers, stats.culled, stats.drawCalls, stats.triangles, stats.lights,
-                        stats.particles, stats.screenFilters);
+    text_ = fmt::format(
+        "{:.0f} fps  median {:.1f} ms  p99 {:.1f} ms\n"
+        "objects {}  renderers {} (culled {})\n"
+        "draw calls {}  triangles {}\n"
+        "lights {}  particles {}  filters {}",
+        median > 0 ? 1000.0f / median : 0.0f, median, P99Ms(), objectCount, stats.meshRenderers, stats.culled,
+        stats.drawCalls, stats.triangles, stats.lights, stats.particles, stats.screenFilters);
     for (const auto& [name, source] : sources_) text_ += "  [" + name + "]";
+    text_ += ProfileLines(8);
   }
   Vec2 textSize = Draw2D::MeasureText(text_, 16);
   float h = graphH + 16 + std::max(textSize.y, 60.0f);
@@ -79,7 +103,8 @@ void DebugOverlay::Draw(Draw2D& out, const RenderStats& stats, size_t objectCoun
     size_t idx = (head_ + history_.size() - n + i) % history_.size();
     float ms = history_[idx];
     float bh = std::min(ms / 33.3f, 1.0f) * graphH;
-    Color c = ms <= 16.7f ? Color{0.3f, 0.9f, 0.4f, 0.9f} : (ms <= 33.3f ? Color{1, 0.8f, 0.2f, 0.9f} : Color{1, 0.3f, 0.2f, 0.9f});
+    Color c = ms <= 16.7f ? Color{0.3f, 0.9f, 0.4f, 0.9f}
+                          : (ms <= 33.3f ? Color{1, 0.8f, 0.2f, 0.9f} : Color{1, 0.3f, 0.2f, 0.9f});
     out.Rect({gx + i * barW, gy + graphH - bh, std::max(barW - 1, 1.0f), bh}, c);
   }
   out.Rect({gx, gy + graphH * 0.5f, gw, 1}, {1, 1, 1, 0.5f});

@@ -1,12 +1,15 @@
 #pragma once
 // DebugOverlay: the F3 panel: a graph of recent frame times, frames per second, counts of
-// objects, draw calls, triangles, lights and particles, and the debug lines of the registered
-// sources (physics colliders, navigation paths) drawn over the view.
+// objects, draw calls, triangles, lights and particles, the slowest profiled scopes (system
+// phases, hook walks), and the debug lines of the registered sources (physics colliders,
+// navigation paths) drawn over the view.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/profile.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/render_stats.h"
 
@@ -39,6 +42,9 @@ class DebugOverlay {
   /// Median and 99th percentile of the recorded frame times (ms).
   float MedianMs() const;
   float P99Ms() const;
+  /// Lines of the slowest profiled scopes, mean ms per frame since the last call (at most
+  /// `count`, none below 0.01 ms); empty when no frame was profiled since.
+  std::string ProfileLines(int count);
 
  private:
   bool visible_ = false;
@@ -51,6 +57,8 @@ class DebugOverlay {
   std::vector<float> sorted_;
   std::string text_;
   double lastTextUpdate_ = -1.0;
+  std::array<double, Profiler::kMaxScopes> profileTotals_{};  // scope totals at the last ProfileLines
+  long long profileFrames_ = 0;
 };
 
 }  // namespace dw

@@ -31,9 +31,9 @@ void Draw2D::UseBatch(const TexturePtr& texture, int32_t image) {
   Rect2D clip = clipped ? clips_.back() : Rect2D{};
   if (!batches_.empty()) {
     const Batch& b = batches_.back();
-    bool sameClip = b.clipped == clipped &&
-                    (!clipped || (b.clip.x == clip.x && b.clip.y == clip.y && b.clip.width == clip.width &&
-                                  b.clip.height == clip.height));
+    bool sameClip =
+        b.clipped == clipped && (!clipped || (b.clip.x == clip.x && b.clip.y == clip.y &&
+                                              b.clip.width == clip.width && b.clip.height == clip.height));
     if (b.texture == tex && b.image == image && sameClip) return;
   }
   batches_.push_back({tex, image, clip, clipped, static_cast<uint32_t>(vertices_.size()), 0});
@@ -46,7 +46,8 @@ bool Draw2D::Quad(const Vertex (&corners)[4], const CpuImage* image) {
   if (image) {
     if (!image->valid()) return false;
     // Runs of quads mostly share the last batch's image; look there before searching.
-    if (!batches_.empty() && batches_.back().image >= 0 && images_[size_t(batches_.back().image)]->id == image->id)
+    if (!batches_.empty() && batches_.back().image >= 0 &&
+        images_[size_t(batches_.back().image)]->id == image->id)
       index = batches_.back().image;
     for (size_t i = 0; i < images_.size() && index < 0; ++i)
       if (images_[i]->id == image->id) index = static_cast<int32_t>(i);

@@ -49,8 +49,7 @@ class Draw2D {
 
   void Rect(Rect2D r, Color color);
   /// Draws `texture` (its `uv` part: x, y, width, height in 0..1) tinted by `color`.
-  void Image(Rect2D r, const TexturePtr& texture, Color color = Color::White(),
-             Rect2D uv = {0, 0, 1, 1});
+  void Image(Rect2D r, const TexturePtr& texture, Color color = Color::White(), Rect2D uv = {0, 0, 1, 1});
   /// Text with its top left at (x, y); returns its size in pixels. Text textures are cached
   /// per (text, size) and dropped after a few frames unused.
   Vec2 Text(float x, float y, std::string_view text, int pixelSize, Color color);

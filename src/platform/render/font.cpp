@@ -85,7 +85,9 @@ uint64_t SizeKey(int face, int size, int outline) {
   return (uint64_t(uint32_t(face)) << 18) | (uint64_t(uint32_t(outline)) << 10) | uint64_t(uint32_t(size));
 }
 
-uint64_t GlyphKey(int face, int size, int outline, uint32_t cp) { return (SizeKey(face, size, outline) << 21) | cp; }
+uint64_t GlyphKey(int face, int size, int outline, uint32_t cp) {
+  return (SizeKey(face, size, outline) << 21) | cp;
+}
 
 int ClampSize(int size) { return std::clamp(size, 1, kMaxPixelSize); }
 
@@ -246,7 +248,8 @@ const FontFace& Fonts::DefaultFace() {
             break;
           }
     }
-    if (s.defaultFace.path.empty()) Log("text: no CJK font found (install fonts-wqy-microhei); text is not drawn");
+    if (s.defaultFace.path.empty())
+      Log("text: no CJK font found (install fonts-wqy-microhei); text is not drawn");
   }
   return s.defaultFace;
 }
@@ -416,10 +419,11 @@ Vec2 Fonts::Measure(std::string_view text, int pixelSize, const std::string& fon
   int size = std::clamp(pixelSize, 4, kMaxPixelSize);
   std::vector<int> widths = LayLines(text, face, size, nullptr);
   float lineSkip = Metrics(face, size).lineSkip;
-  return Vec2(float(*std::max_element(widths.begin(), widths.end())), lineSkip * float(widths.size()));
+  return Vec2(float(*std::max_element(widths.begin(), widths.end())), lineSkip* float(widths.size()));
 }
 
-TexturePtr Fonts::Rasterize(std::string_view text, int pixelSize, TextAlignment alignment, const std::string& font) {
+TexturePtr Fonts::Rasterize(std::string_view text, int pixelSize, TextAlignment alignment,
+                            const std::string& font) {
   if (text.empty()) return nullptr;
   int face = TextFace(font);
   if (face < 0) return nullptr;
@@ -438,7 +442,7 @@ TexturePtr Fonts::Rasterize(std::string_view text, int pixelSize, TextAlignment 
     const CpuImage* page = Page(g.page);
     if (!page) continue;
     int lineWidth = widths[p.line];
-    int x0 = alignment == TextAlignment::Center ? (width - lineWidth) / 2
+    int x0 = alignment == TextAlignment::Center  ? (width - lineWidth) / 2
              : alignment == TextAlignment::Right ? width - lineWidth
                                                  : 0;
     x0 += p.x;

@@ -66,8 +66,7 @@ void AddDisc(Mesh& m, float y, Vec3 n, int segments) {
     Vec3 p{0.5f * std::cos(a), y, 0.5f * std::sin(a)};
     AddVertex(m, p, n, {0.5f + p.x, 0.5f + p.z});
   }
-  for (int s = 0; s < segments; ++s)
-    AddTriangle(m, centre, first + s, first + s + 1);
+  for (int s = 0; s < segments; ++s) AddTriangle(m, centre, first + s, first + s + 1);
 }
 
 MeshPtr Named(const char* name, MeshPtr m) {
@@ -205,8 +204,7 @@ MeshPtr Mesh::Combine(const std::vector<std::pair<const Mesh*, Mat4>>& parts, bo
       m->uvs.push_back(i < part->uvs.size() ? part->uvs[i] : Vec2(0.0f));
     }
     for (size_t i = 0; i + 2 < part->indices.size(); i += 3) {
-      uint32_t a = base + part->indices[i], b = base + part->indices[i + 1],
-               c = base + part->indices[i + 2];
+      uint32_t a = base + part->indices[i], b = base + part->indices[i + 1], c = base + part->indices[i + 2];
       if (mirrored) std::swap(b, c);
       m->indices.insert(m->indices.end(), {a, b, c});
     }

@@ -41,7 +41,6 @@ enum class ParticleSpace { Local = 0, World = 1 };
 class ParticleSystem : public Component {
   DW_COMPONENT(ParticleSystem, Component)
  public:
-
   bool playOnAwake = true;
   bool looping = true;
   /// Seconds of one emission cycle.

@@ -9,9 +9,8 @@
 namespace dw {
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
-  AddOverlay(kDebugOverlayOrder, [this](Draw2D& out) {
-    debugOverlay_.Draw(out, stats(), engine_.objectCount());
-  });
+  AddOverlay(kDebugOverlayOrder,
+             [this](Draw2D& out) { debugOverlay_.Draw(out, stats(), engine_.objectCount()); });
 }
 
 RenderSystem::~RenderSystem() = default;

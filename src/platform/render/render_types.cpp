@@ -1,5 +1,5 @@
-#include "platform/render/text_anchor.h"
 #include "platform/render/register_render_types.h"
+#include "platform/render/text_anchor.h"
 
 #include "platform/core/method_registry.h"
 #include "platform/data/registry.h"
@@ -34,20 +34,20 @@ void RegisterRenderTypes() {
                                           {"Unlit", ShaderKind::Unlit},
                                           {"Emissive", ShaderKind::Emissive},
                                           {"Transparent", ShaderKind::Transparent}});
-  RegisterEnum<LightType>("LightType", {{"Directional", LightType::Directional},
-                                        {"Point", LightType::Point},
-                                        {"Spot", LightType::Spot}});
+  RegisterEnum<LightType>(
+      "LightType",
+      {{"Directional", LightType::Directional}, {"Point", LightType::Point}, {"Spot", LightType::Spot}});
   RegisterEnum<FogMode>("FogMode", {{"Linear", FogMode::Linear},
                                     {"Exponential", FogMode::Exponential},
                                     {"ExponentialSquared", FogMode::ExponentialSquared}});
-  RegisterEnum<ParticleSpace>("ParticleSpace", {{"Local", ParticleSpace::Local},
-                                                {"World", ParticleSpace::World}});
+  RegisterEnum<ParticleSpace>("ParticleSpace",
+                              {{"Local", ParticleSpace::Local}, {"World", ParticleSpace::World}});
   RegisterTextAnchor();
-  RegisterEnum<TextAlignment>("TextAlignment", {{"Left", TextAlignment::Left},
-                                                {"Center", TextAlignment::Center},
-                                                {"Right", TextAlignment::Right}});
-  RegisterEnum<ScreenLook>("ScreenLook", {{"LED screen", ScreenLook::LedScreen},
-                                          {"old TV", ScreenLook::OldTv}});
+  RegisterEnum<TextAlignment>(
+      "TextAlignment",
+      {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}});
+  RegisterEnum<ScreenLook>("ScreenLook",
+                           {{"LED screen", ScreenLook::LedScreen}, {"old TV", ScreenLook::OldTv}});
   RegisterRecord<ParticleBurst>("ParticleBurst");
   RegisterRecord<ColorKey>("ColorKey");
 

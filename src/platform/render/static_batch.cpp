@@ -32,7 +32,9 @@ int CombineStaticMeshes(SceneObject& root) {
     std::vector<MeshRenderer*>& list = groups[m.get()];
     if (list.size() < 2) continue;
     std::vector<std::pair<const Mesh*, Mat4>> parts;
-    for (MeshRenderer* r : list) parts.emplace_back(r->filter()->mesh.get(), toRoot * r->transform()->localToWorldMatrix());
+    parts.reserve(list.size());
+    for (MeshRenderer* r : list)
+      parts.emplace_back(r->filter()->mesh.get(), toRoot * r->transform()->localToWorldMatrix());
     MeshPtr mesh = Mesh::Combine(parts);
     SceneObject* o = engine->CreateObject("Combined " + (m->name.empty() ? std::string("material") : m->name),
                                           root.transform());

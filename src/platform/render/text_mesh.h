@@ -2,9 +2,9 @@
 // TextMesh: a line or a few lines of UTF-8 text standing in the world (Chinese included), in the
 // object's XY plane, read from the side its forward axis points away from.
 
-#include "platform/render/text_anchor.h"
 #include <string>
 #include <vector>
+#include "platform/render/text_anchor.h"
 
 #include "platform/core/component.h"
 #include "platform/math/math.h"

@@ -81,8 +81,7 @@ TexturePtr Texture::Checker(int cells, Color a, Color b, int size) {
   auto t = std::make_shared<Texture>(size, size);
   cells = cells < 1 ? 1 : cells;
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      t->SetPixel(x, y, ((x * cells / size) + (y * cells / size)) % 2 ? b : a);
+    for (int x = 0; x < size; ++x) t->SetPixel(x, y, ((x * cells / size) + (y * cells / size)) % 2 ? b : a);
   t->filter = TextureFilter::Point;
   return t;
 }

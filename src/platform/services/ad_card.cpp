@@ -61,8 +61,8 @@ void AdCard::Finish() {
 
 void AdCard::Close() {
   if (state_ == AdCardState::Playing) {
-    Log("AdCard: Close while the {} ad still plays ({} s left); Skip closes it early",
-        AdCardKindName(kind_), secondsLeft());
+    Log("AdCard: Close while the {} ad still plays ({} s left); Skip closes it early", AdCardKindName(kind_),
+        secondsLeft());
     return;
   }
   if (state_ == AdCardState::Finished) End(true);

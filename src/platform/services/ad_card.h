@@ -55,8 +55,8 @@ class AdCard : public Component {
 
   /// What the service that put the card up wants to hear. Each runs at most once.
   struct Hooks {
-    std::function<void()> finished;             ///< the length ran out
-    std::function<void(bool watched)> closed;   ///< the card is gone (watched: it had finished)
+    std::function<void()> finished;            ///< the length ran out
+    std::function<void(bool watched)> closed;  ///< the card is gone (watched: it had finished)
     std::function<void()> clicked;
   };
 

@@ -78,7 +78,7 @@ struct ImpressionData {
   std::string country;
   std::optional<double> revenue;  ///< in US dollars; none when the network did not say
   std::string precision;
-  double lifetimeRevenue = 0.0;   ///< every impression of this run, in US dollars
+  double lifetimeRevenue = 0.0;  ///< every impression of this run, in US dollars
 };
 
 /// The events of the ad mediation service. Handlers are added once, at start, by the ad manager.

@@ -15,15 +15,23 @@ namespace dw {
 
 enum class AttributionEnvironment { Sandbox = 0, Production = 1 };
 /// How much the service writes to its log, from everything (Verbose) to nothing (Suppress).
-enum class AttributionLogLevel { Verbose = 0, Debug = 1, Info = 2, Warn = 3, Error = 4, Assert = 5, Suppress = 6 };
+enum class AttributionLogLevel {
+  Verbose = 0,
+  Debug = 1,
+  Info = 2,
+  Warn = 3,
+  Error = 4,
+  Assert = 5,
+  Suppress = 6
+};
 
 const char* AttributionEnvironmentName(AttributionEnvironment environment);
 const char* AttributionLogLevelName(AttributionLogLevel level);
 
 /// Where the install came from; each field only where the service knows it.
 struct AttributionInfo {
-  std::optional<std::string> trackerName, trackerToken, network, campaign, adgroup, creative,
-      clickLabel, deviceId;
+  std::optional<std::string> trackerName, trackerToken, network, campaign, adgroup, creative, clickLabel,
+      deviceId;
 };
 
 struct EventSuccessInfo {

@@ -43,8 +43,8 @@ void LocalAdNetwork::ValidateIntegration() {
   Log("ads: integration check: local ad network, {} network(s)", settings_.networks.size());
   for (const auto& n : settings_.networks)
     Log("ads: integration check: {}: adapter verified, {} instance(s)", n.name, n.instances.size());
-  Log("ads: integration check: {}", init_ == InitState::NotStarted ? "not initialised yet"
-                                                                   : "initialised with an app key");
+  Log("ads: integration check: {}",
+      init_ == InitState::NotStarted ? "not initialised yet" : "initialised with an app key");
 }
 
 void LocalAdNetwork::Init(const std::string& appKey) {
@@ -144,8 +144,7 @@ void LocalAdNetwork::FinishLoad(Format format, unsigned generation) {
                          MakeError(AdErrorCode::NetworkError, "the ad server did not answer"));
       return;
     case AdFill::Fill:
-    case AdFill::ShowFail:
-      break;
+    case AdFill::ShowFail: break;
   }
   AdInfo ad = MakeAd(format);
   hub_.Deliver([this, format, generation, ad] {
@@ -191,12 +190,8 @@ void LocalAdNetwork::DeliverLoadFailure(Format format, unsigned generation, AdEr
         events_.rewardedVideoAvailabilityChanged.Raise(false);
         events_.rewardedVideoUnavailable.Raise();
         break;
-      case Format::Interstitial:
-        events_.interstitialLoadFailed.Raise(error);
-        break;
-      case Format::Banner:
-        events_.bannerLoadFailed.Raise(error, none);
-        break;
+      case Format::Interstitial: events_.interstitialLoadFailed.Raise(error); break;
+      case Format::Banner: events_.bannerLoadFailed.Raise(error, none); break;
     }
   });
 }
@@ -208,12 +203,13 @@ void LocalAdNetwork::Show(Format format, std::string_view placementName) {
   bool rewarded = format == Format::Rewarded;
   Inventory& inv = inventory(format);
   const char* unit = UnitName(rewarded, false);
-  std::string placement = rewarded ? FindPlacement(placementName).name
-                                   : std::string(placementName.empty() ? "default_interstitial"
-                                                                       : placementName);
+  std::string placement = rewarded
+                              ? FindPlacement(placementName).name
+                              : std::string(placementName.empty() ? "default_interstitial" : placementName);
   DW_TRACE("ads", "show {} {}", unit, placement);
   if (init_ != InitState::Ready) {
-    DeliverShowFailure(format, MakeError(AdErrorCode::NotInitialised, "the ad service is not initialised"), {});
+    DeliverShowFailure(format, MakeError(AdErrorCode::NotInitialised, "the ad service is not initialised"),
+                       {});
     return;
   }
   if (hub_.cardOnScreen()) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/core/background_writer.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/data/json.h"
@@ -94,6 +95,7 @@ LocalAnalytics::LocalAnalytics(LocalHub& hub, AnalyticsSettings settings,
 
 LocalAnalytics::~LocalAnalytics() {
   Shutdown();
+  WaitForWriter();
   Close();
 }
 
@@ -104,7 +106,8 @@ bool LocalAnalytics::Open(std::string& reason, bool& broken) {
     broken = IsDamage(code);
     return false;
   };
-  int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int code = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) return fail(code, "open");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
@@ -135,8 +138,9 @@ bool LocalAnalytics::Open(std::string& reason, bool& broken) {
   }
   if ((code = Exec(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(code, "journal");
   if ((code = Exec(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(code, "synchronous");
-  std::string create = fmt::format("BEGIN IMMEDIATE; {} PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
-                                   kCreateSchema, kApplicationId, kSchemaVersion);
+  std::string create =
+      fmt::format("BEGIN IMMEDIATE; {} PRAGMA application_id={}; PRAGMA user_version={}; COMMIT;",
+                  kCreateSchema, kApplicationId, kSchemaVersion);
   if ((code = Exec(db_, create.c_str())) != SQLITE_OK) {
     Exec(db_, "ROLLBACK");
     return fail(code, "create");
@@ -196,12 +200,12 @@ void LocalAnalytics::RunContinuation(std::function<void(DependencyStatus)> conti
   DependencyStatus status = settings_.dependencyStatus;
   DW_TRACE("services", "analytics dependencies {}", DependencyStatusName(status));
   if (!continuation) return;
-  worker_ = std::async(std::launch::async, [continuation = std::move(continuation), status] {
-    continuation(status);
-  });
+  worker_ = std::async(std::launch::async,
+                       [continuation = std::move(continuation), status] { continuation(status); });
   auto wait = std::chrono::duration<double>(kContinuationWaitSeconds);
   if (worker_.wait_for(wait) != std::future_status::ready) {
-    Log("analytics: the dependency check's continuation still runs after {} s; going on", kContinuationWaitSeconds);
+    Log("analytics: the dependency check's continuation still runs after {} s; going on",
+        kContinuationWaitSeconds);
     return;
   }
   try {
@@ -225,7 +229,9 @@ void LocalAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
   if (was != enabled) DW_TRACE("services", "analytics collection {}", enabled ? "on" : "off");
 }
 
-void LocalAnalytics::LogEvent(std::string_view name) { LogEvent(name, std::span<const AnalyticsParameter>{}); }
+void LocalAnalytics::LogEvent(std::string_view name) {
+  LogEvent(name, std::span<const AnalyticsParameter>{});
+}
 
 void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) {
   if (name.empty()) {
@@ -238,6 +244,41 @@ void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsPa
     warnedDropped_ = true;
     return;
   }
+  TakeInLines();
+  for (const AnalyticsParameter& p : parameters)
+    if (const double* number = std::get_if<double>(&p.value); number && !std::isfinite(*number))
+      Log("analytics: {}: parameter {} is not a finite number; kept as null", name, p.name);
+  // The main thread only copies the event; the writer thread turns it into JSON and inserts it.
+  const double time = WallSeconds();
+  std::string text;
+  if (Trace::Enabled("analytics")) {
+    text = EventJson(parameters);
+    DW_TRACE("analytics", "{} {}", name, text);
+  }
+  BackgroundWriter::Shared().Post(
+      [this, time, name = std::string(name), text = std::move(text),
+       copy = std::vector<AnalyticsParameter>(parameters.begin(), parameters.end())]() mutable {
+        if (text.empty()) text = EventJson(copy);
+        Write(name, text, time);
+      });
+}
+
+void LocalAnalytics::WaitForWriter() {
+  BackgroundWriter::Shared().Drain();
+  TakeInLines();
+}
+
+void LocalAnalytics::TakeInLines() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(mutex_);
+    if (writerLines_.empty()) return;
+    lines.swap(writerLines_);
+  }
+  for (const std::string& line : lines) Log("{}", line);
+}
+
+std::string LocalAnalytics::EventJson(std::span<const AnalyticsParameter> parameters) {
   JsonNode json = JsonObject();
   for (const AnalyticsParameter& p : parameters) {
     JsonNode value;
@@ -245,14 +286,11 @@ void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsPa
       value = JsonString(*text);
     } else {
       double number = std::get<double>(p.value);
-      if (!std::isfinite(number)) {
-        Log("analytics: {}: parameter {} is not a finite number; kept as null", name, p.name);
-      } else {
-        value = JsonFloat(number);
-      }
+      if (std::isfinite(number)) value = JsonFloat(number);  // else null (the caller logged it)
     }
     // A parameter given twice keeps its first place and its last value.
-    auto same = std::find_if(json.items.begin(), json.items.end(), [&](const JsonNode& m) { return m.key == p.name; });
+    auto same = std::find_if(json.items.begin(), json.items.end(),
+                             [&](const JsonNode& m) { return m.key == p.name; });
     if (same != json.items.end()) {
       value.key = p.name;
       *same = std::move(value);
@@ -261,23 +299,22 @@ void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsPa
     }
   }
   // Text that is not UTF-8 is kept with replacement characters rather than losing the event.
-  std::string text = WriteJsonLine(json);
-  DW_TRACE("analytics", "{} {}", name, text);
-  Write(name, text);
+  return WriteJsonLine(json);
 }
 
-void LocalAnalytics::Write(std::string_view name, const std::string& json) {
+void LocalAnalytics::Write(std::string_view name, const std::string& json, double time) {
   std::lock_guard lock(mutex_);
   if (!db_) return;
-  sqlite3_bind_double(insert_, 1, WallSeconds());
+  sqlite3_bind_double(insert_, 1, time);
   sqlite3_bind_int64(insert_, 2, session_);
   sqlite3_bind_text(insert_, 3, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
   sqlite3_bind_text(insert_, 4, json.data(), static_cast<int>(json.size()), SQLITE_TRANSIENT);
   int code = sqlite3_step(insert_);
   sqlite3_reset(insert_);
   sqlite3_clear_bindings(insert_);
-  if (code != SQLITE_DONE)
-    Log("analytics: event {} not stored in {}: {}", name, path_.string(), sqlite3_errmsg(db_));
+  if (code != SQLITE_DONE)  // logged by the main thread
+    writerLines_.push_back(
+        fmt::format("analytics: event {} not stored in {}: {}", name, path_.string(), sqlite3_errmsg(db_)));
 }
 
 }  // namespace dw

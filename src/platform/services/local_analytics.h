@@ -6,9 +6,10 @@
 //                    session INTEGER, name TEXT, parameters TEXT  -- a JSON object)
 //
 // Parameters keep their order and their types (JSON strings and numbers). Each run of the game
-// is one session (analytics_sessions gives its start). Events are written at once in their own
-// transaction, so an event logged before a crash is kept. Each event is also written to the trace,
-// category "analytics": `analytics <name> <parameters as JSON>`.
+// is one session (analytics_sessions gives its start). Each event is handed to the background
+// writer thread, which writes it in its own transaction within moments, so an event logged
+// before a crash is kept unless the crash comes in those moments; the main thread only copies it. Each event
+// is also written to the trace, category "analytics": `analytics <name> <parameters as JSON>`.
 //
 // A file that is not a database, is damaged or belongs to another program is moved aside as
 // analytics.sqlite.broken-<time> (never deleted) and a new one is made; a file that cannot be
@@ -27,6 +28,7 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/services/analytics_service.h"
 #include "platform/services/service_settings.h"
@@ -62,12 +64,16 @@ class LocalAnalytics final : public AnalyticsService {
   const std::filesystem::path& path() const { return path_; }
   /// Waits for a continuation still running on the worker (shutdown).
   void Shutdown();
+  /// Waits until every event logged so far is in the file (or failed, with its log line).
+  void WaitForWriter();
 
  private:
   bool Open(std::string& reason, bool& broken);
   void Close();
   void MoveAside(const std::string& reason);
-  void Write(std::string_view name, const std::string& json);
+  void Write(std::string_view name, const std::string& json, double time);
+  void TakeInLines();
+  static std::string EventJson(std::span<const AnalyticsParameter> parameters);
   void RunContinuation(std::function<void(DependencyStatus)> continuation);
 
   LocalHub& hub_;
@@ -79,6 +85,7 @@ class LocalAnalytics final : public AnalyticsService {
   long long session_ = 0;
   std::atomic<bool> collecting_{true};
   bool warnedDropped_ = false;
+  std::vector<std::string> writerLines_;  // the writer's lines for the main thread to log
   std::future<void> worker_;
 };
 

@@ -16,12 +16,13 @@ const char* AppStateName(AppState state) {
 class LocalAppOpenAds::Ad final : public AppOpenAd, public std::enable_shared_from_this<Ad> {
  public:
   Ad(LocalHub& hub, std::shared_ptr<AppOpenAdSettings> settings, std::string network, AdValue value)
-      : hub_(hub), settings_(std::move(settings)), network_(std::move(network)),
-        value_(std::move(value)), loadedAt_(hub.now()) {}
+      : hub_(hub),
+        settings_(std::move(settings)),
+        network_(std::move(network)),
+        value_(std::move(value)),
+        loadedAt_(hub.now()) {}
 
-  bool CanShow() const override {
-    return !shown_ && hub_.now() - loadedAt_ < kExpirySeconds;
-  }
+  bool CanShow() const override { return !shown_ && hub_.now() - loadedAt_ < kExpirySeconds; }
 
   void Show() override {
     std::string why;
@@ -61,7 +62,7 @@ class LocalAppOpenAds::Ad final : public AppOpenAd, public std::enable_shared_fr
 };
 
 LocalAppOpenAds::LocalAppOpenAds(LocalHub& hub, AppOpenAdSettings settings)
-    : hub_(hub), settings_(std::make_shared<AppOpenAdSettings>(std::move(settings))) {}
+    : hub_(hub), settings_(std::make_shared<AppOpenAdSettings>(settings)) {}
 
 LocalAppOpenAds::~LocalAppOpenAds() = default;
 
@@ -72,7 +73,7 @@ void LocalAppOpenAds::Initialize(std::function<void()> onComplete) {
 }
 
 void LocalAppOpenAds::Load(const std::string& adUnitId, ScreenOrientation orientation,
-                           const AppOpenAdRequest& request, LoadCallback onLoaded) {
+                           const AppOpenAdRequest& /*request*/, LoadCallback onLoaded) {
   DW_TRACE("ads", "app-open load {}", orientation == ScreenOrientation::Portrait ? "portrait" : "landscape");
   auto answer = [this, onLoaded = std::move(onLoaded)](std::shared_ptr<AppOpenAd> ad,
                                                        std::optional<std::string> error) {
@@ -88,9 +89,11 @@ void LocalAppOpenAds::Load(const std::string& adUnitId, ScreenOrientation orient
   hub_.After(settings_->loadLatency, [this, answer = std::move(answer)]() mutable {
     if (!hub_.online()) return answer(nullptr, std::string("No internet connection."));
     if (settings_->fill == AdFill::NoFill) return answer(nullptr, std::string("No fill."));
-    if (settings_->fill == AdFill::Fail) return answer(nullptr, std::string("Network error: the ad server did not answer."));
+    if (settings_->fill == AdFill::Fail)
+      return answer(nullptr, std::string("Network error: the ad server did not answer."));
     Random& random = hub_.random();
-    double ecpm = settings_->ecpm.low + (settings_->ecpm.high - settings_->ecpm.low) * random.NextFloat(0.0f, 1.0f);
+    double ecpm =
+        settings_->ecpm.low + (settings_->ecpm.high - settings_->ecpm.low) * random.NextFloat(0.0f, 1.0f);
     // Paid value in micros of a dollar: eCPM / 1000 impressions * 1e6.
     AdValue value{"USD", static_cast<int64_t>(std::llround(ecpm * 1000.0)), "estimated"};
     answer(std::make_shared<Ad>(hub_, settings_, "HouseAds", value), std::nullopt);

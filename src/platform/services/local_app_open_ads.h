@@ -27,8 +27,8 @@ class LocalAppOpenAds final : public AppOpenAdService {
 
   // AppOpenAdService
   void Initialize(std::function<void()> onComplete) override;
-  void Load(const std::string& adUnitId, ScreenOrientation orientation,
-            const AppOpenAdRequest& request, LoadCallback onLoaded) override;
+  void Load(const std::string& adUnitId, ScreenOrientation orientation, const AppOpenAdRequest& request,
+            LoadCallback onLoaded) override;
 
   /// The engine's pause (true) or resume (false).
   void ApplicationPause(bool paused);

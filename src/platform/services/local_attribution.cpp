@@ -31,7 +31,8 @@ const char* AttributionLogLevelName(AttributionLogLevel level) {
   return "?";
 }
 
-LocalAttribution::LocalAttribution(LocalHub& hub, AttributionSettings settings, std::filesystem::path dataFolder)
+LocalAttribution::LocalAttribution(LocalHub& hub, AttributionSettings settings,
+                                   std::filesystem::path dataFolder)
     : hub_(hub), settings_(std::move(settings)), dataFolder_(std::move(dataFolder)) {}
 
 void LocalAttribution::ServiceLog(AttributionLogLevel level, const std::string& line) {
@@ -83,8 +84,10 @@ void LocalAttribution::Start(AttributionConfig config) {
   deviceId_ = DeviceId(firstStart);
   DW_TRACE("services", "attribution start {} {}", AttributionEnvironmentName(config_.environment),
            AttributionLogLevelName(config_.logLevel));
-  ServiceLog(AttributionLogLevel::Info, fmt::format("started in the {} environment", AttributionEnvironmentName(config_.environment)));
-  ServiceLog(AttributionLogLevel::Verbose, fmt::format("log level {}, app token given", AttributionLogLevelName(config_.logLevel)));
+  ServiceLog(AttributionLogLevel::Info,
+             fmt::format("started in the {} environment", AttributionEnvironmentName(config_.environment)));
+  ServiceLog(AttributionLogLevel::Verbose,
+             fmt::format("log level {}, app token given", AttributionLogLevelName(config_.logLevel)));
   if (config_.environment == AttributionEnvironment::Sandbox)
     ServiceLog(AttributionLogLevel::Warn, "sandbox environment: switch to production before release");
 
@@ -96,17 +99,21 @@ void LocalAttribution::TrySession(double retryDelay, bool firstStart) {
   if (!hub_.online()) {
     DW_TRACE("services", "attribution session failed, retry in {:.0f} s", retryDelay);
     ServiceLog(AttributionLogLevel::Error, "session failed: no internet connection; will retry");
-    SessionFailureInfo info{"Session failed (no internet connection)", Timestamp(), deviceId_, std::nullopt, true};
-    hub_.Deliver([cb = config_.sessionFailure, info] { if (cb) cb(info); });
-    hub_.After(retryDelay, [this, retryDelay, firstStart] {
-      TrySession(std::min(retryDelay * 2.0, 60.0), firstStart);
+    SessionFailureInfo info{"Session failed (no internet connection)", Timestamp(), deviceId_, std::nullopt,
+                            true};
+    hub_.Deliver([cb = config_.sessionFailure, info] {
+      if (cb) cb(info);
     });
+    hub_.After(retryDelay,
+               [this, retryDelay, firstStart] { TrySession(std::min(retryDelay * 2.0, 60.0), firstStart); });
     return;
   }
   DW_TRACE("services", "attribution session tracked");
   ServiceLog(AttributionLogLevel::Debug, "session tracked");
   SessionSuccessInfo info{"Session tracked", Timestamp(), deviceId_, std::string("{}")};
-  hub_.Deliver([cb = config_.sessionSuccess, info] { if (cb) cb(info); });
+  hub_.Deliver([cb = config_.sessionSuccess, info] {
+    if (cb) cb(info);
+  });
   if (firstStart) {
     DW_TRACE("services", "attribution changed organic");
     AttributionInfo a;
@@ -114,13 +121,17 @@ void LocalAttribution::TrySession(double retryDelay, bool firstStart) {
     a.trackerToken = "organic";
     a.network = "Organic";
     a.deviceId = deviceId_;
-    hub_.Deliver([cb = config_.attributionChanged, a] { if (cb) cb(a); });
+    hub_.Deliver([cb = config_.attributionChanged, a] {
+      if (cb) cb(a);
+    });
   }
   if (settings_.deferredDeeplink) {
     DW_TRACE("services", "attribution deferred deeplink");
     std::optional<std::string> url;
     if (!settings_.deferredDeeplink->empty()) url = settings_.deferredDeeplink;
-    hub_.Deliver([cb = config_.deferredDeeplink, url] { if (cb) cb(url); });
+    hub_.Deliver([cb = config_.deferredDeeplink, url] {
+      if (cb) cb(url);
+    });
   }
 }
 
@@ -136,13 +147,24 @@ void LocalAttribution::TrackEvent(const std::string& eventToken) {
   hub_.After(settings_.latency, [this, eventToken] {
     if (!hub_.online()) {
       DW_TRACE("services", "attribution event failed");
-      EventFailureInfo info{"Event failed (no internet connection)", Timestamp(), deviceId_, eventToken, std::nullopt, std::nullopt, true};
-      hub_.Deliver([cb = config_.eventFailure, info] { if (cb) cb(info); });
+      EventFailureInfo info{"Event failed (no internet connection)",
+                            Timestamp(),
+                            deviceId_,
+                            eventToken,
+                            std::nullopt,
+                            std::nullopt,
+                            true};
+      hub_.Deliver([cb = config_.eventFailure, info] {
+        if (cb) cb(info);
+      });
       return;
     }
     DW_TRACE("services", "attribution event tracked");
-    EventSuccessInfo info{"Event tracked", Timestamp(), deviceId_, eventToken, std::nullopt, std::string("{}")};
-    hub_.Deliver([cb = config_.eventSuccess, info] { if (cb) cb(info); });
+    EventSuccessInfo info{"Event tracked", Timestamp(),  deviceId_,
+                          eventToken,      std::nullopt, std::string("{}")};
+    hub_.Deliver([cb = config_.eventSuccess, info] {
+      if (cb) cb(info);
+    });
   });
 }
 
@@ -153,7 +175,8 @@ void LocalAttribution::TrackAdRevenue(const AdRevenueRecord& r) {
   }
   if (r.source.empty() || !std::isfinite(r.revenue) || r.revenue < 0.0) {
     ServiceLog(AttributionLogLevel::Error,
-               fmt::format("ad revenue with {}; dropped", r.source.empty() ? "no source" : "a revenue that is not a number of 0 or more"));
+               fmt::format("ad revenue with {}; dropped",
+                           r.source.empty() ? "no source" : "a revenue that is not a number of 0 or more"));
     return;
   }
   trackedRevenue_ += r.revenue;

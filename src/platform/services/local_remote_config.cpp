@@ -68,7 +68,10 @@ bool ConfigValue::BooleanValue() const {
 
 LocalRemoteConfig::LocalRemoteConfig(LocalHub& hub, RemoteConfigSettings settings,
                                      std::filesystem::path contentFile, std::filesystem::path overrideFile)
-    : hub_(hub), settings_(settings), contentFile_(std::move(contentFile)), overrideFile_(std::move(overrideFile)) {}
+    : hub_(hub),
+      settings_(settings),
+      contentFile_(std::move(contentFile)),
+      overrideFile_(std::move(overrideFile)) {}
 
 ConfigValue LocalRemoteConfig::GetValue(std::string_view key) const {
   auto it = active_.find(key);
@@ -82,16 +85,17 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration,
   if (cacheExpiration.count() > 0 && lastSuccess_ >= 0.0 &&
       now - lastSuccess_ < static_cast<double>(cacheExpiration.count())) {
     DW_TRACE("services", "remote-config fetch answered from the cache");
-    hub_.Deliver([onComplete = std::move(onComplete)] { if (onComplete) onComplete(TaskStatus::Completed); });
+    hub_.Deliver([onComplete = std::move(onComplete)] {
+      if (onComplete) onComplete(TaskStatus::Completed);
+    });
     return;
   }
   DW_TRACE("services", "remote-config fetch");
   ++inFlight_;
   info_.lastFetchStatus = LastFetchStatus::Pending;
   info_.lastFetchFailureReason = FetchFailureReason::None;
-  hub_.After(settings_.fetchLatency, [this, onComplete = std::move(onComplete)]() mutable {
-    Complete(std::move(onComplete));
-  });
+  hub_.After(settings_.fetchLatency,
+             [this, onComplete = std::move(onComplete)]() mutable { Complete(std::move(onComplete)); });
 }
 
 void LocalRemoteConfig::Complete(std::function<void(TaskStatus)> onComplete) {
@@ -128,9 +132,7 @@ void LocalRemoteConfig::Complete(std::function<void(TaskStatus)> onComplete) {
                                                std::chrono::duration<double>(settings_.throttleSeconds));
       failed(FetchFailureReason::Throttled);
       break;
-    case FetchOutcome::Failure:
-      failed(FetchFailureReason::Error);
-      break;
+    case FetchOutcome::Failure: failed(FetchFailureReason::Error); break;
     case FetchOutcome::Pending:
       info_.lastFetchStatus = LastFetchStatus::Pending;
       info_.lastFetchFailureReason = FetchFailureReason::None;
@@ -150,7 +152,9 @@ void LocalRemoteConfig::Complete(std::function<void(TaskStatus)> onComplete) {
   }
   DW_TRACE("services", "remote-config fetched {} {} task {}", LastFetchStatusName(info_.lastFetchStatus),
            FetchFailureReasonName(info_.lastFetchFailureReason), TaskStatusName(task));
-  hub_.Deliver([onComplete = std::move(onComplete), task] { if (onComplete) onComplete(task); });
+  hub_.Deliver([onComplete = std::move(onComplete), task] {
+    if (onComplete) onComplete(task);
+  });
 }
 
 void LocalRemoteConfig::ActivateAsync(std::function<void(bool)> onComplete) {
@@ -160,7 +164,9 @@ void LocalRemoteConfig::ActivateAsync(std::function<void(bool)> onComplete) {
     fetchedPending_ = false;
   }
   DW_TRACE("services", "remote-config activate {}", activated ? "new values" : "nothing new");
-  hub_.Deliver([onComplete = std::move(onComplete), activated] { if (onComplete) onComplete(activated); });
+  hub_.Deliver([onComplete = std::move(onComplete), activated] {
+    if (onComplete) onComplete(activated);
+  });
 }
 
 bool LocalRemoteConfig::ReadServerValues(Values& out) {

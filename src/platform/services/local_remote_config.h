@@ -48,7 +48,7 @@ class LocalRemoteConfig final : public RemoteConfigService {
   Values fetched_, active_;
   bool fetchedPending_ = false;  // fetched values not yet activated
   int inFlight_ = 0;
-  double lastSuccess_ = -1.0;    // real time of the last successful fetch
+  double lastSuccess_ = -1.0;  // real time of the last successful fetch
 };
 
 }  // namespace dw

@@ -18,8 +18,7 @@ class LocalServices::LocalReachability final : public Reachability {
  public:
   explicit LocalReachability(const LocalHub& hub) : hub_(hub) {}
   InternetReachability internetReachability() const override {
-    return hub_.online() ? InternetReachability::LocalNetwork
-                         : InternetReachability::Offline;
+    return hub_.online() ? InternetReachability::LocalNetwork : InternetReachability::Offline;
   }
 
  private:
@@ -35,9 +34,8 @@ LocalServices::LocalServices(Engine& engine, LocalServiceSettings settings, Serv
   ads_ = std::make_unique<LocalAdNetwork>(*hub_, settings_.ads);
   appOpen_ = std::make_unique<LocalAppOpenAds>(*hub_, settings_.appOpenAds);
   analytics_ = std::make_unique<LocalAnalytics>(*hub_, settings_.analytics, dataFolder);
-  remoteConfig_ = std::make_unique<LocalRemoteConfig>(*hub_, settings_.remoteConfig,
-                                                      contentFolder / "remote_config.json",
-                                                      dataFolder / "remote_config.json");
+  remoteConfig_ = std::make_unique<LocalRemoteConfig>(
+      *hub_, settings_.remoteConfig, contentFolder / "remote_config.json", dataFolder / "remote_config.json");
   attribution_ = std::make_unique<LocalAttribution>(*hub_, settings_.attribution, dataFolder);
   social_ = std::make_unique<LocalSocialSdk>(*hub_, settings_.social);
   if (settings_.offline) DW_TRACE("services", "offline");
@@ -78,8 +76,8 @@ LocalServices& InstallLocalServices(Engine& engine, LocalServiceSettings setting
                                     const std::filesystem::path& contentFolder,
                                     const std::filesystem::path& dataFolder) {
   RegisterServicesTypes();
-  return engine.AddSystem<LocalServices>(SystemOrder::kServices, engine, std::move(settings),
-                                         std::move(keys), contentFolder, dataFolder);
+  return engine.AddSystem<LocalServices>(SystemOrder::kServices, engine, std::move(settings), std::move(keys),
+                                         contentFolder, dataFolder);
 }
 
 Result<LocalServices*> InstallLocalServices(Engine& engine, const LocalServicesOptions& options) {

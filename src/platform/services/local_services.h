@@ -22,8 +22,8 @@
 
 #include "platform/core/result.h"
 #include "platform/services/ad_card.h"
-#include "platform/services/services.h"
 #include "platform/services/service_settings.h"
+#include "platform/services/services.h"
 
 namespace dw {
 

@@ -21,7 +21,9 @@ void LocalSocialSdk::Init(std::function<void()> onInitComplete, std::function<vo
     initialized_ = settings_.initSucceeds;
     DW_TRACE("services", "social init {}", initialized_ ? "done" : "failed");
     if (!initialized_) Log("social: the SDK could not start");
-    hub_.Deliver([onInitComplete] { if (onInitComplete) onInitComplete(); });
+    hub_.Deliver([onInitComplete] {
+      if (onInitComplete) onInitComplete();
+    });
   });
 }
 
@@ -37,7 +39,9 @@ void LocalSocialSdk::ActivateApp() {
 
 void LocalSocialSdk::CoverGame(bool covered) {
   DW_TRACE("services", "social {} the game", covered ? "covers" : "uncovers");
-  hub_.Deliver([this, shown = !covered] { if (onHideGame_) onHideGame_(shown); });
+  hub_.Deliver([this, shown = !covered] {
+    if (onHideGame_) onHideGame_(shown);
+  });
 }
 
 }  // namespace dw

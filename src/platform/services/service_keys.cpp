@@ -30,7 +30,8 @@ Result<ServiceKeys> LoadServiceKeys(const std::filesystem::path& file) {
                              range ? syntax.message : "not valid JSON")};
   }
   if (!root.isObject())
-    return Error{fmt::format("service keys {}:{}:{}: must be an object", file.string(), root.line, root.column)};
+    return Error{
+        fmt::format("service keys {}:{}:{}: must be an object", file.string(), root.line, root.column)};
   ServiceKeys keys;
   struct Field {
     const char* name;
@@ -45,11 +46,13 @@ Result<ServiceKeys> LoadServiceKeys(const std::filesystem::path& file) {
       if (value.key == f.name) field = &f;
     // Names of unknown fields are not echoed either: a value pasted in the wrong place would be.
     if (!field)
-      return Error{fmt::format("service keys {}:{}:{}: a field is not one of adAppKey, adTestAppKey, "
-                               "appOpenAdUnit, attributionAppToken", file.string(), value.keyLine, value.keyColumn)};
+      return Error{
+          fmt::format("service keys {}:{}:{}: a field is not one of adAppKey, adTestAppKey, "
+                      "appOpenAdUnit, attributionAppToken",
+                      file.string(), value.keyLine, value.keyColumn)};
     if (value.type != JsonType::String)
-      return Error{fmt::format("service keys {}:{}:{}: {}: expected a string, found {}", file.string(), value.keyLine,
-                               value.keyColumn, field->name, JsonTypeName(value.type))};
+      return Error{fmt::format("service keys {}:{}:{}: {}: expected a string, found {}", file.string(),
+                               value.keyLine, value.keyColumn, field->name, JsonTypeName(value.type))};
     *field->target = Secret(value.text);
   }
   return keys;

@@ -17,10 +17,10 @@
 namespace dw {
 
 struct ServiceKeys {
-  Secret adAppKey;            ///< the ad mediation service's app key
-  Secret adTestAppKey;        ///< the app key of the service's test mode
-  Secret appOpenAdUnit;       ///< the app-open ad unit
-  Secret attributionAppToken; ///< the attribution service's app token
+  Secret adAppKey;             ///< the ad mediation service's app key
+  Secret adTestAppKey;         ///< the app key of the service's test mode
+  Secret appOpenAdUnit;        ///< the app-open ad unit
+  Secret attributionAppToken;  ///< the attribution service's app token
 };
 
 /// The keys file this build was configured with.

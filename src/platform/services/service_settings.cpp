@@ -26,7 +26,8 @@ class Reader {
     return true;
   }
   /// The member `key` of `j` when it is written as an object of the `known` fields.
-  const JsonNode* Section(const JsonNode& j, std::string_view key, std::initializer_list<std::string_view> known) const {
+  const JsonNode* Section(const JsonNode& j, std::string_view key,
+                          std::initializer_list<std::string_view> known) const {
     const JsonNode* v = j.Find(key);
     return v && Object(*v, known) ? v : nullptr;
   }
@@ -41,13 +42,14 @@ class Reader {
     const JsonNode* v = j.Find(key);
     if (!v) return;
     const std::vector<JsonNode>& e = v->items;
-    if (v->type != JsonType::Array || e.size() != 2 || !e[0].isNumber() || !e[1].isNumber() || e[0].number < 0.0 ||
-        e[1].number < e[0].number)
+    if (v->type != JsonType::Array || e.size() != 2 || !e[0].isNumber() || !e[1].isNumber() ||
+        e[0].number < 0.0 || e[1].number < e[0].number)
       return f.Error(*v, "must be [low, high] in dollars per thousand impressions, 0 <= low <= high");
     out = {e[0].number, e[1].number};
   }
   template <class E, size_t N>
-  void Enum(const JsonNode& j, std::string_view key, E& out, const std::pair<const char*, E> (&names)[N]) const {
+  void Enum(const JsonNode& j, std::string_view key, E& out,
+            const std::pair<const char*, E> (&names)[N]) const {
     const JsonNode* v = j.Find(key);
     if (!v) return;
     std::string list;
@@ -64,11 +66,13 @@ class Reader {
   const JsonFile& f;
 };
 
-constexpr std::pair<const char*, AdFill> kFills[] = {
-    {"fill", AdFill::Fill}, {"nofill", AdFill::NoFill}, {"fail", AdFill::Fail}, {"showfail", AdFill::ShowFail}};
+constexpr std::pair<const char*, AdFill> kFills[] = {{"fill", AdFill::Fill},
+                                                     {"nofill", AdFill::NoFill},
+                                                     {"fail", AdFill::Fail},
+                                                     {"showfail", AdFill::ShowFail}};
 constexpr std::pair<const char*, FetchOutcome> kOutcomes[] = {
-    {"success", FetchOutcome::Success},   {"throttled", FetchOutcome::Throttled},
-    {"failure", FetchOutcome::Failure},   {"pending", FetchOutcome::Pending},
+    {"success", FetchOutcome::Success},     {"throttled", FetchOutcome::Throttled},
+    {"failure", FetchOutcome::Failure},     {"pending", FetchOutcome::Pending},
     {"cancelled", FetchOutcome::Cancelled}, {"faulted", FetchOutcome::Faulted}};
 constexpr std::pair<const char*, DependencyStatus> kStatuses[] = {
     {"Available", DependencyStatus::Available},
@@ -82,8 +86,8 @@ constexpr std::pair<const char*, DependencyStatus> kStatuses[] = {
 
 void ReadAds(const Reader& r, const JsonNode& j, AdNetworkSettings& s) {
   const JsonFile& f = r.f;
-  if (!r.Object(j, {"fill", "initLatency", "loadLatency", "rewardedLength", "interstitialLength", "seed", "networks",
-                    "placements", "ecpm"}))
+  if (!r.Object(j, {"fill", "initLatency", "loadLatency", "rewardedLength", "interstitialLength", "seed",
+                    "networks", "placements", "ecpm"}))
     return;
   r.Enum(j, "fill", s.fill, kFills);
   r.Seconds(j, "initLatency", s.initLatency);
@@ -195,9 +199,10 @@ Result<LocalServiceSettings> LoadServiceSettings(const std::filesystem::path& fi
 Result<void> ApplyAdsOption(LocalServiceSettings& settings, std::string_view value) {
   LocalServiceSettings changed = settings;
   auto bad = [&](std::string_view word, std::string_view why) {
-    return Error{fmt::format("--ads {}: \"{}\" {}; give fill, nofill, fail, showfail, latency=SECONDS "
-                             "or video=SECONDS, separated by commas",
-                             value, word, why)};
+    return Error{
+        fmt::format("--ads {}: \"{}\" {}; give fill, nofill, fail, showfail, latency=SECONDS "
+                    "or video=SECONDS, separated by commas",
+                    value, word, why)};
   };
   auto number = [](std::string_view text, double& out) {
     std::string copy(text);

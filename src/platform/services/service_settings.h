@@ -57,8 +57,7 @@ struct AdNetworkSettings {
   double rewardedLength = 15.0;
   double interstitialLength = 5.0;
   uint64_t seed = 7;
-  std::vector<AdNetworkSource> networks{{"HouseAds", {"house-a", "house-b"}},
-                                        {"LocalDemand", {"local-1"}}};
+  std::vector<AdNetworkSource> networks{{"HouseAds", {"house-a", "house-b"}}, {"LocalDemand", {"local-1"}}};
   /// Rewarded placements; the first is the default. Never empty.
   std::vector<AdPlacement> placements{{"default_rewarded", "Reward", 1}};
   EcpmRange rewardedEcpm{8.0, 25.0};

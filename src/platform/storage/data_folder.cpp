@@ -22,8 +22,7 @@ std::optional<std::string>& CurrentFolder() {
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
   // A service manager may start us without HOME; the password database still knows.
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
-    return pw->pw_dir;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
   return {};
 }
 
@@ -38,11 +37,11 @@ Result<void> CreateFolders(const std::filesystem::path& folder) {
     struct stat st {};
     if (err == EEXIST && stat(partial.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) continue;
-      return Error{fmt::format("data folder {}: {} exists and is not a folder", folder.string(),
-                               partial.string())};
+      return Error{
+          fmt::format("data folder {}: {} exists and is not a folder", folder.string(), partial.string())};
     }
-    return Error{fmt::format("data folder {}: cannot create {}: {}", folder.string(),
-                             partial.string(), std::strerror(err))};
+    return Error{fmt::format("data folder {}: cannot create {}: {}", folder.string(), partial.string(),
+                             std::strerror(err))};
   }
   return {};
 }
@@ -60,8 +59,7 @@ Result<std::filesystem::path> ChooseDataFolder(std::string_view commandLineDir) 
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
     return (std::filesystem::path(xdg) / "dronewalk").lexically_normal();
   std::string home = HomeFolder();
-  if (home.empty())
-    return Error{"no data folder: give --data-dir, or set XDG_DATA_HOME or HOME"};
+  if (home.empty()) return Error{"no data folder: give --data-dir, or set XDG_DATA_HOME or HOME"};
   return (std::filesystem::path(home) / ".local" / "share" / "dronewalk").lexically_normal();
 }
 

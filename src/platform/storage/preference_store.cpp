@@ -1,12 +1,13 @@
 #include "platform/storage/preference_store.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <system_error>
 
+#include "platform/core/background_writer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
@@ -38,7 +39,7 @@ constexpr const char* kCreateSchema =
 
 std::string TimeStamp() {
   std::time_t now = std::time(nullptr);
-  std::tm tm {};
+  std::tm tm{};
   localtime_r(&now, &tm);
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
@@ -67,6 +68,9 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& dataFolder)
     : folder_(dataFolder), path_(dataFolder / std::string(kFileName)) {
   dirty_.reserve(64);
   Open();
+  // The writer is not running for this store yet: the file as read is what the game starts from.
+  for (const auto& [key, e] : file_)
+    if (e.kind != Kind::Deleted) values_.emplace(key, Entry{e.kind, false, e.bits, 0, 0});
   if (!current_) {
     current_ = this;
     // Game code that wrote before the store was open keeps its writes.
@@ -86,7 +90,9 @@ PreferenceStore::PreferenceStore(MemoryOnly) : standIn_(true) {}
 
 PreferenceStore::~PreferenceStore() {
   if (current_ == this) current_ = nullptr;
-  if (db_) Flush();
+  if (isPersistent()) Flush();
+  BackgroundWriter::Shared().Drain();
+  TakeIn();
   CloseDb();
 }
 
@@ -111,8 +117,7 @@ const PreferenceStore::Entry* PreferenceStore::Find(std::string_view key) const 
 void PreferenceStore::NoteUseBeforeInstall(std::string_view what, std::string_view key) const {
   if (warnedEarlyUse_) return;
   warnedEarlyUse_ = true;
-  Log("prefs: '{}' {} before the preference store was open (reads give 0; writes wait in memory)",
-      key, what);
+  Log("prefs: '{}' {} before the preference store was open (reads give 0; writes wait in memory)", key, what);
 }
 
 int32_t PreferenceStore::GetInt(std::string_view key) const {
@@ -146,7 +151,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   DW_TRACE("prefs", "delete {}", key);
   auto it = values_.find(key);
   if (it == values_.end() || it->second.kind == Kind::Deleted) return;
-  if (!db_ && !standIn_) {
+  if (!isPersistent() && !standIn_) {
     values_.erase(it);
     return;
   }
@@ -158,7 +163,9 @@ void PreferenceStore::DeleteAll() {
   if (standIn_) NoteUseBeforeInstall("deleted", "*");
   values_.clear();
   dirty_.clear();
-  clearAll_ = db_ != nullptr;
+  clearAll_ = isPersistent();
+  // What the writer read before this hand-over knows keys that are gone now.
+  ignoreFileBefore_ = handedSeq_ + 1;
 }
 
 void PreferenceStore::Put(std::string_view key, Kind kind, uint32_t bits) {
@@ -170,7 +177,7 @@ void PreferenceStore::Put(std::string_view key, Kind kind, uint32_t bits) {
   e.bits = bits;
   // A store without a file has nowhere to commit to; the stand-in keeps its marks for the real
   // store that takes its writes over.
-  if (!e.dirty && (db_ || standIn_)) {
+  if (!e.dirty && (isPersistent() || standIn_)) {
     e.dirty = true;
     dirty_.push_back(&*it);
   }
@@ -180,9 +187,9 @@ void PreferenceStore::Put(std::string_view key, Kind kind, uint32_t bits) {
 // Frames
 
 void PreferenceStore::EndFrame() {
-  if (!db_) return;
-  if (hasPendingWrites()) Commit(kFrameBusyMs);
-  else ReloadIfChanged();
+  TakeIn();
+  if (!isPersistent()) return;
+  HandOver(true);
 }
 
 void PreferenceStore::ApplicationPause(bool paused) {
@@ -192,15 +199,155 @@ void PreferenceStore::ApplicationPause(bool paused) {
 void PreferenceStore::Shutdown() {
   Flush();
   // Said once more at the end, so that a run whose writes kept failing does not end quietly.
-  keysLostAtExit_ = db_ ? (clearAll_ ? std::max<size_t>(dirty_.size(), 1) : dirty_.size()) : 0;
+  // The writer is idle after the flush: what it could not commit is still marked.
+  keysLostAtExit_ = isPersistent() ? (fileClearAll_ ? std::max<size_t>(fileDirty_.size(), 1) : fileDirty_.size()) : 0;
   if (keysLostAtExit_ > 0)
     Log("prefs: {} could not be written; {} changed {} of this run {} not kept", path_.string(), keysLostAtExit_,
         keysLostAtExit_ == 1 ? "key" : "keys", keysLostAtExit_ == 1 ? "is" : "are");
 }
 
+void PreferenceStore::HandOver(bool poll) {
+  BackgroundWriter& writer = BackgroundWriter::Shared();
+  if (!hasLocalChanges()) {
+    // Nothing to write: the writer looks for the other copy's commits (and retries writes the
+    // file did not take), one look at a time.
+    if (!poll || !pollDone_.load(std::memory_order_acquire)) return;
+    pollDone_.store(false, std::memory_order_relaxed);
+    writer.Post([this] {
+      if (db_) {
+        if (fileClearAll_ || !fileDirty_.empty()) {
+          if (Commit(kFrameBusyMs)) committedSeq_.store(appliedSeq_, std::memory_order_release);
+        } else {
+          ReloadIfChanged();
+        }
+      }
+      Publish();
+      pollDone_.store(true, std::memory_order_release);
+    });
+    return;
+  }
+  // The previous frame's commit is done before this one is handed over, so a kill loses at most
+  // the frame it lands in and the one being committed. It finished long ago unless the disk
+  // stalls.
+  for (uint64_t tried = triedSeq_.load(std::memory_order_acquire); tried < handedSeq_;
+       tried = triedSeq_.load(std::memory_order_acquire))
+    triedSeq_.wait(tried, std::memory_order_acquire);
+  Batch batch;
+  batch.seq = ++handedSeq_;
+  batch.clearAll = clearAll_;
+  batch.changes.reserve(dirty_.size());
+  for (Map::value_type* kv : dirty_) {
+    batch.changes.push_back({kv->first, kv->second.kind, kv->second.bits});
+    kv->second.dirty = false;
+    kv->second.sentSeq = batch.seq;
+  }
+  dirty_.clear();
+  clearAll_ = false;
+  writer.Post([this, batch = std::move(batch)] {
+    Apply(batch);
+    if (db_ && Commit(kFrameBusyMs)) committedSeq_.store(appliedSeq_, std::memory_order_release);
+    Publish();
+    triedSeq_.store(batch.seq, std::memory_order_release);
+    triedSeq_.notify_all();
+  });
+}
+
+void PreferenceStore::Apply(const Batch& batch) {
+  if (batch.clearAll) {
+    file_.clear();
+    fileDirty_.clear();
+    fileClearAll_ = true;
+  }
+  for (const Change& c : batch.changes) {
+    auto it = file_.find(c.key);
+    if (it == file_.end()) it = file_.emplace(c.key, Entry{}).first;
+    Entry& e = it->second;
+    e.kind = c.kind;
+    e.bits = c.bits;
+    if (!e.dirty) {
+      e.dirty = true;
+      fileDirty_.push_back(&*it);
+    }
+  }
+  appliedSeq_ = batch.seq;
+}
+
+void PreferenceStore::Publish() {
+  std::lock_guard lock(inboxMutex_);
+  if (!reloaded_) return;
+  reloaded_ = false;
+  Map copy;
+  for (const auto& [key, e] : file_)
+    if (e.kind != Kind::Deleted) copy.emplace(key, Entry{e.kind, false, e.bits, 0, 0});
+  inboxFile_ = std::move(copy);
+  inboxSeq_ = committedSeq_.load(std::memory_order_relaxed);
+}
+
+void PreferenceStore::TakeIn() {
+  std::vector<std::string> lines;
+  std::optional<Map> file;
+  uint64_t seq = 0;
+  {
+    std::lock_guard lock(inboxMutex_);
+    if (inboxLines_.empty() && !inboxFile_) return;
+    lines.swap(inboxLines_);
+    file.swap(inboxFile_);
+    seq = inboxSeq_;
+  }
+  for (const std::string& line : lines) Log("{}", line);
+  if (!file || seq + 1 < ignoreFileBefore_) return;
+  // The other copy committed: its values replace ours, except for keys this copy changed after
+  // the hand-overs the file already holds.
+  auto newer = [&](const Entry& e) { return e.dirty || e.sentSeq > seq; };
+  for (auto it = values_.begin(); it != values_.end();) {
+    if (!newer(it->second) && !file->count(it->first)) it = values_.erase(it);
+    else ++it;
+  }
+  for (auto& [key, loaded] : *file) {
+    auto it = values_.find(key);
+    if (it == values_.end()) values_.emplace(key, loaded);
+    else if (!newer(it->second)) {
+      it->second.kind = loaded.kind;
+      it->second.bits = loaded.bits;
+    }
+  }
+}
+
+template <class... Args>
+void PreferenceStore::Say(fmt::format_string<Args...> format, Args&&... args) {
+  std::string line = fmt::format(format, std::forward<Args>(args)...);
+  if (!BackgroundWriter::Shared().OnWriterThread()) {
+    Log("{}", line);
+    return;
+  }
+  std::lock_guard lock(inboxMutex_);
+  inboxLines_.push_back(std::move(line));
+}
+
+void PreferenceStore::WaitForWriter() {
+  BackgroundWriter::Shared().Drain();
+  TakeIn();
+}
+
 bool PreferenceStore::Flush() {
+  TakeIn();
+  if (!isPersistent()) return false;
+  HandOver(false);
+  bool ok = false;
+  BackgroundWriter& writer = BackgroundWriter::Shared();
+  writer.Post([this, &ok] {
+    ok = FlushOnWriter();
+    if (ok) committedSeq_.store(appliedSeq_, std::memory_order_release);
+    Publish();
+  });
+  writer.Drain();
+  TakeIn();
+  return ok;
+}
+
+bool PreferenceStore::FlushOnWriter() {
   if (!db_) return false;
-  bool ok = !hasPendingWrites() || Commit(kSlowBusyMs);
+  bool ok = (!fileClearAll_ && fileDirty_.empty()) || Commit(kSlowBusyMs);
   // The file is small, so checking it costs little; this is the last chance to notice that
   // something broke it under us and to rewrite everything we hold before the game goes away.
   std::string verdict;
@@ -227,12 +374,12 @@ bool PreferenceStore::Commit(int busyTimeoutMs) {
   }
   if (code != SQLITE_OK) {
     if (!failing_)
-      Log("prefs: could not write {} ({}); the changes are kept and tried again",
-          path_.string(), sqlite3_errstr(code));
+      Say("prefs: could not write {} ({}); the changes are kept and tried again", path_.string(),
+          sqlite3_errstr(code));
     failing_ = true;
     return false;
   }
-  if (failing_) Log("prefs: {} takes writes again", path_.string());
+  if (failing_) Say("prefs: {} takes writes again", path_.string());
   failing_ = false;
   return true;
 }
@@ -243,7 +390,7 @@ int PreferenceStore::CommitOnce(int busyTimeoutMs) {
   if (code == SQLITE_OK) {
     // Reading the other copy's commits here, inside our write transaction, means nothing can
     // slip in between the merge and our writes.
-    if (!clearAll_ && !ReloadIfChanged()) code = sqlite3_extended_errcode(db_);
+    if (!fileClearAll_ && !ReloadIfChanged()) code = sqlite3_extended_errcode(db_);
     if (code == SQLITE_OK && !WritePending()) code = sqlite3_extended_errcode(db_);
     if (code == SQLITE_OK) code = Exec(db_, "COMMIT");
     if (code != SQLITE_OK) {
@@ -253,21 +400,21 @@ int PreferenceStore::CommitOnce(int busyTimeoutMs) {
     }
   }
   if (code != SQLITE_OK) return code;
-  for (Map::value_type* kv : dirty_) kv->second.dirty = false;
-  for (Map::value_type* kv : dirty_)
-    if (kv->second.kind == Kind::Deleted) values_.erase(kv->first);
-  dirty_.clear();
-  clearAll_ = false;
+  for (Map::value_type* kv : fileDirty_) kv->second.dirty = false;
+  for (Map::value_type* kv : fileDirty_)
+    if (kv->second.kind == Kind::Deleted) file_.erase(kv->first);
+  fileDirty_.clear();
+  fileClearAll_ = false;
   return SQLITE_OK;
 }
 
 bool PreferenceStore::WritePending() {
-  if (clearAll_) {
+  if (fileClearAll_) {
     int code = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
     if (code != SQLITE_DONE) return false;
   }
-  for (Map::value_type* kv : dirty_) {
+  for (Map::value_type* kv : fileDirty_) {
     const std::string& key = kv->first;
     const Entry& e = kv->second;
     sqlite3_stmt* st = e.kind == Kind::Deleted ? deleteKey_ : upsert_;
@@ -298,6 +445,7 @@ bool PreferenceStore::ReloadIfChanged() {
   if (v == lastDataVersion_) return true;
   if (!LoadAll()) return false;
   lastDataVersion_ = v;
+  reloaded_ = true;
   return true;
 }
 
@@ -321,8 +469,8 @@ bool PreferenceStore::LoadAll() {
       ++badRows;
       continue;
     }
-    auto it = values_.find(key);
-    if (it == values_.end()) it = values_.emplace(std::string(key), Entry{}).first;
+    auto it = file_.find(key);
+    if (it == file_.end()) it = file_.emplace(std::string(key), Entry{}).first;
     Entry& e = it->second;
     e.generation = loadGeneration_;
     if (e.dirty) continue;  // our own change, not yet committed, wins
@@ -332,11 +480,11 @@ bool PreferenceStore::LoadAll() {
   sqlite3_reset(selectAll_);
   if (code != SQLITE_DONE) return false;
   // Keys the other copy deleted (or that were never in the file) go, unless we changed them.
-  for (auto it = values_.begin(); it != values_.end();) {
-    if (!it->second.dirty && it->second.generation != loadGeneration_) it = values_.erase(it);
+  for (auto it = file_.begin(); it != file_.end();) {
+    if (!it->second.dirty && it->second.generation != loadGeneration_) it = file_.erase(it);
     else ++it;
   }
-  if (badRows > 0) Log("prefs: ignored {} rows of {} that hold no valid value", badRows, path_.string());
+  if (badRows > 0) Say("prefs: ignored {} rows of {} that hold no valid value", badRows, path_.string());
   return true;
 }
 
@@ -344,6 +492,13 @@ bool PreferenceStore::LoadAll() {
 // Opening
 
 bool PreferenceStore::Open() {
+  // Kept through a reopen after damage, so that writes of the frame go on being marked.
+  bool opened = OpenAttempts();
+  persistent_.store(opened, std::memory_order_release);
+  return opened;
+}
+
+bool PreferenceStore::OpenAttempts() {
   std::string broken;
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::string reason;
@@ -354,14 +509,14 @@ bool PreferenceStore::Open() {
     }
     CloseDb();
     if (outcome == OpenOutcome::Unusable) {
-      Log("prefs: cannot open {} ({}); running from memory, changes of this session will not be "
+      Say("prefs: cannot open {} ({}); running from memory, changes of this session will not be "
           "kept",
           path_.string(), reason);
       return false;
     }
     if (attempt == 0) broken = MoveAside(reason, "starting from defaults");
     else
-      Log("prefs: a new {} is unusable too ({}); running from memory, changes of this session "
+      Say("prefs: a new {} is unusable too ({}); running from memory, changes of this session "
           "will not be kept",
           path_.string(), reason);
   }
@@ -374,8 +529,7 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenOnce(std::string& reason) {
     return IsDamage(code) ? OpenOutcome::Broken : OpenOutcome::Unusable;
   };
   int code = sqlite3_open_v2(path_.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) return fail(code, "open");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kSlowBusyMs);
@@ -418,8 +572,8 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenOnce(std::string& reason) {
     // Under the write lock: the other copy may have set the file up since we looked.
     objects = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", code);
     if (code == SQLITE_OK && objects == 0) {
-      std::string create = fmt::format("{} PRAGMA application_id={}; PRAGMA user_version={};",
-                                       kCreateSchema, kApplicationId, kSchemaVersion);
+      std::string create = fmt::format("{} PRAGMA application_id={}; PRAGMA user_version={};", kCreateSchema,
+                                       kApplicationId, kSchemaVersion);
       code = Exec(db_, create.c_str());
     }
     if (code != SQLITE_OK) {
@@ -437,7 +591,7 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenOnce(std::string& reason) {
   if (code != SQLITE_OK) return fail(code, "create");
 
   lastDataVersion_ = DataVersion();
-  values_.clear();
+  file_.clear();
   if (!LoadAll()) return fail(sqlite3_extended_errcode(db_), "read");
   return OpenOutcome::Ok;
 }
@@ -446,9 +600,10 @@ bool PreferenceStore::Prepare() {
   auto prepare = [&](const char* sql, sqlite3_stmt** out) {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
   };
-  return prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                 "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                 &upsert_) &&
+  return prepare(
+             "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+             &upsert_) &&
          prepare("DELETE FROM prefs WHERE key = ?1", &deleteKey_) &&
          prepare("DELETE FROM prefs", &deleteAll_) &&
          prepare("SELECT key, kind, value FROM prefs", &selectAll_) &&
@@ -470,7 +625,7 @@ std::string PreferenceStore::MoveAside(std::string_view reason, std::string_view
   std::error_code ec;
   for (int n = 1; std::filesystem::exists(target, ec); ++n) target = fmt::format("{}-{}", base, n);
   if (std::rename(path_.c_str(), target.c_str()) != 0) {
-    Log("prefs: {} is unusable ({}) and could not be moved aside: {}", path_.string(), reason,
+    Say("prefs: {} is unusable ({}) and could not be moved aside: {}", path_.string(), reason,
         std::strerror(errno));
     return {};
   }
@@ -479,7 +634,7 @@ std::string PreferenceStore::MoveAside(std::string_view reason, std::string_view
     std::string side = path_.string() + suffix;
     if (std::filesystem::exists(side, ec)) std::rename(side.c_str(), (target + suffix).c_str());
   }
-  Log("prefs: {} is unusable ({}); moved aside to {}, {}", path_.string(), reason, target, next);
+  Say("prefs: {} is unusable ({}); moved aside to {}, {}", path_.string(), reason, target, next);
   return target;
 }
 
@@ -487,12 +642,16 @@ void PreferenceStore::CarryOver(const std::string& broken) {
   std::vector<detail::SalvagedPref> rows = detail::SalvagePrefs(broken, kApplicationId);
   size_t carried = 0;
   for (const detail::SalvagedPref& row : rows) {
-    if (values_.count(row.key)) continue;  // the other copy already wrote it to the new file
-    Put(row.key, row.kind == 0 ? Kind::Int : Kind::Float, static_cast<uint32_t>(row.value));
+    if (file_.count(row.key)) continue;  // the other copy already wrote it to the new file
+    auto it = file_.emplace(row.key, Entry{}).first;
+    it->second.kind = row.kind == 0 ? Kind::Int : Kind::Float;
+    it->second.bits = static_cast<uint32_t>(row.value);
+    it->second.dirty = true;
+    fileDirty_.push_back(&*it);
     ++carried;
   }
   if (carried == 0) return;
-  Log("prefs: carried {} keys still readable in {} into the new file", carried, broken);
+  Say("prefs: carried {} keys still readable in {} into the new file", carried, broken);
   Commit(kSlowBusyMs);
 }
 
@@ -501,19 +660,19 @@ void PreferenceStore::RecoverFromDamage(const std::string& reason) {
   // state, so all of it goes into the new file.
   CloseDb();
   MoveAside(reason, "writing what the game holds to a new file");
-  Map kept = std::move(values_);
-  values_.clear();
-  dirty_.clear();
+  Map kept = std::move(file_);
+  file_.clear();
+  fileDirty_.clear();
   if (!Open()) {
-    values_ = std::move(kept);
+    file_ = std::move(kept);
     return;
   }
-  values_ = std::move(kept);
-  std::erase_if(values_, [](const auto& kv) { return kv.second.kind == Kind::Deleted; });
-  clearAll_ = true;
-  for (auto& kv : values_) {
+  file_ = std::move(kept);
+  std::erase_if(file_, [](const auto& kv) { return kv.second.kind == Kind::Deleted; });
+  fileClearAll_ = true;
+  for (auto& kv : file_) {
     kv.second.dirty = true;
-    dirty_.push_back(&kv);
+    fileDirty_.push_back(&kv);
   }
 }
 

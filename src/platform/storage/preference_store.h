@@ -2,9 +2,12 @@
 // PreferenceStore: the player's progress and settings as 32-bit integers and floats by string
 // key, kept in one SQLite file, prefs.sqlite, in the data folder.
 //
-// Reads come from memory. Writes are visible to the next read at once and reach the file in one
-// transaction at the end of every frame that changed a key, and at once on pause and quit, so a
-// crash loses at most the writes of the frame it happened in.
+// Reads come from memory. Writes are visible to the next read at once. At the end of every frame
+// that changed a key, the frame's changes are handed to the background writer thread, which
+// commits them in one transaction; the main thread only copies the changed keys. The end of a
+// frame first waits for the previous frame's commit (long done in practice), so a crash loses at
+// most the frame it happened in and the one whose commit was under way. Pause and quit write
+// everything and wait for it.
 //
 // Opening: the file is checked (quick_check, our application id, the schema version). A file
 // that is not a database, is damaged or has a schema we do not know is moved aside as
@@ -14,15 +17,20 @@
 //
 // Two running copies of the game on one folder: SQLite's locks keep the file whole, and each copy
 // waits a short while for the other's transaction. Each copy writes only the keys it changed;
-// a key written by both holds the value of the later commit. At the end of each frame a copy
-// notices commits of the other one and reads the file again, keeping its own changes not yet
-// committed on top.
+// a key written by both holds the value of the later commit. The writer notices commits of the
+// other copy and reads the file again; the next end of frame takes them in, keeping this copy's
+// own changes not yet committed on top. Lines about the file (a failed write, a file moved
+// aside) are logged by the main thread at the end of the frame after the writer met them.
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -70,14 +78,21 @@ class PreferenceStore : public EngineSystem {
   /// Forgets every key, in the file too (the other copy's keys included).
   void DeleteAll();
   /// Commits pending writes now, checks the file (a damaged one is moved aside and everything
-  /// held in memory is written to a new one) and makes the writes durable against power loss.
-  /// False (with a log line) when the file could not take them; they stay pending.
+  /// held in memory is written to a new one) and makes the writes durable against power loss;
+  /// waits for the writer to do it. False (with a log line) when the file could not take them;
+  /// they stay pending.
   bool Flush();
+  /// Waits until the writer has tried every commit handed to it, then takes in what it found
+  /// (the other copy's commits, lines to log), as the next end of frame would.
+  void WaitForWriter();
 
   /// True when the store has a file (false: running from memory only).
-  bool isPersistent() const { return db_ != nullptr; }
-  /// True when writes are waiting for the end of the frame.
-  bool hasPendingWrites() const { return clearAll_ || !dirty_.empty(); }
+  bool isPersistent() const { return persistent_.load(std::memory_order_acquire); }
+  /// True when writes are not in the file yet (waiting for the end of the frame, or handed to
+  /// the writer and not committed).
+  bool hasPendingWrites() const {
+    return clearAll_ || !dirty_.empty() || committedSeq_.load(std::memory_order_acquire) < handedSeq_;
+  }
   /// Path of prefs.sqlite.
   const std::filesystem::path& path() const { return path_; }
   /// Keys whose changes the last store to shut down could not write to its file (0 when all
@@ -93,9 +108,21 @@ class PreferenceStore : public EngineSystem {
   enum class Kind : uint8_t { Int = 0, Float = 1, Deleted = 2 };
   struct Entry {
     Kind kind = Kind::Deleted;
-    bool dirty = false;
+    bool dirty = false;       // changed since the last hand-over (writer side: not committed)
     uint32_t bits = 0;        // the int32 or the float's bits
     uint32_t generation = 0;  // the file load that last saw the key
+    uint64_t sentSeq = 0;     // the hand-over that last carried the key
+  };
+  // One frame's changes as handed to the writer.
+  struct Change {
+    std::string key;
+    Kind kind;
+    uint32_t bits;
+  };
+  struct Batch {
+    uint64_t seq = 0;
+    bool clearAll = false;
+    std::vector<Change> changes;
   };
   enum class OpenOutcome { Ok, Broken, Unusable };
   struct KeyHash {
@@ -112,7 +139,18 @@ class PreferenceStore : public EngineSystem {
   void Put(std::string_view key, Kind kind, uint32_t bits);
   void NoteUseBeforeInstall(std::string_view what, std::string_view key) const;
 
+  // Main thread: hands the frame's changes over / takes in what the writer found.
+  void HandOver(bool poll);
+  void TakeIn();
+  // Writer thread (and the constructor, before the writer is used).
+  void Apply(const Batch& batch);
+  void Publish();
+  template <class... Args>
+  void Say(fmt::format_string<Args...> format, Args&&... args);
+  bool FlushOnWriter();
+
   bool Open();
+  bool OpenAttempts();
   OpenOutcome OpenOnce(std::string& reason);
   bool Prepare();
   void CloseDb();
@@ -130,6 +168,26 @@ class PreferenceStore : public EngineSystem {
 
   std::filesystem::path folder_;
   std::filesystem::path path_;
+  // Main thread.
+  Map values_;
+  std::vector<Map::value_type*> dirty_;
+  bool clearAll_ = false;
+  bool standIn_ = false;
+  mutable bool warnedEarlyUse_ = false;
+  uint64_t handedSeq_ = 0;
+  uint64_t ignoreFileBefore_ = 0;  // DeleteAll: files read before this hand-over are out of date
+  bool hasLocalChanges() const { return clearAll_ || !dirty_.empty(); }
+  // Shared with the writer.
+  std::atomic<bool> persistent_{false};
+  std::atomic<uint64_t> committedSeq_{0};
+  std::atomic<bool> pollDone_{true};
+  std::atomic<uint64_t> triedSeq_{0};  // the last hand-over the writer tried to commit
+  std::mutex inboxMutex_;
+  std::vector<std::string> inboxLines_;
+  std::optional<Map> inboxFile_;  // the file as the writer last read it after another copy's commit
+  uint64_t inboxSeq_ = 0;         // hand-overs already in inboxFile_
+  // Writer thread: the file as this copy knows it, with the handed-over changes not yet
+  // committed marked dirty.
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* deleteKey_ = nullptr;
@@ -138,12 +196,12 @@ class PreferenceStore : public EngineSystem {
   sqlite3_stmt* dataVersion_ = nullptr;
   int64_t lastDataVersion_ = -1;
   uint32_t loadGeneration_ = 0;
-  Map values_;
-  std::vector<Map::value_type*> dirty_;
-  bool clearAll_ = false;
-  bool standIn_ = false;
+  Map file_;
+  std::vector<Map::value_type*> fileDirty_;
+  bool fileClearAll_ = false;
   bool failing_ = false;
-  mutable bool warnedEarlyUse_ = false;
+  bool reloaded_ = false;    // LoadAll read the other copy's commits since the last Publish
+  uint64_t appliedSeq_ = 0;  // the last hand-over applied to file_
 
   static inline PreferenceStore* current_ = nullptr;
   static inline size_t keysLostAtExit_ = 0;

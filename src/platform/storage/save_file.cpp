@@ -83,8 +83,8 @@ bool SaveFile::Unwrap(std::string_view file, std::string_view recordName, std::s
   if (file.size() < kFixedBytes) return refuse("the file is truncated");
   auto version = static_cast<uint16_t>(GetLe(file, 8, 2));
   if (version == 0 || version > kFormatVersion)
-    return refuse(fmt::format("it was written in format {} (this build reads up to {})", version,
-                              kFormatVersion));
+    return refuse(
+        fmt::format("it was written in format {} (this build reads up to {})", version, kFormatVersion));
   size_t nameBytes = GetLe(file, 10, 2);
   if (file.size() < kFixedBytes + nameBytes) return refuse("the file is truncated");
   std::string_view name = file.substr(12, nameBytes);
@@ -98,8 +98,8 @@ bool SaveFile::Unwrap(std::string_view file, std::string_view recordName, std::s
   if (Crc32(file.substr(0, file.size() - 4)) != stored)
     return refuse("the file is damaged (its checksum does not match)");
   if (name != recordName)
-    return refuse(fmt::format("it holds a '{}' record, not a '{}' record", Printable(name),
-                              Printable(recordName)));
+    return refuse(
+        fmt::format("it holds a '{}' record, not a '{}' record", Printable(name), Printable(recordName)));
   payload = file.substr(payloadAt, payloadBytes);
   return true;
 }

@@ -69,8 +69,7 @@ class SaveFile {
           payload, cereal::PortableBinaryOutputArchive::Options::LittleEndian());
       archive(record);
     } catch (const std::exception& e) {
-      Log("save file {}: cannot encode the {} record: {}", path.string(), T::kSaveRecordName,
-          e.what());
+      Log("save file {}: cannot encode the {} record: {}", path.string(), T::kSaveRecordName, e.what());
       return Error{e.what()};
     }
     return WriteBytes(path, Wrap(T::kSaveRecordName, payload.view()));
@@ -97,8 +96,8 @@ class SaveFile {
       if (archive.remaining() != 0) throw cereal::Exception("bytes are left after the record");
       return record;
     } catch (const std::exception& e) {
-      Log("save file {}: not loaded, the {} record does not decode: {}", origin,
-          T::kSaveRecordName, e.what());
+      Log("save file {}: not loaded, the {} record does not decode: {}", origin, T::kSaveRecordName,
+          e.what());
       return std::nullopt;
     }
   }

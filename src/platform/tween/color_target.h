@@ -35,8 +35,7 @@ class ColorTargets {
   template <class T, class G, class S>
   static void Register(G get, S set) {
     Register(
-        T::StaticType(),
-        [get](Component& c) -> Color { return std::invoke(get, static_cast<T&>(c)); },
+        T::StaticType(), [get](Component& c) -> Color { return std::invoke(get, static_cast<T&>(c)); },
         [set](Component& c, const Color& v) { std::invoke(set, static_cast<T&>(c), v); });
   }
 

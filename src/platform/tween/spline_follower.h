@@ -27,8 +27,13 @@ class SplineFollower : public Component {
   SplineFollower() = default;
   /// A copy starts travelling forwards.
   SplineFollower(const SplineFollower& o)
-      : Component(o), spline(o.spline), speed(o.speed), follow(o.follow), endMode(o.endMode),
-        distance(o.distance), alignToPath(o.alignToPath) {}
+      : Component(o),
+        spline(o.spline),
+        speed(o.speed),
+        follow(o.follow),
+        endMode(o.endMode),
+        distance(o.distance),
+        alignToPath(o.alignToPath) {}
 
   /// The path to follow.
   Ref<SplinePath> spline;

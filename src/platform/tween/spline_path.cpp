@@ -12,8 +12,7 @@ const CurvePath& SplinePath::worldCurve() const {
     return built_;
   builtPoints_ = points;
   worldPoints_.resize(points.size());
-  for (size_t i = 0; i < points.size(); ++i)
-    worldPoints_[i] = t ? t->TransformPoint(points[i]) : points[i];
+  for (size_t i = 0; i < points.size(); ++i) worldPoints_[i] = t ? t->TransformPoint(points[i]) : points[i];
   built_.Build(worldPoints_, curve, closed);
   builtPose_ = pose;
   builtClosed_ = closed;

@@ -17,9 +17,8 @@ Vec3 TidyEuler(Vec3 e) {
 
 }  // namespace
 
-const TweenAccess kPositionAccess{
-    [](TweenRecord&, Object* o) { return Vec4(T(o).position(), 0.0f); },
-    [](TweenRecord&, Object* o, const Vec4& v) { T(o).SetPosition(Vec3(v)); }};
+const TweenAccess kPositionAccess{[](TweenRecord&, Object* o) { return Vec4(T(o).position(), 0.0f); },
+                                  [](TweenRecord&, Object* o, const Vec4& v) { T(o).SetPosition(Vec3(v)); }};
 
 const TweenAccess kLocalPositionAccess{
     [](TweenRecord&, Object* o) { return Vec4(T(o).localPosition(), 0.0f); },
@@ -65,10 +64,9 @@ const TweenAccess kLocalRotationAccess{
     [](TweenRecord&, Object* o) { return PackQuat(T(o).localRotation()); },
     [](TweenRecord&, Object* o, const Vec4& v) { T(o).SetLocalRotation(UnpackQuat(v)); }};
 
-const TweenAccess kFunctionAccess{
-    [](TweenRecord& r, Object* o) { return r.getFn ? r.getFn(o) : Vec4(0.0f); },
-    [](TweenRecord& r, Object* o, const Vec4& v) {
-      if (r.setFn) r.setFn(o, v);
-    }};
+const TweenAccess kFunctionAccess{[](TweenRecord& r, Object* o) { return r.getFn ? r.getFn(o) : Vec4(0.0f); },
+                                  [](TweenRecord& r, Object* o, const Vec4& v) {
+                                    if (r.setFn) r.setFn(o, v);
+                                  }};
 
 }  // namespace dw::detail

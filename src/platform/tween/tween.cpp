@@ -94,8 +94,7 @@ Tween Tween::SetUnscaled(bool unscaled) {
 
 Tween Tween::SetRelative(bool relative) {
   TweenSystem* s = TweenSystem::Current();
-  if (detail::TweenRecord* r = s ? s->FindUnstarted(*this, "relative") : nullptr)
-    r->relative = relative;
+  if (detail::TweenRecord* r = s ? s->FindUnstarted(*this, "relative") : nullptr) r->relative = relative;
   return *this;
 }
 

@@ -18,16 +18,13 @@ void TweenAnimation::Play() {
   switch (kind) {
     case TweenAnimationKind::Move: made = Tweens::Move(t, endValue, duration); break;
     case TweenAnimationKind::LocalMove: made = Tweens::LocalMove(t, endValue, duration); break;
-    case TweenAnimationKind::Rotate:
-      made = Tweens::LocalRotate(t, endValue, duration, rotateMode);
-      break;
+    case TweenAnimationKind::Rotate: made = Tweens::LocalRotate(t, endValue, duration, rotateMode); break;
     case TweenAnimationKind::Scale: made = Tweens::LocalScale(t, endValue, duration); break;
     case TweenAnimationKind::Color:
     case TweenAnimationKind::Fade: {
       Component* target = ColorTargets::FindOn(*gameObject());
       if (!target) {
-        Log("TweenAnimation on {}: the object has no component with a colour; nothing plays",
-            name());
+        Log("TweenAnimation on {}: the object has no component with a colour; nothing plays", name());
         return;
       }
       made = kind == TweenAnimationKind::Color ? Tweens::ToColor(target, endColor, duration)

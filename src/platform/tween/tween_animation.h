@@ -35,10 +35,20 @@ class TweenAnimation : public Component {
   TweenAnimation() = default;
   /// A copy has the same settings and no running tween.
   TweenAnimation(const TweenAnimation& o)
-      : Component(o), kind(o.kind), endValue(o.endValue), endColor(o.endColor),
-        endAlpha(o.endAlpha), duration(o.duration), ease(o.ease), delay(o.delay), loops(o.loops),
-        loopType(o.loopType), rotateMode(o.rotateMode), relative(o.relative),
-        unscaledTime(o.unscaledTime), autoPlay(o.autoPlay) {}
+      : Component(o),
+        kind(o.kind),
+        endValue(o.endValue),
+        endColor(o.endColor),
+        endAlpha(o.endAlpha),
+        duration(o.duration),
+        ease(o.ease),
+        delay(o.delay),
+        loops(o.loops),
+        loopType(o.loopType),
+        rotateMode(o.rotateMode),
+        relative(o.relative),
+        unscaledTime(o.unscaledTime),
+        autoPlay(o.autoPlay) {}
 
   TweenAnimationKind kind = TweenAnimationKind::LocalMove;
   /// End position, Euler angles or scale (an offset from the start when `relative`).

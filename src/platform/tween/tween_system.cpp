@@ -135,8 +135,8 @@ Vec3 InAxes(Vec3 d, Vec3 mask, Vec3 fallback) {
 // Waypoints of a shake: the start (offset 0), then offsets that swing to the other side with
 // a random turn of up to `randomness` degrees, shrinking towards the end when fading out, and
 // the start again.
-void BuildShake(std::vector<Vec3>& out, float duration, Vec3 strength, float vibrato,
-                float randomness, bool fadeOut) {
+void BuildShake(std::vector<Vec3>& out, float duration, Vec3 strength, float vibrato, float randomness,
+                bool fadeOut) {
   int segments = std::max(2, static_cast<int>(std::lround(duration * std::max(vibrato, 0.0f))));
   Vec3 mask(strength.x != 0.0f ? 1.0f : 0.0f, strength.y != 0.0f ? 1.0f : 0.0f,
             strength.z != 0.0f ? 1.0f : 0.0f);
@@ -279,7 +279,8 @@ bool TweenSystem::Disturbed(const SeekContext& ctx) const {
 
 bool TweenSystem::Call(std::function<void()>& slot, TweenRecord& r, const SeekContext& ctx) {
   // The callback may replace its own slot; run it moved out of the slot so that is safe.
-  std::function<void()> fn = std::move(slot);
+  std::function<void()> fn;
+  fn.swap(slot);
   uint32_t generation = r.generation, version = r.version;
   fn();
   if (!slot && r.generation == generation) slot = std::move(fn);
@@ -308,9 +309,10 @@ void TweenSystem::ReadStart(TweenRecord& r) {
     }
     case TweenKind::Slerp: {
       r.start = r.access->read(r, t);
-      r.end = r.relative ? detail::PackQuat(glm::normalize(detail::UnpackQuat(r.start) *
-                                                           detail::UnpackQuat(r.param)))
-                         : r.param;
+      r.end =
+          r.relative
+              ? detail::PackQuat(glm::normalize(detail::UnpackQuat(r.start) * detail::UnpackQuat(r.param)))
+              : r.param;
       break;
     }
     case TweenKind::Shake:
@@ -327,8 +329,7 @@ void TweenSystem::ReadStart(TweenRecord& r) {
       r.curve.Build(r.points, r.pathType);
       break;
     case TweenKind::Sequence:
-    case TweenKind::Call:
-      break;
+    case TweenKind::Call: break;
   }
 }
 
@@ -388,8 +389,7 @@ void TweenSystem::Apply(TweenRecord& r, float eased, int increments) {
       break;
     }
     case TweenKind::Sequence:
-    case TweenKind::Call:
-      break;
+    case TweenKind::Call: break;
   }
 }
 
@@ -467,12 +467,9 @@ bool TweenSystem::SeekSequence(TweenRecord& s, double played, bool fire, const S
   return MoveTimeline(s, s.seqTime, time, fire, ctx);
 }
 
-bool TweenSystem::MoveTimeline(TweenRecord& s, double from, double to, bool fire,
-                               const SeekContext& ctx) {
+bool TweenSystem::MoveTimeline(TweenRecord& s, double from, double to, bool fire, const SeekContext& ctx) {
   uint32_t generation = s.generation, version = s.version;
-  auto ok = [&] {
-    return s.alive && s.generation == generation && s.version == version && !Disturbed(ctx);
-  };
+  auto ok = [&] { return s.alive && s.generation == generation && s.version == version && !Disturbed(ctx); };
   s.seqTime = to;
   if (to >= from) {
     for (size_t i = 0; i < s.items.size(); ++i) {
@@ -723,8 +720,7 @@ void TweenSystem::DoKill(const Tween& t) {
 
 // Sequences.
 
-void TweenSystem::AddToSequence(const Sequence& seq, double time, bool join, bool append,
-                                Tween tween) {
+void TweenSystem::AddToSequence(const Sequence& seq, double time, bool join, bool append, Tween tween) {
   TweenRecord* s = Find(seq);
   if (!s || s->kind != TweenKind::Sequence) return;
   if (s->everUpdated || s->everSeeked) {
@@ -797,8 +793,7 @@ void TweenSystem::AddIntervalToSequence(const Sequence& seq, float seconds) {
 // Makers.
 
 Tween TweenSystem::NewValue(Object* target, int dims, bool slerp, std::function<Vec4(Object*)> get,
-                            std::function<void(Object*, const Vec4&)> set, Vec4 end,
-                            float duration) {
+                            std::function<void(Object*, const Vec4&)> set, Vec4 end, float duration) {
   Tween t = Create(slerp ? TweenKind::Slerp : TweenKind::Value, target, duration);
   TweenRecord& r = At(t.index_);
   r.access = &detail::kFunctionAccess;
@@ -824,10 +819,9 @@ Tween TweenSystem::NewTransform(Transform* target, const TweenAccess& access, in
   return t;
 }
 
-Tween TweenSystem::NewEuler(Transform* target, bool local, Vec3 end, float duration,
-                            RotateMode mode) {
-  Tween t = NewTransform(target, local ? detail::kLocalEulerAccess : detail::kEulerAccess, 3,
-                         Vec4(end, 0.0f), duration);
+Tween TweenSystem::NewEuler(Transform* target, bool local, Vec3 end, float duration, RotateMode mode) {
+  Tween t = NewTransform(target, local ? detail::kLocalEulerAccess : detail::kEulerAccess, 3, Vec4(end, 0.0f),
+                         duration);
   if (TweenRecord* r = Find(t)) {
     r->euler = true;
     r->rotateMode = mode;
@@ -835,9 +829,8 @@ Tween TweenSystem::NewEuler(Transform* target, bool local, Vec3 end, float durat
   return t;
 }
 
-Tween TweenSystem::NewShake(Transform* target, const TweenAccess& access, bool rotation,
-                            float duration, Vec3 strength, float vibrato, float randomness,
-                            bool fadeOut) {
+Tween TweenSystem::NewShake(Transform* target, const TweenAccess& access, bool rotation, float duration,
+                            Vec3 strength, float vibrato, float randomness, bool fadeOut) {
   if (!target) {
     Log("Tween: no transform to shake; nothing made");
     return {};
@@ -852,8 +845,7 @@ Tween TweenSystem::NewShake(Transform* target, const TweenAccess& access, bool r
   return t;
 }
 
-Tween TweenSystem::NewJump(Transform* target, bool local, Vec3 end, float power, int jumps,
-                           float duration) {
+Tween TweenSystem::NewJump(Transform* target, bool local, Vec3 end, float power, int jumps, float duration) {
   if (!target) {
     Log("Tween: no transform to jump; nothing made");
     return {};
@@ -866,8 +858,8 @@ Tween TweenSystem::NewJump(Transform* target, bool local, Vec3 end, float power,
   return t;
 }
 
-Tween TweenSystem::NewPath(Transform* target, bool local, std::span<const Vec3> points,
-                           float duration, PathType type) {
+Tween TweenSystem::NewPath(Transform* target, bool local, std::span<const Vec3> points, float duration,
+                           PathType type) {
   if (!target) {
     Log("Tween: no transform to move along a path; nothing made");
     return {};

@@ -78,16 +78,15 @@ class TweenSystem : public EngineSystem {
   Tween NewValue(Object* target, int dims, bool slerp, std::function<Vec4(Object*)> get,
                  std::function<void(Object*, const Vec4&)> set, Vec4 end, float duration);
   /// A tween of a transform value through one of the built-in accessors.
-  Tween NewTransform(Transform* target, const detail::TweenAccess& access, int dims, Vec4 end,
-                     float duration, int axis = 0);
+  Tween NewTransform(Transform* target, const detail::TweenAccess& access, int dims, Vec4 end, float duration,
+                     int axis = 0);
   Tween NewEuler(Transform* target, bool local, Vec3 end, float duration, RotateMode mode);
   /// A shake of the value behind `access` (a position or scale, or with `rotation` a local
   /// rotation read as a Quat, shaken in Euler degrees).
-  Tween NewShake(Transform* target, const detail::TweenAccess& access, bool rotation,
-                 float duration, Vec3 strength, float vibrato, float randomness, bool fadeOut);
+  Tween NewShake(Transform* target, const detail::TweenAccess& access, bool rotation, float duration,
+                 Vec3 strength, float vibrato, float randomness, bool fadeOut);
   Tween NewJump(Transform* target, bool local, Vec3 end, float power, int jumps, float duration);
-  Tween NewPath(Transform* target, bool local, std::span<const Vec3> points, float duration,
-                PathType type);
+  Tween NewPath(Transform* target, bool local, std::span<const Vec3> points, float duration, PathType type);
   Tween NewCall(float delay, std::function<void()> callback);
   Sequence NewSequence();
 
@@ -116,8 +115,7 @@ class TweenSystem : public EngineSystem {
   bool Disturbed(const SeekContext& ctx) const;
   bool Call(std::function<void()>& slot, detail::TweenRecord& r, const SeekContext& ctx);
   bool Seek(uint32_t index, double position, bool fire, const SeekContext& ctx);
-  bool MoveTimeline(detail::TweenRecord& seq, double from, double to, bool fire,
-                    const SeekContext& ctx);
+  bool MoveTimeline(detail::TweenRecord& seq, double from, double to, bool fire, const SeekContext& ctx);
   bool SeekSequence(detail::TweenRecord& seq, double played, bool fire, const SeekContext& ctx);
   void ReadStart(detail::TweenRecord& r);
   void Apply(detail::TweenRecord& r, float eased, int increments);
@@ -133,8 +131,7 @@ class TweenSystem : public EngineSystem {
   void DoComplete(const Tween& t);
   void DoKill(const Tween& t);
   void AddToSequence(const Sequence& seq, double time, bool join, bool append, Tween tween);
-  void AddCallbackToSequence(const Sequence& seq, double time, bool append,
-                             std::function<void()> callback);
+  void AddCallbackToSequence(const Sequence& seq, double time, bool append, std::function<void()> callback);
   void AddIntervalToSequence(const Sequence& seq, float seconds);
 
   static inline TweenSystem* current_ = nullptr;

@@ -32,23 +32,21 @@ void RegisterTweenTypes() {
                               {"InBack", Ease::InBack},
                               {"OutBack", Ease::OutBack},
                               {"InOutBack", Ease::InOutBack}});
-  RegisterEnum<LoopType>("LoopType", {{"Restart", LoopType::Restart},
-                                      {"Yoyo", LoopType::Yoyo},
-                                      {"Incremental", LoopType::Incremental}});
+  RegisterEnum<LoopType>(
+      "LoopType",
+      {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
   RegisterEnum<RotateMode>("RotateMode",
                            {{"Shortest", RotateMode::Shortest}, {"FullTurn", RotateMode::FullTurn}});
-  RegisterEnum<PathType>("PathType",
-                         {{"Linear", PathType::Linear}, {"CatmullRom", PathType::CatmullRom}});
-  RegisterEnum<SplineEndMode>("SplineEndMode", {{"Stop", SplineEndMode::Stop},
-                                                {"Loop", SplineEndMode::Loop},
-                                                {"PingPong", SplineEndMode::PingPong}});
-  RegisterEnum<TweenAnimationKind>("TweenAnimationKind",
-                                   {{"Move", TweenAnimationKind::Move},
-                                    {"LocalMove", TweenAnimationKind::LocalMove},
-                                    {"Rotate", TweenAnimationKind::Rotate},
-                                    {"Scale", TweenAnimationKind::Scale},
-                                    {"Color", TweenAnimationKind::Color},
-                                    {"Fade", TweenAnimationKind::Fade}});
+  RegisterEnum<PathType>("PathType", {{"Linear", PathType::Linear}, {"CatmullRom", PathType::CatmullRom}});
+  RegisterEnum<SplineEndMode>(
+      "SplineEndMode",
+      {{"Stop", SplineEndMode::Stop}, {"Loop", SplineEndMode::Loop}, {"PingPong", SplineEndMode::PingPong}});
+  RegisterEnum<TweenAnimationKind>("TweenAnimationKind", {{"Move", TweenAnimationKind::Move},
+                                                          {"LocalMove", TweenAnimationKind::LocalMove},
+                                                          {"Rotate", TweenAnimationKind::Rotate},
+                                                          {"Scale", TweenAnimationKind::Scale},
+                                                          {"Color", TweenAnimationKind::Color},
+                                                          {"Fade", TweenAnimationKind::Fade}});
 
   Methods::Add<SplineFollower>("SetFollow", &SplineFollower::SetFollow);
   Methods::Add<SplineFollower>("Play", &SplineFollower::Play);

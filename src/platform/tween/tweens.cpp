@@ -37,8 +37,7 @@ Tween Tweens::MoveAxis(Transform* t, int axis, float end, float d) {
 
 Tween Tweens::LocalMoveAxis(Transform* t, int axis, float end, float d) {
   TweenSystem* s = System();
-  return s ? s->NewTransform(t, detail::kLocalPositionAxisAccess, 1, Vec4(end, 0, 0, 0), d, axis)
-           : Tween{};
+  return s ? s->NewTransform(t, detail::kLocalPositionAxisAccess, 1, Vec4(end, 0, 0, 0), d, axis) : Tween{};
 }
 
 Tween Tweens::Rotate(Transform* t, Vec3 end, float d, RotateMode mode) {
@@ -120,7 +119,8 @@ Tween Tweens::ToColor(Component* target, Color end, float d) {
     return {};
   }
   return Make<Color>(
-      target, [get = a->get](Object* o) { return TweenValueTraits<Color>::Pack(get(*static_cast<Component*>(o))); },
+      target,
+      [get = a->get](Object* o) { return TweenValueTraits<Color>::Pack(get(*static_cast<Component*>(o))); },
       [set = a->set](Object* o, const Vec4& v) {
         set(*static_cast<Component*>(o), TweenValueTraits<Color>::Unpack(v));
       },

@@ -85,7 +85,9 @@ struct TweenValueTraits<Quat> {
 };
 
 template <class T>
-concept TweenValue = requires { TweenValueTraits<T>::kDims; };
+concept TweenValue = requires {
+  TweenValueTraits<T>::kDims;
+};
 
 class Tweens {
  public:
@@ -94,23 +96,23 @@ class Tweens {
   /// Tweens the value that `getter()` reads and `setter(value)` writes to `end`. `target` is
   /// the object the value belongs to (checked before every update; null: never checked).
   template <class Get, class Set, class End>
-    requires std::invocable<Get> && TweenValue<std::decay_t<std::invoke_result_t<Get>>> &&
-             std::invocable<Set, std::decay_t<std::invoke_result_t<Get>>> &&
-             std::convertible_to<End, std::decay_t<std::invoke_result_t<Get>>>
+  requires std::invocable<Get> && TweenValue<std::decay_t<std::invoke_result_t<Get>>> &&
+      std::invocable<Set, std::decay_t<std::invoke_result_t<Get>>> &&
+      std::convertible_to<End, std::decay_t<std::invoke_result_t<Get>>>
   static Tween To(Object* target, Get getter, Set setter, End end, float duration) {
     using V = std::decay_t<std::invoke_result_t<Get>>;
     return Make<V>(
         target, [getter](Object*) { return TweenValueTraits<V>::Pack(getter()); },
-        [setter](Object*, const Vec4& v) { setter(TweenValueTraits<V>::Unpack(v)); },
-        static_cast<V>(end), duration);
+        [setter](Object*, const Vec4& v) { setter(TweenValueTraits<V>::Unpack(v)); }, static_cast<V>(end),
+        duration);
   }
 
   /// Tweens a value of `target` read by the member function `getter` and written by `setter`.
   template <class C, class Get, class Set, class End>
-    requires std::is_member_function_pointer_v<Get> && std::invocable<Get, C&> &&
-             TweenValue<std::decay_t<std::invoke_result_t<Get, C&>>> &&
-             std::invocable<Set, C&, std::decay_t<std::invoke_result_t<Get, C&>>> &&
-             std::convertible_to<End, std::decay_t<std::invoke_result_t<Get, C&>>>
+  requires std::is_member_function_pointer_v<Get> && std::invocable<Get, C&> &&
+      TweenValue<std::decay_t<std::invoke_result_t<Get, C&>>> &&
+      std::invocable<Set, C&, std::decay_t<std::invoke_result_t<Get, C&>>> &&
+      std::convertible_to<End, std::decay_t<std::invoke_result_t<Get, C&>>>
   static Tween To(C* target, Get getter, Set setter, End end, float duration) {
     using V = std::decay_t<std::invoke_result_t<Get, C&>>;
     if (!target) return Nothing("the target is null");
@@ -125,7 +127,7 @@ class Tweens {
 
   /// Tweens a public field of `target`.
   template <class C, class B, class V, class End>
-    requires std::derived_from<C, B> && TweenValue<V> && std::convertible_to<End, V>
+  requires std::derived_from<C, B> && TweenValue<V> && std::convertible_to<End, V>
   static Tween To(C* target, V B::*field, End end, float duration) {
     if (!target) return Nothing("the target is null");
     return Make<V>(
@@ -227,8 +229,8 @@ class Tweens {
                     std::function<void(Object*, const Vec4&)> set, const V& end, float duration) {
     TweenSystem* s = TweenSystem::Current();
     if (!s) return Nothing("no tween system is running");
-    return s->NewValue(target, TweenValueTraits<V>::kDims, TweenValueTraits<V>::kSlerp,
-                       std::move(get), std::move(set), TweenValueTraits<V>::Pack(end), duration);
+    return s->NewValue(target, TweenValueTraits<V>::kDims, TweenValueTraits<V>::kSlerp, std::move(get),
+                       std::move(set), TweenValueTraits<V>::Pack(end), duration);
   }
 };
 

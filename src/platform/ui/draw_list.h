@@ -12,9 +12,9 @@
 
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
+#include "platform/render/cpu_image.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/render/cpu_image.h"
 
 namespace dw {
 

@@ -57,7 +57,8 @@ void DrawTree(SceneObject* o, const Mat4& fix, float scale, const UiRect* clip, 
 }  // namespace
 
 SceneObject* FindPointerHandler(SceneObject* from, uint32_t bit) {
-  for (SceneObject* o = from; o; o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr)
+  for (SceneObject* o = from; o;
+       o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr)
     for (Component* c : o->components())
       if ((c->GetType().hooks & bit) && c->isActiveAndEnabled()) return o;
   return nullptr;
@@ -118,7 +119,9 @@ void EventSystem::Shutdown() {
 void EventSystem::AddCanvas(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
-void EventSystem::RemoveCanvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void EventSystem::RemoveCanvas(Canvas* c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+}
 void EventSystem::AddSelectable(Selectable* s) {
   if (std::find(selectables_.begin(), selectables_.end(), s) == selectables_.end()) selectables_.push_back(s);
 }
@@ -132,14 +135,16 @@ const std::vector<Canvas*>& EventSystem::SortedCanvases() {
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c);
   auto before = [](const Canvas* a, const Canvas* b) {
-    bool ca = a->renderMode == RenderMode::ScreenSpaceCamera, cb = b->renderMode == RenderMode::ScreenSpaceCamera;
+    bool ca = a->renderMode == RenderMode::ScreenSpaceCamera,
+         cb = b->renderMode == RenderMode::ScreenSpaceCamera;
     if (ca != cb) return ca;  // camera canvases lie under the overlays
     if (ca && a->planeDistance != b->planeDistance) return a->planeDistance > b->planeDistance;
     return a->sortOrder < b->sortOrder;
   };
   // Insertion sort: stable like std::stable_sort, without its scratch allocation each frame.
   for (size_t i = 1; i < sorted_.size(); ++i)
-    for (size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
+    for (size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j)
+      std::swap(sorted_[j], sorted_[j - 1]);
   return sorted_;
 }
 

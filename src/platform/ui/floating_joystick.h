@@ -24,8 +24,12 @@ class FloatingJoystick : public Component {
   FloatingJoystick() = default;
   /// Copies the settings; the copy starts released.
   FloatingJoystick(const FloatingJoystick& o)
-      : Component(o), handleRange(o.handleRange), deadZone(o.deadZone), axisOptions(o.axisOptions),
-        background(o.background), handle(o.handle) {}
+      : Component(o),
+        handleRange(o.handleRange),
+        deadZone(o.deadZone),
+        axisOptions(o.axisOptions),
+        background(o.background),
+        handle(o.handle) {}
 
   /// How far the handle travels, as a fraction of the background's radius.
   float handleRange = 1.0f;
@@ -56,9 +60,9 @@ class FloatingJoystick : public Component {
 
  protected:
   /// A finger took the stick (game code: footsteps, the hand's sway).
-  virtual void OnPress(PointerEventData& event) {}
+  virtual void OnPress(PointerEventData& /*event*/) {}
   /// The finger that held the stick let go.
-  virtual void OnRelease(PointerEventData& event) {}
+  virtual void OnRelease(PointerEventData& /*event*/) {}
 
   template <class V>
   void Fields(V& v) {

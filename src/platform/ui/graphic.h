@@ -44,7 +44,7 @@ class Graphic : public Component {
   /// True when a pointer at `screen` hits this element (inside its rect).
   virtual bool HitTest(Vec2 screen) const;
   /// Appends this element's quads.
-  virtual void Draw(const UiDrawContext& context) {}
+  virtual void Draw(const UiDrawContext& /*context*/) {}
 
  protected:
   void Awake() override;

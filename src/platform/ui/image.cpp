@@ -90,13 +90,15 @@ void Image::Draw(const UiDrawContext& ctx) {
     Vec2 min = r.min + (s - fit) * rt->pivot();
     r = {min, min + fit};
   }
-  Painter p{ctx, r, sprite ? sprite->uvTopLeft : Vec2(0.0f), sprite ? sprite->uvBottomRight : Vec2(1.0f),
-            c, sprite ? sprite->texture.get() : nullptr};
+  Painter p{ctx,
+            r,
+            sprite ? sprite->uvTopLeft : Vec2(0.0f),
+            sprite ? sprite->uvBottomRight : Vec2(1.0f),
+            c,
+            sprite ? sprite->texture.get() : nullptr};
   float amount = Clamp01(fillAmount);
   switch (type) {
-    case ImageType::Simple:
-      p.Box({0, 0}, {1, 1});
-      break;
+    case ImageType::Simple: p.Box({0, 0}, {1, 1}); break;
     case ImageType::Sliced: {
       if (!sprite || sprite->border == Vec4(0.0f)) {
         p.Box({0, 0}, {1, 1});
@@ -129,15 +131,11 @@ void Image::Draw(const UiDrawContext& ctx) {
     case ImageType::Filled:
       if (amount <= 0.0f) break;
       if (fillMethod == FillMethod::Horizontal) {
-        if (fillOrigin == 1)
-          p.Box({1 - amount, 0}, {1, 1});
-        else
-          p.Box({0, 0}, {amount, 1});
+        if (fillOrigin == 1) p.Box({1 - amount, 0}, {1, 1});
+        else p.Box({0, 0}, {amount, 1});
       } else if (fillMethod == FillMethod::Vertical) {
-        if (fillOrigin == 1)
-          p.Box({0, 1 - amount}, {1, 1});
-        else
-          p.Box({0, 0}, {1, amount});
+        if (fillOrigin == 1) p.Box({0, 1 - amount}, {1, 1});
+        else p.Box({0, 0}, {1, amount});
       } else {
         DrawRadial(p, amount, fillOrigin, fillClockwise);
       }

@@ -22,8 +22,12 @@ class RectTransform : public Transform {
   RectTransform() = default;
   /// Copies the layout values; the copy takes its place when it first becomes active.
   RectTransform(const RectTransform& o)
-      : Transform(o), anchorMin_(o.anchorMin_), anchorMax_(o.anchorMax_),
-        anchoredPosition_(o.anchoredPosition_), sizeDelta_(o.sizeDelta_), pivot_(o.pivot_) {}
+      : Transform(o),
+        anchorMin_(o.anchorMin_),
+        anchorMax_(o.anchorMax_),
+        anchoredPosition_(o.anchoredPosition_),
+        sizeDelta_(o.sizeDelta_),
+        pivot_(o.pivot_) {}
 
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }

@@ -50,7 +50,10 @@ void Selectable::SetSelected(bool selected) {
 void Selectable::UpdateTint() {
   Graphic* g = targetGraphic.Get();
   if (!g) return;
-  g->SetTint(!interactable_ ? disabledColor : pressed_ ? pressedColor : selected_ ? selectedColor : normalColor);
+  g->SetTint(!interactable_ ? disabledColor
+             : pressed_     ? pressedColor
+             : selected_    ? selectedColor
+                            : normalColor);
 }
 
 }  // namespace dw

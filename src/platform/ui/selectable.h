@@ -21,8 +21,13 @@ class Selectable : public Component {
   Selectable() = default;
   /// Copies the settings; the copy starts released and unfocused.
   Selectable(const Selectable& o)
-      : Component(o), targetGraphic(o.targetGraphic), normalColor(o.normalColor), pressedColor(o.pressedColor),
-        selectedColor(o.selectedColor), disabledColor(o.disabledColor), interactable_(o.interactable_) {}
+      : Component(o),
+        targetGraphic(o.targetGraphic),
+        normalColor(o.normalColor),
+        pressedColor(o.pressedColor),
+        selectedColor(o.selectedColor),
+        disabledColor(o.disabledColor),
+        interactable_(o.interactable_) {}
 
   /// The graphic that shows the state; the first graphic of this object when left empty.
   Ref<Graphic> targetGraphic;
@@ -43,7 +48,7 @@ class Selectable : public Component {
   virtual void OnSubmit() {}
   /// A navigation key while focused; true when the control used it (a slider moves its value)
   /// instead of moving the focus.
-  virtual bool OnMove(NavDirection direction) { return false; }
+  virtual bool OnMove(NavDirection /*direction*/) { return false; }
 
   void OnPointerDown(PointerEventData& event) override;
   void OnPointerUp(PointerEventData& event) override;

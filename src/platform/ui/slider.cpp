@@ -9,8 +9,12 @@
 
 namespace dw {
 namespace {
-bool Horizontal(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft; }
-bool Reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+bool Horizontal(SliderDirection d) {
+  return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
+}
+bool Reversed(SliderDirection d) {
+  return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
 }  // namespace
 
 float Slider::Constrain(float v) const {
@@ -57,10 +61,8 @@ void Slider::UpdateVisuals() {
     Vec2 min(0.0f), max(1.0f);
     float& lo = h ? min.x : min.y;
     float& hi = h ? max.x : max.y;
-    if (Reversed(direction))
-      lo = t;
-    else
-      hi = t;
+    if (Reversed(direction)) lo = t;
+    else hi = t;
     if (fill->anchorMin() != min || fill->anchorMax() != max) fill->SetAnchors(min, max);
   }
   if (RectTransform* handle = handleRect.Get()) {
@@ -98,7 +100,8 @@ void Slider::OnPointerDrag(PointerEventData& e) {
 bool Slider::OnMove(NavDirection d) {
   if (!IsInteractable()) return false;
   bool h = Horizontal(direction);
-  bool along = h ? (d == NavDirection::Left || d == NavDirection::Right) : (d == NavDirection::Up || d == NavDirection::Down);
+  bool along = h ? (d == NavDirection::Left || d == NavDirection::Right)
+                 : (d == NavDirection::Up || d == NavDirection::Down);
   if (!along) return false;
   float step = wholeNumbers ? 1.0f : std::abs(maxValue - minValue) * 0.1f;
   float sign = (d == NavDirection::Right || d == NavDirection::Up) ? 1.0f : -1.0f;

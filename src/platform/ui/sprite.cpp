@@ -105,19 +105,17 @@ float TriangleDistance(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   Vec2 pq1 = v1 - e1 * Clamp01(glm::dot(v1, e1) / glm::dot(e1, e1));
   Vec2 pq2 = v2 - e2 * Clamp01(glm::dot(v2, e2) / glm::dot(e2, e2));
   float s = Cross(e0, e2) > 0 ? 1.0f : -1.0f;
-  Vec2 d = glm::min(glm::min(Vec2(glm::dot(pq0, pq0), s * Cross(v0, e0)),
-                             Vec2(glm::dot(pq1, pq1), s * Cross(v1, e1))),
-                    Vec2(glm::dot(pq2, pq2), s * Cross(v2, e2)));
+  Vec2 d = glm::min(
+      glm::min(Vec2(glm::dot(pq0, pq0), s * Cross(v0, e0)), Vec2(glm::dot(pq1, pq1), s * Cross(v1, e1))),
+      Vec2(glm::dot(pq2, pq2), s * Cross(v2, e2)));
   return -std::sqrt(d.x) * (d.y < 0 ? -1.0f : 1.0f);
 }
 
 /// Signed distance from `p` to the shape's edge (negative inside), in design units.
 float Distance(const IconShape& s, Vec2 p) {
   switch (s.kind) {
-    case Kind::Circle:
-      return glm::length(p - s.center) - s.half.x;
-    case Kind::Ring:
-      return std::abs(glm::length(p - s.center) - s.half.x) - s.round * 0.5f;
+    case Kind::Circle: return glm::length(p - s.center) - s.half.x;
+    case Kind::Ring: return std::abs(glm::length(p - s.center) - s.half.x) - s.round * 0.5f;
     case Kind::Box: {
       float a = -s.angle * kDeg2Rad;
       Vec2 q = p - s.center;
@@ -126,15 +124,15 @@ float Distance(const IconShape& s, Vec2 p) {
       Vec2 d = glm::abs(q) - (s.half - Vec2(r));
       return glm::length(glm::max(d, Vec2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f) - r;
     }
-    case Kind::Triangle:
-      return TriangleDistance(p, s.a, s.b, s.c);
+    case Kind::Triangle: return TriangleDistance(p, s.a, s.b, s.c);
   }
   return 1e9f;
 }
 
 /// White pixels whose alpha is the antialiased coverage of the shapes; `designPerPixel` maps a
 /// pixel step to design units.
-std::shared_ptr<CpuImage> Rasterize(const std::vector<IconShape>& shapes, int w, int h, float designPerPixel) {
+std::shared_ptr<CpuImage> Rasterize(const std::vector<IconShape>& shapes, int w, int h,
+                                    float designPerPixel) {
   auto tex = std::make_shared<CpuImage>(CpuImage::Make(w, h, CpuImageFormat::Rgba8));
   for (int row = 0; row < h; ++row) {
     for (int x = 0; x < w; ++x) {
@@ -243,7 +241,11 @@ SpriteRef MakeProcedural(std::string_view name, std::string& error) {
       dir = it->second;
       params.values.erase(it);
     }
-    float angle = dir == "right" ? 0.0f : dir == "up" ? 90.0f : dir == "left" ? 180.0f : dir == "down" ? 270.0f : -1.0f;
+    float angle = dir == "right"  ? 0.0f
+                  : dir == "up"   ? 90.0f
+                  : dir == "left" ? 180.0f
+                  : dir == "down" ? 270.0f
+                                  : -1.0f;
     if (angle < 0) {
       why = fmt::format("dir must be right, left, up or down, not \"{}\"", dir);
       return fail();

@@ -134,7 +134,8 @@ const TextLayout& Text::layout() {
   RectTransform* rt = rectTransform();
   Vec2 rectSize = rt ? rt->size() : Vec2(0.0f);
   if (key_.text != text || key_.font != font || key_.fontSize != fontSize || key_.alignment != alignment ||
-      key_.wrap != wrap || key_.lineSpacing != lineSpacing || key_.rectSize != rectSize || faceName_ != font) {
+      key_.wrap != wrap || key_.lineSpacing != lineSpacing || key_.rectSize != rectSize ||
+      faceName_ != font) {
     key_ = Key{text, font, fontSize, alignment, wrap, lineSpacing, rectSize};
     Build(layout_, rectSize.x, wrap);
   }
@@ -161,7 +162,8 @@ void Text::Draw(const UiDrawContext& ctx) {
       const GlyphRaster& g = Fonts::Glyph(face_, pixels, outline, tg.codepoint);
       const CpuImage* page = Fonts::Page(g.page);
       if (!page) continue;
-      Vec2 min(tg.pen.x + offset.x + g.left * unitsPerPixel, tg.pen.y + offset.y + (g.top - float(g.height)) * unitsPerPixel);
+      Vec2 min(tg.pen.x + offset.x + g.left * unitsPerPixel,
+               tg.pen.y + offset.y + (g.top - float(g.height)) * unitsPerPixel);
       Vec2 max = min + Vec2(float(g.width), float(g.height)) * unitsPerPixel;
       Vec2 uv0(float(g.x) / float(page->width), float(g.y) / float(page->height));
       Vec2 uv1(float(g.x + g.width) / float(page->width), float(g.y + g.height) / float(page->height));

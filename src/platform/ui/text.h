@@ -5,9 +5,9 @@
 // in canvas units and does not change with the window size; glyphs are rasterised at the
 // screen's pixel size and cached. Texts do not catch pointers unless asked (raycastTarget).
 
-#include "platform/render/text_anchor.h"
 #include <string>
 #include <vector>
+#include "platform/render/text_anchor.h"
 
 #include "platform/ui/graphic.h"
 

@@ -17,12 +17,14 @@ void DrawUiList(const UiDrawList& list, Draw2D& out) {
   auto toWindow = [&](Vec2 p) { return Vec2(p.x * sx, (top - p.y) * sy); };
 
   for (const UiBatch& b : list.batches) {
-    const uint32_t end = std::min<uint32_t>(b.firstQuad + b.quadCount, static_cast<uint32_t>(list.quads.size()));
+    const uint32_t end =
+        std::min<uint32_t>(b.firstQuad + b.quadCount, static_cast<uint32_t>(list.quads.size()));
     if (b.firstQuad >= end) continue;
     if (b.clipped) {
       // The clip's top edge in the UI (max y) is its top edge in the window.
       Vec2 topLeft = toWindow({b.clip.min.x, b.clip.max.y});
-      out.PushClip({topLeft.x, topLeft.y, std::max(0.0f, b.clip.width() * sx), std::max(0.0f, b.clip.height() * sy)});
+      out.PushClip(
+          {topLeft.x, topLeft.y, std::max(0.0f, b.clip.width() * sx), std::max(0.0f, b.clip.height() * sy)});
     }
     for (uint32_t i = b.firstQuad; i < end; ++i) {
       const UiQuad& q = list.quads[i];
@@ -43,7 +45,8 @@ void UiDrawing::SyncScreenSize(EventSystem& ui, int width, int height) {
 }
 
 void UiDrawing::Input() {
-  if (EventSystem* ui = engine_.GetSystem<EventSystem>()) SyncScreenSize(*ui, render_.width(), render_.height());
+  if (EventSystem* ui = engine_.GetSystem<EventSystem>())
+    SyncScreenSize(*ui, render_.width(), render_.height());
 }
 
 void UiDrawing::Draw(Draw2D& out) {

@@ -25,18 +25,19 @@ void RegisterUiTypes() {
 
   RegisterEnum<RenderMode>("RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                                           {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
-  RegisterEnum<CanvasScaleMode>("CanvasScaleMode", {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
-                                                    {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
-  RegisterEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple},
-                                        {"Sliced", ImageType::Sliced},
-                                        {"Filled", ImageType::Filled}});
+  RegisterEnum<CanvasScaleMode>("CanvasScaleMode",
+                                {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
+                                 {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+  RegisterEnum<ImageType>(
+      "ImageType",
+      {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
   RegisterEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
                                           {"Vertical", FillMethod::Vertical},
                                           {"Radial360", FillMethod::Radial360}});
   RegisterTextAnchor();
-  RegisterEnum<TextEffect>("TextEffect", {{"None", TextEffect::None},
-                                          {"Shadow", TextEffect::Shadow},
-                                          {"Outline", TextEffect::Outline}});
+  RegisterEnum<TextEffect>(
+      "TextEffect",
+      {{"None", TextEffect::None}, {"Shadow", TextEffect::Shadow}, {"Outline", TextEffect::Outline}});
   RegisterEnum<SliderDirection>("SliderDirection", {{"LeftToRight", SliderDirection::LeftToRight},
                                                     {"RightToLeft", SliderDirection::RightToLeft},
                                                     {"BottomToTop", SliderDirection::BottomToTop},

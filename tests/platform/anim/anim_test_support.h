@@ -29,7 +29,9 @@ class EventSink : public dw::Component {
   DW_COMPONENT(EventSink, dw::Component)
  public:
   std::vector<Received> received;
-  void Record(std::string op, dw::MethodArg arg) { received.push_back({std::move(op), std::move(arg), dw::Time::time}); }
+  void Record(std::string op, dw::MethodArg arg) {
+    received.push_back({std::move(op), std::move(arg), dw::Time::time});
+  }
   void Step() { Record("Step", {}); }
   void Hit() { Record("Hit", {}); }
   void SetFlag(bool v) { Record("SetFlag", v); }

@@ -68,14 +68,21 @@ TEST_F(AnimTest, PlayedClipFiresItsEventsAtTheirTimesOncePerLoop) {
   };
   const Case cases[] = {
       {true,
-       {{"Count", 0.0}, {"Step", 0.25}, {"Hit", 0.75}, {"Count", 1.0}, {"Step", 1.25},
-        {"Hit", 1.75}, {"Count", 2.0}, {"Step", 2.25}}},
+       {{"Count", 0.0},
+        {"Step", 0.25},
+        {"Hit", 0.75},
+        {"Count", 1.0},
+        {"Step", 1.25},
+        {"Hit", 1.75},
+        {"Count", 2.0},
+        {"Step", 2.25}}},
       {false, {{"Count", 0.0}, {"Step", 0.25}, {"Hit", 0.75}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.loop ? "looping" : "once");
     dw::Animator* a = MakeRig(std::string(R"({"states": [{"name": "Idle"},
-      {"name": "Walk", "loop": )") + (c.loop ? "true" : "false") + R"(, "clip": {"length": 1.0, "events": [
+      {"name": "Walk", "loop": )") +
+                              (c.loop ? "true" : "false") + R"(, "clip": {"length": 1.0, "events": [
         {"time": 0.75, "operation": "Hit"}, {"time": 0.25, "operation": "Step"},
         {"time": 0, "operation": "Count", "argument": 0}]}}]})");
     Step();
@@ -191,19 +198,17 @@ TEST_F(AnimTest, ReceiverOperationGetsTheEventArgument) {
     dw::MethodArg expected;
   };
   const Case cases[] = {
-      {"Hit", nullptr, {}},
-      {"SetFlag", "true", true},
-      {"Count", "3", 3},
-      {"Rewards", "-2.5", -2.5f},
+      {"Hit", nullptr, {}},   {"SetFlag", "true", true},
+      {"Count", "3", 3},      {"Rewards", "-2.5", -2.5f},
       {"Rewards", "4", 4.0f},  // a whole number reaches a float operation as a float
-      {"Count", "2.0", 2},
-      {"Say", "\"AttackTongue\"", std::string("AttackTongue")},
+      {"Count", "2.0", 2},    {"Say", "\"AttackTongue\"", std::string("AttackTongue")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.operation) + " " + (c.argument ? c.argument : "(none)"));
     std::string arg = c.argument ? std::string(R"(, "argument": )") + c.argument : "";
     dw::Animator* a = MakeRig(R"({"states": [{"name": "S", "clip": {"length": 1, "events": [
-        {"time": 0.1, "operation": ")" + std::string(c.operation) + "\"" + arg + "}]}}]}");
+        {"time": 0.1, "operation": ")" +
+                              std::string(c.operation) + "\"" + arg + "}]}}]}");
     (void)a;
     StepSeconds(0.5);
     ASSERT_EQ(sink->received.size(), 1u);
@@ -215,7 +220,8 @@ TEST_F(AnimTest, ReceiverOperationGetsTheEventArgument) {
 }
 
 TEST_F(AnimTest, EventsReachEveryReceiverOnTheObjectAndNoOther) {
-  MakeRig(R"({"states": [{"name": "S", "clip": {"length": 1, "events": [{"time": 0.1, "operation": "Hit"}]}}]})");
+  MakeRig(
+      R"({"states": [{"name": "S", "clip": {"length": 1, "events": [{"time": 0.1, "operation": "Hit"}]}}]})");
   auto* second = rig->AddComponent<EventSink>();
   auto* child = engine().CreateObject("Child", rig->transform())->AddComponent<EventSink>();
   auto* disabled = rig->AddComponent<EventSink>();
@@ -377,8 +383,8 @@ TEST_F(AnimTest, KeyframesInterpolateOnTheChildren) {
     bool lamp;
   };
   const Case cases[] = {
-      {0.0f, {0, 0, 0}, 0, 1, true},   {0.25f, {0.5f, 1, 0}, 45, 1, true},
-      {0.5f, {1, 2, 0}, 90, 2, true},  {0.8f, {1.6f, 3.2f, 0}, 144, 2, false},
+      {0.0f, {0, 0, 0}, 0, 1, true},    {0.25f, {0.5f, 1, 0}, 45, 1, true},
+      {0.5f, {1, 2, 0}, 90, 2, true},   {0.8f, {1.6f, 3.2f, 0}, 144, 2, false},
       {1.0f, {2, 4, 0}, 180, 2, false}, {0.1f, {0.2f, 0.4f, 0}, 18, 1, true},
   };
   for (const Case& c : cases) {
@@ -502,14 +508,16 @@ TEST_F(AnimTest, RewardWheelReportsItsValuesInOrderUntilChosen) {
   const std::vector<float> swing = {-2, -3, -4, -5, 4, 3, 2};
   std::string events;
   for (size_t i = 0; i < swing.size(); ++i)
-    events += fmt::format(R"({}{{"time": {}, "operation": "Rewards", "argument": {:.1f}}})",
-                          i ? "," : "", 0.1 * static_cast<double>(i), swing[i]);
+    events += fmt::format(R"({}{{"time": {}, "operation": "Rewards", "argument": {:.1f}}})", i ? "," : "",
+                          0.1 * static_cast<double>(i), swing[i]);
   dw::SceneObject* wheelObject = engine().CreateObject("Wheel");
   Wheel* wheel = wheelObject->AddComponent<Wheel>();
   dw::Animator* a = wheelObject->AddComponent<dw::Animator>();
-  a->controller = Controller(R"({"states": [{"name": "Swing", "loop": true, "clip": {"length": 0.7, "tracks": [
+  a->controller =
+      Controller(R"({"states": [{"name": "Swing", "loop": true, "clip": {"length": 0.7, "tracks": [
       {"path": "", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, -60]}, {"time": 0.35, "value": [0, 0, 60]}, {"time": 0.7, "value": [0, 0, -60]}]}],
-      "events": [)" + events + R"(]}}]})");
+      "events": [)" +
+                 events + R"(]}}]})");
   StepSeconds(1.0);
   std::vector<float> expected = swing;
   expected.insert(expected.end(), swing.begin(), swing.begin() + 3);  // 0.7, 0.8, 0.9 s

@@ -23,7 +23,8 @@ class Lookout : public dw::Component {
 std::vector<dw::DebugLines::Line> RayLines(const dw::DebugLines& lines) {
   std::vector<dw::DebugLines::Line> rays;
   for (const auto& l : lines.lines())
-    if (l.color == dw::PhysicsDebugColors::kRayHit || l.color == dw::PhysicsDebugColors::kRayMiss) rays.push_back(l);
+    if (l.color == dw::PhysicsDebugColors::kRayHit || l.color == dw::PhysicsDebugColors::kRayMiss)
+      rays.push_back(l);
   return rays;
 }
 
@@ -65,7 +66,7 @@ TEST_F(DebugSourcesTest, RaysCastInUpdateShowOnTheNextOverlayFrameOnly) {
   ASSERT_EQ(rays.size(), 1u);
   EXPECT_EQ(rays[0].color, dw::PhysicsDebugColors::kRayHit);
   EXPECT_NEAR(rays[0].from.z, 0.0f, 1e-4f);
-  EXPECT_NEAR(rays[0].to.z, 4.5f, 1e-3f);  // the crate's near face
+  EXPECT_NEAR(rays[0].to.z, 4.5f, 1e-3f);                 // the crate's near face
   EXPECT_TRUE(RayLines(*overlay.GatherLines()).empty());  // drawn once, then forgotten
 
   Step(3);  // three frames, three rays, all on the next overlay frame

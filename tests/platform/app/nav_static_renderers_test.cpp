@@ -6,11 +6,11 @@
 
 #include "engine_fixture.h"
 #include "platform/app/platform_setup.h"
+#include "platform/core/layers.h"
 #include "platform/core/scene_object.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/nav/path_agent.h"
-#include "platform/core/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh.h"
@@ -71,11 +71,17 @@ TEST_F(NavStaticRenderersTest, OnlyMarkedEnabledStillRenderersInTheMaskBecomeGro
        },
        false},
       {"object inactive", [](NavMeshSurface*, MeshRenderer* r) { r->gameObject()->SetActive(false); }, false},
-      {"on a rigid body", [](NavMeshSurface*, MeshRenderer* r) { r->gameObject()->AddComponent<Rigidbody>(); }, false},
+      {"on a rigid body",
+       [](NavMeshSurface*, MeshRenderer* r) { r->gameObject()->AddComponent<Rigidbody>(); }, false},
       {"no mesh in the filter",
-       [](NavMeshSurface*, MeshRenderer* r) { r->gameObject()->GetComponent<MeshFilter>()->mesh = nullptr; }, false},
+       [](NavMeshSurface*, MeshRenderer* r) { r->gameObject()->GetComponent<MeshFilter>()->mesh = nullptr; },
+       false},
       // Mirroring turns the triangles over; the floor must still face up.
-      {"mirrored", [](NavMeshSurface*, MeshRenderer* r) { r->transform()->SetLocalScale({-2, 1, 2}); }, true},
+      {"mirrored",
+       [](NavMeshSurface*, MeshRenderer* r) {
+         r->transform()->SetLocalScale({-2, 1, 2});
+       },
+       true},
       {"raised and turned",
        [](NavMeshSurface*, MeshRenderer* r) {
          r->transform()->SetPosition({0, 3, 0});

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,13 +23,6 @@ struct Outcome {
 
 class RunnerTest : public ::testing::Test {
  protected:
-  RunnerTest() {
-    dir_ = fs::temp_directory_path() / ("dw_runner_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  ~RunnerTest() override { fs::remove_all(dir_); }
-
   std::string File(const std::string& name, const std::string& text) {
     fs::path p = dir_ / name;
     std::ofstream(p) << text;
@@ -56,7 +51,7 @@ class RunnerTest : public ::testing::Test {
   std::string Example() const { return std::string(DW_CONTENT_PATH) + "/scenes/example.json"; }
 
  private:
-  fs::path dir_;
+  dwtest::TempFolder dir_{"dw-runner"};
 };
 
 TEST_F(RunnerTest, TheExampleSceneRunsAndTracesItsCreation) {
@@ -79,7 +74,8 @@ TEST_F(RunnerTest, ABrokenCopyPrintsLocatedMessagesAndExits2) {
   Outcome o = Run("--headless --scene " + broken + " --seconds 2 --trace scene");
   EXPECT_EQ(o.status, 2);
   EXPECT_THAT(o.out, testing::Not(testing::HasSubstr("scene create")));
-  EXPECT_THAT(o.err, testing::HasSubstr(broken + ":10:36: objects[0].children[1].layer: \"Lava\" is not one of the layers"));
+  EXPECT_THAT(o.err, testing::HasSubstr(
+                         broken + ":10:36: objects[0].children[1].layer: \"Lava\" is not one of the layers"));
   EXPECT_THAT(o.err, testing::HasSubstr(broken + ":11:22: objects[0].children[2].template: cannot read "));
 }
 
@@ -95,7 +91,8 @@ TEST_F(RunnerTest, ExitStatusFollowsArgumentsContentAndChecks) {
   const Case cases[] = {
       {"--headless --frames 3", 0, ""},
       {"--headless --script " + pass, 0, ""},
-      {"--headless --script " + fail, 1, "fail.txt:1: at 0.5 expect \"scene create Dragon\" within 0.25: no trace line"},
+      {"--headless --script " + fail, 1,
+       "fail.txt:1: at 0.5 expect \"scene create Dragon\" within 0.25: no trace line"},
       {"--headless --script " + tap, 1, "tap.txt:1: at 0.5 tap Canvas/Play: no object at \"Canvas/Play\""},
       {"--headless --script /no/such/script.txt", 2, "cannot read the script"},
       {"--headless --scene /no/such/scene.json", 2, "no such file"},
@@ -135,4 +132,3 @@ TEST_F(RunnerTest, ScenarioTapClicksAButtonWhoseBindingClicksAnother) {
 }
 
 }  // namespace
-

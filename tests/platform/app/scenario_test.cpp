@@ -96,7 +96,8 @@ TEST(ScenarioTest, DrivesKeysAnAxisACallAndAFieldAndItsChecksPass) {
   EXPECT_TRUE(r.quit);
   EXPECT_GT(r.x, 1.0f);
   auto has = [&](const std::string& text) {
-    return std::any_of(r.trace.begin(), r.trace.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(r.trace.begin(), r.trace.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
   };
   // The key fed at 0.1 s is seen by Update in the frame that reaches 0.1 s.
   EXPECT_TRUE(has("t=0.100 f=6 game jump"));
@@ -121,12 +122,14 @@ TEST(ScenarioTest, ChecksFailWhenTheLineIsMissingLateOrNeverReached) {
       // The walk reaches x=1 about 0.42 s after the key: a 0.3 s window is too short.
       {"at 0.2 set Hero Walker.speed 4\nat 0.3 key down D\nat 0.3 expect walker reached within 0.3\n",
        "walk.txt:3: at 0.3 expect walker reached within 0.3: no trace line with \"walker reached\""},
-      {"at 0.1 call Hero Walker.Sing\n", "walk.txt:1: at 0.1 call Hero Walker.Sing: Walker has no operation \"Sing\""},
+      {"at 0.1 call Hero Walker.Sing\n",
+       "walk.txt:1: at 0.1 call Hero Walker.Sing: Walker has no operation \"Sing\""},
       {"at 0.1 call Nobody Walker.Shout x\n", "there is no object \"Nobody\""},
       {"at 0.1 set Hero Walker.speed \"fast\"\n", "expected a number, found a string"},
       {"at 0.1 set Hero Walker.pace 3\n", "Walker has no field \"pace\""},
       {"at 5 expect jump\n", "walk.txt:1: at 5 expect jump: the run ended before this check"},
-      {"at 1.9 key press Space\nat 1.9 expect never within 1\n", "the run ended before a trace line with \"never\""},
+      {"at 1.9 key press Space\nat 1.9 expect never within 1\n",
+       "the run ended before a trace line with \"never\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -191,7 +194,8 @@ TEST(ScenarioTest, TapPressesAndReleasesAtTheCentreOfTheElement) {
   dw::InputSystem& input = dw::InstallInput(engine);
   auto scenario = dw::ParseScenario("tap.txt", "at 0 tap Canvas/Play\nat 0.5 tap Canvas/Quit\n", true);
   ASSERT_TRUE(scenario) << scenario.error();
-  auto& player = engine.AddSystem<dw::ScenarioPlayer>(dw::SystemOrder::kScenario, engine, *scenario, input, locate, nullptr);
+  auto& player = engine.AddSystem<dw::ScenarioPlayer>(dw::SystemOrder::kScenario, engine, *scenario, input,
+                                                      locate, nullptr);
   std::vector<dw::PointerEvent> seen;
   for (int i = 0; i < 40; ++i) {
     engine.Frame(1.0f / 60.0f);

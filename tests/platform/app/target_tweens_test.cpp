@@ -94,8 +94,8 @@ TEST_F(TargetTweensTest, UiAndRenderColoursAreTweenTargetsAndAnimationTracks) {
   Run(0.25);
   EXPECT_EQ(image->color.a, 0.0f);
   EXPECT_EQ(renderer->material()->color, dw::Color(0, 0, 1, 1));
-  for (const char* track : {"Image.color", "Text.color", "SpriteRenderer.color", "TextMesh.color", "Light.color",
-                            "MeshRenderer.color", "MeshRenderer._EmissionColor"}) {
+  for (const char* track : {"Image.color", "Text.color", "SpriteRenderer.color", "TextMesh.color",
+                            "Light.color", "MeshRenderer.color", "MeshRenderer._EmissionColor"}) {
     SCOPED_TRACE(track);
     EXPECT_NE(dw::AnimColorProperties::Find(track), nullptr);
   }

@@ -17,8 +17,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
 #include "platform/ui/register_ui_types.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -96,15 +96,16 @@ class UiAdViewTest : public dwtest::ServicesTest {
 TEST_F(UiAdViewTest, ARewardedVideoPutsUpTheCardOverEverything) {
   Start();
   ShowRewarded();
-  for (const char* part : {"Backdrop", "Video", "Video/Pulse", "Video/Progress/Fill", "Countdown", "Skip", "Close",
-                           "AdLabel"}) {
+  for (const char* part :
+       {"Backdrop", "Video", "Video/Pulse", "Video/Progress/Fill", "Countdown", "Skip", "Close", "AdLabel"}) {
     EXPECT_NE(Part(part), nullptr) << part;
   }
   dw::SceneObject* root = view->cardRoot();
   ASSERT_NE(root, nullptr);
   auto* canvas = root->GetComponent<dw::Canvas>();
   ASSERT_NE(canvas, nullptr);
-  EXPECT_EQ(ui->SortedCanvases().back(), canvas) << "the card's canvas is drawn last and takes pointers first";
+  EXPECT_EQ(ui->SortedCanvases().back(), canvas)
+      << "the card's canvas is drawn last and takes pointers first";
   EXPECT_EQ(Part("AdLabel/Text")->GetComponent<dw::Text>()->text, "Ad");
   EXPECT_TRUE(Part("Skip")->activeInHierarchy());
   EXPECT_FALSE(Part("Close")->activeInHierarchy()) << "no close button while the video plays";
@@ -130,6 +131,10 @@ TEST_F(UiAdViewTest, TheCountdownAndTheProgressFollowThePlayedTime) {
 }
 
 enum class TapBy { EventSystem, ScenarioLocator };
+/// Names the way of tapping in test listings and failure messages.
+void PrintTo(TapBy by, std::ostream* os) {
+  *os << (by == TapBy::EventSystem ? "EventSystem" : "ScenarioLocator");
+}
 
 class CloseTap : public UiAdViewTest, public ::testing::WithParamInterface<TapBy> {};
 
@@ -181,7 +186,7 @@ TEST_P(CloseTap, CloseComesOnlyOnceTheVideoHasRunAndGrantsTheRewardBeforeClosing
 INSTANTIATE_TEST_SUITE_P(Taps, CloseTap, ::testing::Values(TapBy::EventSystem, TapBy::ScenarioLocator),
                          [](const auto& param) {
                            return param.param == TapBy::EventSystem ? std::string("EventSystem")
-                                                                   : std::string("ScenarioLocator");
+                                                                    : std::string("ScenarioLocator");
                          });
 
 TEST_F(UiAdViewTest, SkipBeforeTheEndClosesWithoutRewardAndTheVideoTapIsTheAdsClick) {
@@ -213,7 +218,8 @@ TEST_F(UiAdViewTest, TheBackdropKeepsTapsAwayFromTheGameUntilTheCardCloses) {
   rt->SetAnchors(dw::Vec2(0.0f), dw::Vec2(1.0f));
   rt->SetSizeDelta(dw::Vec2(0.0f));
   buttonObject->AddComponent<dw::Image>();
-  buttonObject->AddComponent<dw::Button>()->onClick.push_back({counter->gameObject(), "TapCounter", "Hit", {}});
+  buttonObject->AddComponent<dw::Button>()->onClick.push_back(
+      {counter->gameObject(), "TapCounter", "Hit", {}});
   const dw::Vec2 besideTheVideo(100.0f, 540.0f);
 
   ui->Tap(-1, besideTheVideo);
@@ -240,7 +246,8 @@ TEST_F(UiAdViewTest, TheBackdropKeepsTapsAwayFromTheGameUntilTheCardCloses) {
 
 TEST_F(UiAdViewTest, TheCardStaysUpAcrossASceneChange) {
   Start(2.0);
-  engine().SetBuildScenes({{"first", [](dw::Engine&) { return true; }}, {"second", [](dw::Engine&) { return true; }}});
+  engine().SetBuildScenes(
+      {{"first", [](dw::Engine&) { return true; }}, {"second", [](dw::Engine&) { return true; }}});
   engine().LoadScene(0);
   Step();
   ShowRewarded();
@@ -268,6 +275,8 @@ struct BannerCase {
   dw::BannerPosition position;
   dw::BannerSize size;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
 
 class BannerStrip : public UiAdViewTest, public ::testing::WithParamInterface<BannerCase> {};
 
@@ -299,10 +308,11 @@ TEST_P(BannerStrip, SitsAtTheRequestedEdgeWithItsSizeAndGoesWhenHidden) {
   EXPECT_EQ(engine().Find(std::string(dw::UiAdView::kBannerRootName) + "/Banner"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, BannerStrip,
-                         ::testing::Values(BannerCase{"TopStandard", dw::BannerPosition::Top, dw::kBannerStandard},
-                                           BannerCase{"BottomLarge", dw::BannerPosition::Bottom, dw::kBannerLarge}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Positions, BannerStrip,
+    ::testing::Values(BannerCase{"TopStandard", dw::BannerPosition::Top, dw::kBannerStandard},
+                      BannerCase{"BottomLarge", dw::BannerPosition::Bottom, dw::kBannerLarge}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 

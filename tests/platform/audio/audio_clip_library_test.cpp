@@ -9,27 +9,18 @@
 #include <fstream>
 
 #include "audio_test_support.h"
+#include "temp_folder.h"
 #include "text_position.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary folder removed with the fixture.
+// Clip files in a temporary folder removed with the fixture.
 class ClipFilesTest : public ::testing::Test {
  protected:
-  ClipFilesTest() {
-    dir_ = fs::temp_directory_path() /
-           ("dw_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    dw::AudioClipLibrary::Clear();
-  }
-  ~ClipFilesTest() override {
-    fs::remove_all(dir_);
-    dw::AudioClipLibrary::Clear();
-  }
+  ClipFilesTest() { dw::AudioClipLibrary::Clear(); }
+  ~ClipFilesTest() override { dw::AudioClipLibrary::Clear(); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
 
@@ -59,7 +50,7 @@ class ClipFilesTest : public ::testing::Test {
     std::ofstream(Path(name), std::ios::binary) << w;
   }
 
-  fs::path dir_;
+  dwtest::TempFolder dir_{"dw-audio"};
 };
 
 TEST_F(ClipFilesTest, WavFilesDecodeToTheSharedFormat) {
@@ -92,8 +83,8 @@ TEST_F(ClipFilesTest, UnreadableFilesSayWhy) {
     const char* why;
   };
   for (Case c : {Case{"missing.wav", "cannot open"}, Case{"text.wav", "not a WAV or Ogg Vorbis file"},
-                 Case{"broken.wav", "not a readable WAV file"}, Case{"broken.ogg", "not a readable Ogg Vorbis"},
-                 Case{"empty.wav", ""}}) {
+                 Case{"broken.wav", "not a readable WAV file"},
+                 Case{"broken.ogg", "not a readable Ogg Vorbis"}, Case{"empty.wav", ""}}) {
     SCOPED_TRACE(c.file);
     auto clip = dw::LoadAudioClipFile("X", Path(c.file));
     ASSERT_FALSE(clip);
@@ -152,14 +143,15 @@ TEST_F(ClipFilesTest, ABadManifestLoadsNothingAndListsEveryProblem) {
       {"\"wav\"", "clips[1].layers[0].wav", "unknown field"},
       {"\"wave\"", "clips[2].layers[0].wave", "must be one of"},
       {"{ \"name\": \"Long\"", "clips[3]", "duration"},
-      {"\"name\": \"Fine\", \"duration\": 0.2, \"layers\": [ {} ] },\n      { \"name\": \"Nothing", "clips[4].name",
-       "the name \"Fine\" is used twice"},
+      {"\"name\": \"Fine\", \"duration\": 0.2, \"layers\": [ {} ] },\n      { \"name\": \"Nothing",
+       "clips[4].name", "the name \"Fine\" is used twice"},
       {"{ \"name\": \"Nothing\"", "clips[5].layers", "a synthesized clip needs"},
       {"\"layers\": [] }", "clips[6].layers", "a file clip takes no"},
       {"{ \"duration\": 1 }", "clips[7].name", "missing"},
   };
   for (const Problem& p : problems) {
-    std::string expect = fmt::format("bad.json:{}: {}: {}", dwtest::LineColumn(bad, p.snippet), p.field, p.message);
+    std::string expect =
+        fmt::format("bad.json:{}: {}: {}", dwtest::LineColumn(bad, p.snippet), p.field, p.message);
     EXPECT_NE(loaded.error().find(expect), std::string::npos) << expect << "\n" << loaded.error();
   }
   EXPECT_EQ(dw::AudioClipLibrary::Names(), std::vector<std::string>{"Kept"});
@@ -188,21 +180,22 @@ TEST_F(ClipFilesTest, BadValuesNameFileLineAndField) {
   };
   const std::string head = "{ \"clips\": [\n  { \"name\": \"Zap\", \"duration\": 0.2, \"layers\": [ ";
   const Case cases[] = {
-      {"number too large for a double", head + "{ \"frequency\": 1e400 } ] } ] }", "1e400", "clips[0].layers[0].frequency",
-       "the number is out of range"},
+      {"number too large for a double", head + "{ \"frequency\": 1e400 } ] } ] }", "1e400",
+       "clips[0].layers[0].frequency", "the number is out of range"},
       {"number too large for a float", head + "{ \"frequency\": 1e39 } ] } ] }", "\"frequency\"",
        "clips[0].layers[0].frequency", "1e+39 is out of range for a float"},
-      {"seed beyond 32 bits", head + "{ \"seed\": 4294967296 } ] } ] }", "\"seed\"", "clips[0].layers[0].seed",
-       "4294967296 is out of range (0..4294967295)"},
-      {"negative seed", head + "{ \"seed\": -1 } ] } ] }", "\"seed\"", "clips[0].layers[0].seed", "-1 is out of range"},
+      {"seed beyond 32 bits", head + "{ \"seed\": 4294967296 } ] } ] }", "\"seed\"",
+       "clips[0].layers[0].seed", "4294967296 is out of range (0..4294967295)"},
+      {"negative seed", head + "{ \"seed\": -1 } ] } ] }", "\"seed\"", "clips[0].layers[0].seed",
+       "-1 is out of range"},
       {"gain written as text", head + "{ \"gain\": \"loud\" } ] } ] }", "\"gain\"", "clips[0].layers[0].gain",
        "expected a number, found a string"},
-      {"note written as text", head + "{ \"notes\": [0, \"C\"] } ] } ] }", "\"C\"", "clips[0].layers[0].notes[1]",
-       "must be a list of semitones"},
+      {"note written as text", head + "{ \"notes\": [0, \"C\"] } ] } ] }", "\"C\"",
+       "clips[0].layers[0].notes[1]", "must be a list of semitones"},
       {"typo in an envelope", head + "{ \"envelope\": { \"atack\": 0.1 } } ] } ] }", "\"atack\"",
        "clips[0].layers[0].envelope.atack", "unknown field"},
-      {"name written as a number", "{ \"clips\": [\n  { \"name\": 3, \"file\": \"a.wav\" } ] }", "\"name\"", "clips[0].name",
-       "expected a string, found an integer"},
+      {"name written as a number", "{ \"clips\": [\n  { \"name\": 3, \"file\": \"a.wav\" } ] }", "\"name\"",
+       "clips[0].name", "expected a string, found an integer"},
       {"no list of clips", "{\n  \"clip\": [] }", "\"clip\"", "clip", "unknown field"},
       {"no list of clips", "{\n  \"clip\": [] }", "{", "clips", "missing"},
   };
@@ -211,7 +204,8 @@ TEST_F(ClipFilesTest, BadValuesNameFileLineAndField) {
     Write("sounds.json", c.text);
     auto loaded = dw::AudioClipLibrary::LoadManifest(Path("sounds.json"));
     ASSERT_FALSE(loaded);
-    std::string expect = fmt::format("sounds.json:{}: {}: {}", dwtest::LineColumn(c.text, c.snippet), c.field, c.message);
+    std::string expect =
+        fmt::format("sounds.json:{}: {}: {}", dwtest::LineColumn(c.text, c.snippet), c.field, c.message);
     EXPECT_NE(loaded.error().find(expect), std::string::npos) << expect << "\n" << loaded.error();
   }
   EXPECT_EQ(dw::AudioClipLibrary::size(), 0u);
@@ -237,13 +231,18 @@ TEST_F(ClipFilesTest, SceneFieldsNameClips) {
 TEST_F(ClipFilesTest, TheGamesSoundContentIsComplete) {
   auto loaded = dw::LoadAudioContent(DW_CONTENT_DIR);
   ASSERT_TRUE(loaded) << loaded.error();
-  const char* oneShots[] = {
-      "CollectItem", "OpenRoad", "LoseScreen", "WinScreen", "CollectKey", "MoveEvelator", "Jump",
-      "BrokenGlass", "PickKey", "OpenDoorKey", "OpenDoorNotKey", "NotOpenDoorKey", "OpenDoor",
-      "BreakGlass", "DropItem", "ScannerShort", "ScannerLong", "JellyfishOpenEyes", "JellyfishTalk",
-      "PropImpact", "CorrectCheckLamp", "WrongCheckLamp", "LightOn", "ScareQuillop", "PressPassword",
-      "RocketLaunch", "ExplosionRocket", "MorvikVoice", "KnockDoor", "HelloPesko", "Trolley",
-      "JellyfishTalk2", "BossStep1", "BossStep2", "Click"};
+  const char* oneShots[] = {"CollectItem",    "OpenRoad",       "LoseScreen",
+                            "WinScreen",      "CollectKey",     "MoveEvelator",
+                            "Jump",           "BrokenGlass",    "PickKey",
+                            "OpenDoorKey",    "OpenDoorNotKey", "NotOpenDoorKey",
+                            "OpenDoor",       "BreakGlass",     "DropItem",
+                            "ScannerShort",   "ScannerLong",    "JellyfishOpenEyes",
+                            "JellyfishTalk",  "PropImpact",     "CorrectCheckLamp",
+                            "WrongCheckLamp", "LightOn",        "ScareQuillop",
+                            "PressPassword",  "RocketLaunch",   "ExplosionRocket",
+                            "MorvikVoice",    "KnockDoor",      "HelloPesko",
+                            "Trolley",        "JellyfishTalk2", "BossStep1",
+                            "BossStep2",      "Click"};
   // Loops and music beds are played with the loop flag; they must be long enough not to drone.
   const char* loops[] = {"Step", "WinBlow", "BGMBossMap2", "BGMMenu", "BGMIngame"};
   for (const char* name : oneShots) {
@@ -263,12 +262,13 @@ TEST_F(ClipFilesTest, TheGamesSoundContentIsComplete) {
   for (const char* music : {"BGMBossMap2", "BGMMenu", "BGMIngame"})
     EXPECT_GE(dw::AudioClipLibrary::Find(music)->length(), 8.0) << music;
 
-  const char* voices[] = {"voiceCharacter1", "voiceCharacter2", "voiceCharacter3", "voiceCharacter4",
-                          "voiceCharacter5", "voiceCharacter6", "voiceCharacter7", "voiceCharacter8",
+  const char* voices[] = {"voiceCharacter1", "voiceCharacter2",  "voiceCharacter3",  "voiceCharacter4",
+                          "voiceCharacter5", "voiceCharacter6",  "voiceCharacter7",  "voiceCharacter8",
                           "voiceCharacter9", "voiceCharacter10", "voiceCharacter11", "voiceCharacter12",
-                          "map1VoiceC1", "map1VoiceC2", "map1VoiceC3", "map1VoiceC4", "map1VoiceC5",
-                          "map1VoiceC6", "map1VoiceC7", "map1VoiceC8", "map1VoiceC9", "map1VoiceC10",
-                          "map1VoiceC11", "map1VoiceC12", "map1VoiceC13", "map1VoiceC14", "map1VoiceC15"};
+                          "map1VoiceC1",     "map1VoiceC2",      "map1VoiceC3",      "map1VoiceC4",
+                          "map1VoiceC5",     "map1VoiceC6",      "map1VoiceC7",      "map1VoiceC8",
+                          "map1VoiceC9",     "map1VoiceC10",     "map1VoiceC11",     "map1VoiceC12",
+                          "map1VoiceC13",    "map1VoiceC14",     "map1VoiceC15"};
   for (const char* name : voices) {
     SCOPED_TRACE(name);
     auto clip = dw::AudioClipLibrary::Find(name);

@@ -35,7 +35,11 @@ struct StateCase {
 };
 
 Action Play(bool playing = true) {
-  return {"Play", [](dw::AudioSource& s, AudioSourceTest&) { s.Play(); }, playing, {"play Beep on Speaker"}, 0.0f};
+  return {"Play",
+          [](dw::AudioSource& s, AudioSourceTest&) { s.Play(); },
+          playing,
+          {"play Beep on Speaker"},
+          0.0f};
 }
 Action Stop(std::vector<std::string> trace = {"stop Beep on Speaker"}) {
   return {"Stop", [](dw::AudioSource& s, AudioSourceTest&) { s.Stop(); }, false, std::move(trace), 0.0f};
@@ -44,11 +48,11 @@ Action Pause(std::vector<std::string> trace, float time) {
   return {"Pause", [](dw::AudioSource& s, AudioSourceTest&) { s.Pause(); }, false, std::move(trace), time};
 }
 Action UnPause(bool playing, std::vector<std::string> trace, float time) {
-  return {"UnPause", [](dw::AudioSource& s, AudioSourceTest&) { s.UnPause(); }, playing, std::move(trace), time};
+  return {"UnPause", [](dw::AudioSource& s, AudioSourceTest&) { s.UnPause(); }, playing, std::move(trace),
+          time};
 }
 Action Wait(int frames, bool playing, float time = -1.0f) {
-  return {"frames", [frames](dw::AudioSource&, AudioSourceTest& t) { t.Run(frames); },
-          playing, {}, time};
+  return {"frames", [frames](dw::AudioSource&, AudioSourceTest& t) { t.Run(frames); }, playing, {}, time};
 }
 Action Set(const char* what, std::function<void(dw::AudioSource&)> change, bool playing) {
   return {what, [change](dw::AudioSource& s, AudioSourceTest&) { change(s); }, playing, {}};
@@ -58,54 +62,80 @@ TEST_F(AudioSourceTest, StateChangesAndWhatTheTraceSays) {
   // The clip "Beep" lasts 0.5 s; frames are 1/60 s.
   std::vector<StateCase> cases = {
       {"play", {Play(), Wait(6, true, 0.1f)}},
-      {"play again restarts from the beginning",
-       {Play(), Wait(12, true, 0.2f), Play(), Wait(6, true, 0.1f)}},
-      {"stop, and stop again traces nothing", {Play(), Wait(3, true), Stop(), Stop({}), Wait(3, false, 0.0f)}},
+      {"play again restarts from the beginning", {Play(), Wait(12, true, 0.2f), Play(), Wait(6, true, 0.1f)}},
+      {"stop, and stop again traces nothing",
+       {Play(), Wait(3, true), Stop(), Stop({}), Wait(3, false, 0.0f)}},
       {"stop before playing traces nothing", {Stop({})}},
       {"pause holds the time, unpause carries on",
        {Play(), Wait(6, true), Pause({"pause Beep on Speaker"}, 0.1f), Wait(30, false, 0.1f),
         UnPause(true, {"unpause Beep on Speaker"}, 0.1f), Wait(6, true, 0.2f)}},
-      {"pause twice traces once",
-       {Play(), Pause({"pause Beep on Speaker"}, 0.0f), Pause({}, 0.0f)}},
-      {"pause and unpause when nothing plays do nothing",
-       {Pause({}, 0.0f), UnPause(false, {}, 0.0f)}},
+      {"pause twice traces once", {Play(), Pause({"pause Beep on Speaker"}, 0.0f), Pause({}, 0.0f)}},
+      {"pause and unpause when nothing plays do nothing", {Pause({}, 0.0f), UnPause(false, {}, 0.0f)}},
       {"play while paused restarts", {Play(), Wait(6, true), Pause({"pause Beep on Speaker"}, 0.1f), Play()}},
-      {"stop while paused", {Play(), Pause({"pause Beep on Speaker"}, 0.0f), Stop(), UnPause(false, {}, 0.0f)}},
+      {"stop while paused",
+       {Play(), Pause({"pause Beep on Speaker"}, 0.0f), Stop(), UnPause(false, {}, 0.0f)}},
       {"mute keeps playing silently, and the clip still ends",
-       {Play(), Set("mute", [](dw::AudioSource& s) { s.mute = true; }, true), Wait(12, true, 0.2f),
-        Wait(20, false, 0.0f), Stop({})}},
+       {Play(),
+        Set(
+            "mute", [](dw::AudioSource& s) { s.mute = true; }, true),
+        Wait(12, true, 0.2f), Wait(20, false, 0.0f), Stop({})}},
       {"a one-shot ends after its length; a stop afterwards traces nothing",
        {Play(), Wait(29, true), Wait(2, false, 0.0f), Stop({})}},
       {"a loop goes round",
-       {Set("loop", [](dw::AudioSource& s) { s.loop = true; }, false), Play(), Wait(45, true, 0.25f),
-        Wait(60, true, 0.25f), Stop()}},
+       {Set(
+            "loop", [](dw::AudioSource& s) { s.loop = true; }, false),
+        Play(), Wait(45, true, 0.25f), Wait(60, true, 0.25f), Stop()}},
       {"a loop switched off ends at the end of its round",
-       {Set("loop", [](dw::AudioSource& s) { s.loop = true; }, false), Play(), Wait(40, true),
-        Set("no loop", [](dw::AudioSource& s) { s.loop = false; }, true), Wait(15, true), Wait(6, false)}},
+       {Set(
+            "loop", [](dw::AudioSource& s) { s.loop = true; }, false),
+        Play(), Wait(40, true),
+        Set(
+            "no loop", [](dw::AudioSource& s) { s.loop = false; }, true),
+        Wait(15, true), Wait(6, false)}},
       {"a loop switched on while playing keeps going",
-       {Play(), Wait(6, true), Set("loop", [](dw::AudioSource& s) { s.loop = true; }, true),
+       {Play(), Wait(6, true),
+        Set(
+            "loop", [](dw::AudioSource& s) { s.loop = true; }, true),
         Wait(60, true, 0.1f)}},
       {"time scale 0 does not hold playback",
-       {Set("time scale 0", [](dw::AudioSource&) { dw::Time::timeScale = 0.0f; }, false), Play(),
-        Wait(12, true, 0.2f), Wait(24, false)}},
+       {Set(
+            "time scale 0", [](dw::AudioSource&) { dw::Time::timeScale = 0.0f; }, false),
+        Play(), Wait(12, true, 0.2f), Wait(24, false)}},
       {"application pause holds playback",
-       {Play(), Wait(6, true),
-        {"app pause", [](dw::AudioSource&, AudioSourceTest& t) { t.engine().SetApplicationPaused(true); },
-         true, {}},
+       {Play(),
+        Wait(6, true),
+        {"app pause",
+         [](dw::AudioSource&, AudioSourceTest& t) { t.engine().SetApplicationPaused(true); },
+         true,
+         {}},
         Wait(30, true, 0.1f),
-        {"app resume", [](dw::AudioSource&, AudioSourceTest& t) { t.engine().SetApplicationPaused(false); },
-         true, {}},
+        {"app resume",
+         [](dw::AudioSource&, AudioSourceTest& t) { t.engine().SetApplicationPaused(false); },
+         true,
+         {}},
         Wait(6, true, 0.2f)}},
       {"deactivating the object stops the source",
-       {Play(), {"deactivate", [](dw::AudioSource& s, AudioSourceTest&) { s.gameObject()->SetActive(false); }, false,
-                 {"stop Beep on Speaker"}, 0.0f},
+       {Play(),
+        {"deactivate",
+         [](dw::AudioSource& s, AudioSourceTest&) { s.gameObject()->SetActive(false); },
+         false,
+         {"stop Beep on Speaker"},
+         0.0f},
         {"Play while inactive", [](dw::AudioSource& s, AudioSourceTest&) { s.Play(); }, false, {}},
-        {"reactivate", [](dw::AudioSource& s, AudioSourceTest&) { s.gameObject()->SetActive(true); }, false, {}}}},
+        {"reactivate",
+         [](dw::AudioSource& s, AudioSourceTest&) { s.gameObject()->SetActive(true); },
+         false,
+         {}}}},
       {"disabling the source stops it",
-       {Play(), {"disable", [](dw::AudioSource& s, AudioSourceTest&) { s.SetEnabled(false); }, false,
-                 {"stop Beep on Speaker"}, 0.0f}}},
+       {Play(),
+        {"disable",
+         [](dw::AudioSource& s, AudioSourceTest&) { s.SetEnabled(false); },
+         false,
+         {"stop Beep on Speaker"},
+         0.0f}}},
       {"without a clip nothing plays",
-       {Set("no clip", [](dw::AudioSource& s) { s.clip = {}; }, false),
+       {Set(
+            "no clip", [](dw::AudioSource& s) { s.clip = {}; }, false),
         {"Play", [](dw::AudioSource& s, AudioSourceTest&) { s.Play(); }, false, {}, 0.0f}}},
   };
 
@@ -121,7 +151,9 @@ TEST_F(AudioSourceTest, StateChangesAndWhatTheTraceSays) {
       a.run(*s, *this);
       EXPECT_EQ(s->isPlaying(), a.playing);
       EXPECT_EQ(TakeAudioTrace(), a.trace);
-      if (a.time >= 0.0f) { EXPECT_NEAR(s->time(), a.time, 1e-3); }
+      if (a.time >= 0.0f) {
+        EXPECT_NEAR(s->time(), a.time, 1e-3);
+      }
     }
     dw::Destroy(s->gameObject());
     Step();

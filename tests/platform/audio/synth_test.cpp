@@ -2,6 +2,7 @@
 // play and are silent elsewhere, and bad descriptions are refused with the field named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/synth.h"
@@ -77,10 +78,15 @@ TEST(SynthTest, RenderedClipsHaveTheirLengthAndAreNotSilent) {
     EXPECT_EQ(clip->name(), c.name);
     EXPECT_EQ(clip->frameCount(), static_cast<size_t>(std::llround(c.duration * 44100.0)));
     EXPECT_NEAR(clip->length(), c.duration, 1.0 / 44100.0);
-    if (c.duration > 0.01f) { EXPECT_GT(clip->peak(), 0.05f); }
+    if (c.duration > 0.01f) {
+      EXPECT_GT(clip->peak(), 0.05f);
+    }
     EXPECT_LE(clip->peak(), 1.0f);
-    if (c.duration > 0.01f) { EXPECT_GT(clip->rms(), 0.01f); }
-    EXPECT_EQ(dw::RenderSynthClip(c.name, desc)->samples(), clip->samples()) << "rendering repeats exactly";
+    if (c.duration > 0.01f) {
+      EXPECT_GT(clip->rms(), 0.01f);
+    }
+    EXPECT_TRUE(std::ranges::equal(dw::RenderSynthClip(c.name, desc)->samples(), clip->samples()))
+        << "rendering repeats exactly";
   }
 }
 
@@ -149,7 +155,8 @@ TEST(SynthTest, BadDescriptionsNameTheField) {
       {"layers[0]: sweepTo", [](dw::SynthClip& c) { c.layers[0].sweepTo = 30000; }},
       {"layers[0]: start", [](dw::SynthClip& c) { c.layers[0].start = 2; }},
       {"layers[0]: envelope.sustain", [](dw::SynthClip& c) { c.layers[0].envelope.sustain = 1.5f; }},
-      {"layers[0]: noteLength", [](dw::SynthClip& c) {
+      {"layers[0]: noteLength",
+       [](dw::SynthClip& c) {
          c.layers[0].notes = {0.0f};
          c.layers[0].noteLength = 0;
        }},

@@ -14,7 +14,8 @@ class LayersTest : public dwtest::EngineTest {
 };
 
 TEST_F(LayersTest, NamesMapToLayersAndMasks) {
-  ASSERT_TRUE(SetLayerNames({"Default", "", "Ignore Raycast", "", "", "UI", "", "", "Ground", "Player"}).ok());
+  ASSERT_TRUE(
+      SetLayerNames({"Default", "", "Ignore Raycast", "", "", "UI", "", "", "Ground", "Player"}).ok());
   EXPECT_EQ(NameToLayer("Ground"), 8);
   EXPECT_EQ(NameToLayer("Player"), 9);
   EXPECT_EQ(NameToLayer("Nowhere"), -1);

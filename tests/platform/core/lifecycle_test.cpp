@@ -183,9 +183,9 @@ TEST_F(LifecycleTest, DestroyDuringAnotherObjectsUpdate) {
   };
   b->AddComponent<Recorder>();
   Frame();
-  EXPECT_EQ(Take(), (Events{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start",
-                            "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "B.OnDisable",
-                            "B.OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (Events{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start", "A.Update",
+                    "B.Update", "A.LateUpdate", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"}));
   Frame();
   EXPECT_EQ(Take(), (Events{"A.Update", "A.LateUpdate"}));
 }
@@ -222,11 +222,13 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
 
 TEST_F(LifecycleTest, SceneLoadReplacesObjectsButKeepsSurvivors) {
   engine().SetBuildScenes({
-      {"first", [](dw::Engine& e) {
+      {"first",
+       [](dw::Engine& e) {
          e.CreateObject("One")->AddComponent<Recorder>();
          return true;
        }},
-      {"second", [](dw::Engine& e) {
+      {"second",
+       [](dw::Engine& e) {
          e.CreateObject("Two")->AddComponent<Recorder>();
          return true;
        }},
@@ -250,8 +252,8 @@ TEST_F(LifecycleTest, SceneLoadReplacesObjectsButKeepsSurvivors) {
   EXPECT_NE(engine().Find("Keeper"), nullptr);
   EXPECT_EQ(engine().Find("One"), nullptr);
   Frame();
-  EXPECT_EQ(Take(), (Events{"Two.Start", "Keeper.Update", "Two.Update", "Keeper.LateUpdate",
-                            "Two.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Events{"Two.Start", "Keeper.Update", "Two.Update", "Keeper.LateUpdate", "Two.LateUpdate"}));
   engine().LoadScene(7);
   EXPECT_TRUE(log.Contains("no scene with build index 7"));
 }

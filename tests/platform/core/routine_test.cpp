@@ -187,8 +187,7 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
   StepSeconds(0.4);
   EXPECT_EQ(seq->steps.size(), 2u);
   StepSeconds(0.15);
-  EXPECT_EQ(seq->steps, (std::vector<std::string>{"parent begin", "child begin", "child end",
-                                                   "parent end"}));
+  EXPECT_EQ(seq->steps, (std::vector<std::string>{"parent begin", "child begin", "child end", "parent end"}));
   // Both ended in the same frame.
   EXPECT_EQ(seq->frames[2], seq->frames[3]);
 

@@ -62,10 +62,12 @@ TEST(RandomTest, SameSeedSameNumbersAndRangesHold) {
 TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFrame) {
   std::thread::id ran;
   long long frame = -1;
-  std::thread worker([&] { engine().Post([&] {
-                             ran = std::this_thread::get_id();
-                             frame = dw::Time::frameCount;
-                           }); });
+  std::thread worker([&] {
+    engine().Post([&] {
+      ran = std::this_thread::get_id();
+      frame = dw::Time::frameCount;
+    });
+  });
   worker.join();
   EXPECT_EQ(frame, -1);
   Step();

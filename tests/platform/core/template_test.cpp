@@ -21,11 +21,11 @@ class Door : public dw::Component {
   DW_COMPONENT(Door, dw::Component)
  public:
   float speed = 1.0f;
-  dw::Ref<dw::SceneObject> leaf;              // inside the template
-  dw::Ref<dw::SceneObject> outside;           // outside it
-  dw::Ref<Door> partner;                      // another component inside
-  std::vector<dw::Ref<dw::Transform>> hinges; // an array of references
-  std::vector<Waypoint> path;                 // records holding references
+  dw::Ref<dw::SceneObject> leaf;               // inside the template
+  dw::Ref<dw::SceneObject> outside;            // outside it
+  dw::Ref<Door> partner;                       // another component inside
+  std::vector<dw::Ref<dw::Transform>> hinges;  // an array of references
+  std::vector<Waypoint> path;                  // records holding references
   int awakeCount = 0;
   dw::SceneObject* leafSeenInAwake = nullptr;
   void Awake() override {

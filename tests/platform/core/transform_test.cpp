@@ -36,9 +36,8 @@ TEST(EulerTest, Conventions) {
 }
 
 TEST(EulerTest, RoundTripKeepsAnglesModulo360) {
-  const Vec3 cases[] = {{0, 0, 0},      {10, 20, 30},   {-30, -90, 0}, {45, 270, 180},
-                        {89, 359, 1},   {300, 45, 10},  {0, -180, 0},  {60, 0, -120},
-                        {-45, 30, 200}, {15, 720, 0}};
+  const Vec3 cases[] = {{0, 0, 0},     {10, 20, 30}, {-30, -90, 0}, {45, 270, 180}, {89, 359, 1},
+                        {300, 45, 10}, {0, -180, 0}, {60, 0, -120}, {-45, 30, 200}, {15, 720, 0}};
   for (Vec3 e : cases) {
     SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
     Vec3 back = dw::QuatToEuler(dw::EulerToQuat(e));

@@ -5,11 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "data_test_types.h"
 #include "engine_fixture.h"
 #include "platform/data/content_library.h"
+#include "temp_folder.h"
 
 namespace datatest {
 
@@ -17,14 +16,8 @@ class ContentTest : public dwtest::EngineTest {
  protected:
   ContentTest() {
     RegisterDataTestTypes();
-    static int counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("dw_content_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    library_ = &engine().AddSystem<dw::ContentLibrary>(0, dir_.string());
+    library_ = &engine().AddSystem<dw::ContentLibrary>(0, dir_.path().string());
   }
-  ~ContentTest() override { std::filesystem::remove_all(dir_); }
 
   /// Writes a file into the content folder (folders are made as needed).
   void Write(const std::string& file, const std::string& text) {
@@ -36,10 +29,10 @@ class ContentTest : public dwtest::EngineTest {
   std::string Shown(const std::string& file) const { return (dir_ / file).lexically_normal().string(); }
 
   dw::ContentLibrary& content() { return *library_; }
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
 
  private:
-  std::filesystem::path dir_;
+  dwtest::TempFolder dir_{"dw-content"};
   dw::ContentLibrary* library_ = nullptr;
 };
 

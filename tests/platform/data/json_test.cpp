@@ -156,7 +156,9 @@ TEST(JsonTest, OneLineTextIsCompactAndAlwaysUtf8) {
   dw::JsonSet(doc, "broken", dw::JsonString("a\xff b\xe9\x80 c\xed\xa0\x80"));
   std::string text = dw::WriteJsonLine(doc);
   // Each byte that starts no valid sequence is replaced on its own.
-  EXPECT_EQ(text, "{\"value\":2.0,\"list\":[1,\"门\"],\"broken\":\"a\xEF\xBF\xBD b\xEF\xBF\xBD\xEF\xBF\xBD c\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"}");
+  EXPECT_EQ(text,
+            "{\"value\":2.0,\"list\":[1,\"门\"],\"broken\":\"a\xEF\xBF\xBD b\xEF\xBF\xBD\xEF\xBF\xBD "
+            "c\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"}");
 }
 
 // A small settings file with fields of every kind the typed readers take.
@@ -195,13 +197,17 @@ TEST(JsonFileTest, TypedReadersReportFileLineColumnAndField) {
       {"{\"title\": \"A\",\n \"delay\": 1e400}", "level.json:2:11: delay: the number is out of range"},
       {"{\"title\": \"A\",\n \"delay\": -1e400}", "level.json:2:11: delay: the number is out of range"},
       {"{\"title\": \"A\",\n \"speed\": 1e39}", "level.json:2:2: speed: 1e+39 is out of range for a float"},
-      {"{\"title\": \"A\",\n \"count\": 2147483648}", "level.json:2:2: count: 2147483648 is out of range (-2147483648..2147483647)"},
+      {"{\"title\": \"A\",\n \"count\": 2147483648}",
+       "level.json:2:2: count: 2147483648 is out of range (-2147483648..2147483647)"},
       {"{\"title\": \"A\",\n \"level\": 256}", "level.json:2:2: level: 256 is out of range (0..255)"},
       {"{\"title\": \"A\",\n \"seed\": -1}", "level.json:2:2: seed: -1 is out of range (0..4294967295)"},
       {"{\"title\": \"A\",\n \"seed\": 1e19}", "level.json:2:2: seed: 1e+19 is out of range (0..4294967295)"},
-      {"{\"title\": \"A\",\n \"seed\": 18446744073709551616}", "level.json:2:2: seed: 1.8446744073709552e+19 is out of range (0..4294967295)"},
-      {"{\"title\": \"A\",\n \"count\": 2.5}", "level.json:2:2: count: expected a whole number, found a number"},
-      {"{\"title\": \"A\",\n \"loop\": \"yes\"}", "level.json:2:2: loop: expected true or false, found a string"},
+      {"{\"title\": \"A\",\n \"seed\": 18446744073709551616}",
+       "level.json:2:2: seed: 1.8446744073709552e+19 is out of range (0..4294967295)"},
+      {"{\"title\": \"A\",\n \"count\": 2.5}",
+       "level.json:2:2: count: expected a whole number, found a number"},
+      {"{\"title\": \"A\",\n \"loop\": \"yes\"}",
+       "level.json:2:2: loop: expected true or false, found a string"},
       {"{\"title\": \"A\",\n \"delay\": null}", "level.json:2:2: delay: expected a number, found null"},
       {"{\"title\": 7}", "level.json:1:2: title: expected a string, found an integer"},
       {"{\"title\": \"\"}", "level.json:1:2: title: must not be empty"},
@@ -221,8 +227,10 @@ TEST(JsonFileTest, TypedReadersReportFileLineColumnAndField) {
     EXPECT_EQ(problems[0], c.problem) << c.text;
   }
   std::vector<std::string> problems;
-  dw::JsonFile f("level.json", R"({"title": "A", "loop": true, "delay": 0.5, "speed": 2, "count": -3, "level": 255,
-                                   "seed": 4294967295, "parts": [{"name": "x"}]})", problems);
+  dw::JsonFile f("level.json",
+                 R"({"title": "A", "loop": true, "delay": 0.5, "speed": 2, "count": -3, "level": 255,
+                                   "seed": 4294967295, "parts": [{"name": "x"}]})",
+                 problems);
   Settings s;
   ReadSettings(f, s);
   EXPECT_TRUE(problems.empty()) << problems[0];

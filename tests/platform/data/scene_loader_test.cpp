@@ -120,14 +120,14 @@ TEST_F(ContentTest, TheDumpPrintsTheFieldsBackAndReadsBackTheSame) {
   engine().InstantiateAll(**scene);
   const Everything* e = engine().Find("Map/Probe")->GetComponent<Everything>();
   std::string probe = dw::WriteJson(dw::DumpComponent(*e));
-  for (const char* written : {
-           R"("count": -12)", R"("small": 255)", R"("speed": 0.1)", R"("precise": 0.123456789012)",
-           R"("title": "门 \"one\"")", R"("gait": "RUN")", R"("gaitByNumber": "SNEAK")",
-           R"("v3": [1.5, -2.0, 3.0])", R"("tint": [0.25, 0.5, 0.75, 1.0])",
-           R"("hexTint": [1.0, 0.5019608, 0.0, 0.2509804])", R"("numbers": [3, 1, 2])",
-           R"("point": "Map/Spawns/Player")", R"("door": "Map/Lamp#LampDoor")",
-           R"("anyDoor": "Map/Gate#Door")", R"("template": "templates/crate.json")",
-           R"("sound": "Step")", R"("operation": "SetSpeed")", R"("argument": 2.5)"}) {
+  for (const char* written :
+       {R"("count": -12)", R"("small": 255)", R"("speed": 0.1)", R"("precise": 0.123456789012)",
+        R"("title": "门 \"one\"")", R"("gait": "RUN")", R"("gaitByNumber": "SNEAK")",
+        R"("v3": [1.5, -2.0, 3.0])", R"("tint": [0.25, 0.5, 0.75, 1.0])",
+        R"("hexTint": [1.0, 0.5019608, 0.0, 0.2509804])", R"("numbers": [3, 1, 2])",
+        R"("point": "Map/Spawns/Player")", R"("door": "Map/Lamp#LampDoor")", R"("anyDoor": "Map/Gate#Door")",
+        R"("template": "templates/crate.json")", R"("sound": "Step")", R"("operation": "SetSpeed")",
+        R"("argument": 2.5)"}) {
     EXPECT_NE(probe.find(written), std::string::npos) << written << "\nin\n" << probe;
   }
   // The dump is itself a scene file: loading it and dumping again gives the same text.
@@ -157,8 +157,9 @@ TEST_F(ContentTest, EveryMistakeIsReportedWhereItWasMade) {
        "objects[0].components[0].sped", R"(Door has no field "sped")"},
       {"wrong type", R"({"name": "M", "components": [{"type": "Door", "speed": @"fast"}]})", nullptr,
        "objects[0].components[0].speed", "expected a number, found a string"},
-      {"wrong type in an array", R"({"name": "M", "components": [{"type": "Everything", "numbers": [1, @2.5]}]})",
-       nullptr, "objects[0].components[0].numbers[1]", "expected an integer, found a number"},
+      {"wrong type in an array",
+       R"({"name": "M", "components": [{"type": "Everything", "numbers": [1, @2.5]}]})", nullptr,
+       "objects[0].components[0].numbers[1]", "expected an integer, found a number"},
       {"integer out of range", R"({"name": "M", "components": [{"type": "Everything", "small": @256}]})",
        nullptr, "objects[0].components[0].small", "256 is out of range for this field (0..255)"},
       {"enum name not defined", R"({"name": "M", "components": [{"type": "Everything", "gait": @"FLY"}]})",
@@ -169,8 +170,9 @@ TEST_F(ContentTest, EveryMistakeIsReportedWhereItWasMade) {
        "objects[0].transform.position", "a Vec3 is written as an array of 3 numbers, found 2"},
       {"bad colour", R"({"name": "M", "components": [{"type": "Everything", "tint": @"#12345"}]})", nullptr,
        "objects[0].components[0].tint", R"("#12345" is not a colour)"},
-      {"unknown record field", R"({"name": "M", "components": [{"type": "Everything", "spawn": {@"lable": "x"}}]})",
-       nullptr, "objects[0].components[0].spawn.lable", R"(Spawn has no field "lable")"},
+      {"unknown record field",
+       R"({"name": "M", "components": [{"type": "Everything", "spawn": {@"lable": "x"}}]})", nullptr,
+       "objects[0].components[0].spawn.lable", R"(Spawn has no field "lable")"},
       {"unknown object key", R"({"name": "M", @"colour": 1})", nullptr, "objects[0].colour",
        R"(unknown key "colour")"},
       {"unresolved path", R"({"name": "M", "components": [{"type": "Everything", "target": @"M/Nowhere"}]})",
@@ -182,29 +184,30 @@ TEST_F(ContentTest, EveryMistakeIsReportedWhereItWasMade) {
        nullptr, "objects[0].components[0].target", R"("M/Twin" is ambiguous: M has 2 children named "Twin")"},
       {"reference to the wrong component type",
        R"({"name": "M", "components": [{"type": "Everything", "door": @"M#Everything"}]})", nullptr,
-       "objects[0].components[0].door", R"("M#Everything" refers to Everything, but this field holds Ref<Door>)"},
+       "objects[0].components[0].door",
+       R"("M#Everything" refers to Everything, but this field holds Ref<Door>)"},
       {"reference to an object without the component",
        R"({"name": "M", "components": [{"type": "Everything", "door": @"M"}]})", nullptr,
        "objects[0].components[0].door", R"("M": M has no Door component)"},
       {"operation not registered",
        R"({"name": "M", "components": [{"type": "Door"}, {"type": "Everything", "onUse": {"target": "M", "component": "Door", "operation": @"Slam"}}]})",
        nullptr, "objects[0].components[1].onUse.operation", R"(Door has no operation "Slam")"},
-      {"asset not known", R"({"name": "M", "components": [{"type": "Everything", "sound": @"Boom"}]})", nullptr,
-       "objects[0].components[0].sound", R"(no sound named "Boom")"},
+      {"asset not known", R"({"name": "M", "components": [{"type": "Everything", "sound": @"Boom"}]})",
+       nullptr, "objects[0].components[0].sound", R"(no sound named "Boom")"},
       {"missing file", R"({"template": @"templates/none.json"})", nullptr, "objects[0].template",
        "templates/none.json: no such file"},
       {"missing template of a field",
        R"({"name": "M", "components": [{"type": "Everything", "crateTemplate": {"template": @"templates/gone.json"}}]})",
        nullptr, "objects[0].components[0].crateTemplate.template", "templates/gone.json: no such file"},
-      {"file outside the content folder", R"({"template": @"../outside.json"})", nullptr, "objects[0].template",
-       "is outside the content folder"},
+      {"file outside the content folder", R"({"template": @"../outside.json"})", nullptr,
+       "objects[0].template", "is outside the content folder"},
       {"cycle of template instances", R"({"template": "templates/a.json"})", "templates/b.json",
-       "children[0].template",
-       "template cycle: templates/a.json -> templates/b.json -> templates/a.json"},
+       "children[0].template", "template cycle: templates/a.json -> templates/b.json -> templates/a.json"},
       {"syntax error in a template", R"({"template": "templates/broken.json"})", "templates/broken.json", "$",
        "expected ',' or '}'"},
-      {"override of a missing child", R"({"template": "templates/crate.json", "overrides": {@"Nope#Door": {}}})",
-       nullptr, R"(objects[0].overrides["Nope#Door"])", R"("Nope": Crate has no child named "Nope")"},
+      {"override of a missing child",
+       R"({"template": "templates/crate.json", "overrides": {@"Nope#Door": {}}})", nullptr,
+       R"(objects[0].overrides["Nope#Door"])", R"("Nope": Crate has no child named "Nope")"},
       {"override of a missing field",
        R"({"template": "templates/crate.json", "overrides": {"Lid#Door": {@"sped": 1}}})", nullptr,
        R"(objects[0].overrides["Lid#Door"].sped)", R"(Door has no field "sped")"},
@@ -391,7 +394,8 @@ TEST_F(ContentTest, TheProjectGivesBuildIndicesLayersAndTags) {
     "tags": ["Untagged", "Player"]
   })");
   Write("scenes/first.json", R"({"objects": [{"name": "Hero", "tag": "Player", "layer": "Player"}]})");
-  Write("scenes/second.json", R"({"objects": [{"name": "Ray", "layer": "Ignore Raycast"}, {"name": "Other"}]})");
+  Write("scenes/second.json",
+        R"({"objects": [{"name": "Ray", "layer": "Ignore Raycast"}, {"name": "Other"}]})");
   auto project = content().LoadProject();
   ASSERT_TRUE(project) << project.error();
   EXPECT_EQ(project->layers.at("Ignore Raycast"), 2);
@@ -408,7 +412,8 @@ TEST_F(ContentTest, TheProjectGivesBuildIndicesLayersAndTags) {
   EXPECT_EQ(TraceCount("scene create Ray"), 1);
   EXPECT_EQ(TraceCount("scene create Other"), 1);
 
-  auto bad = content().LoadSceneText("tags.json", R"({"objects": [{"name": "X", "tag": "Monster"}, {"name": "Y", "layer": "Water"}]})");
+  auto bad = content().LoadSceneText(
+      "tags.json", R"({"objects": [{"name": "X", "tag": "Monster"}, {"name": "Y", "layer": "Water"}]})");
   ASSERT_EQ(content().diagnostics().size(), 2u);
   EXPECT_THAT(bad.error(), testing::HasSubstr(R"("Monster" is not one of the tags in project.json)"));
   EXPECT_THAT(bad.error(), testing::HasSubstr(R"("Water" is not one of the layers in project.json)"));

@@ -30,7 +30,10 @@ TEST_F(ActionMapTest, MoveTakesKeysAsFullPushesAndTheStickAsItIs) {
       {"W and D stay in the unit circle", {dw::Key::W, dw::Key::D}, {0, 0}, {0.70710677f, 0.70710677f}},
       {"W and S cancel", {dw::Key::W, dw::Key::S}, {0, 0}, {0, 0}},
       {"half a stick", {}, {0.5f, 0}, {0.5f, 0}},
-      {"a key beats a smaller push; the sum is cut to length 1", {dw::Key::S}, {0.3f, 0.4f}, {0.28734788f, -0.95782626f}},
+      {"a key beats a smaller push; the sum is cut to length 1",
+       {dw::Key::S},
+       {0.3f, 0.4f},
+       {0.28734788f, -0.95782626f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,9 +118,10 @@ TEST_F(ActionMapTest, RebindingReportsChangesAndStoredNumbersAreChecked) {
     int32_t value;
     bool ok;
   };
-  for (Case c : {Case{0, true}, Case{InputBinding::OfKey(dw::Key::F12).Encode(), true},
-                 Case{InputBinding::OfMouse(2).Encode(), true}, Case{2 * 256 + 3, false},
-                 Case{1 * 256 + 250, false}, Case{3 * 256 + 14, false}, Case{-1, false}, Case{5 * 256, false}}) {
+  for (Case c :
+       {Case{0, true}, Case{InputBinding::OfKey(dw::Key::F12).Encode(), true},
+        Case{InputBinding::OfMouse(2).Encode(), true}, Case{2 * 256 + 3, false}, Case{1 * 256 + 250, false},
+        Case{3 * 256 + 14, false}, Case{-1, false}, Case{5 * 256, false}}) {
     InputBinding b;
     EXPECT_EQ(InputBinding::Decode(c.value, b), c.ok) << c.value;
   }

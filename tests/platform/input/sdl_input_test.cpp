@@ -107,7 +107,11 @@ TEST_F(SdlInputTest, KeyEventsAreDownHeldAndUpFrameByFrame) {
       {{}, Key::Space, false, false, false},
       {{KeyEvent(SDL_SCANCODE_Z, true), KeyEvent(SDL_SCANCODE_Z, false)}, Key::Z, true, false, true},
       {{KeyEvent(SDL_SCANCODE_KP_ENTER, true)}, Key::Enter, true, true, false},
-      {{KeyEvent(SDL_SCANCODE_KP_ENTER, false), KeyEvent(SDL_SCANCODE_0, true)}, Key::Alpha0, true, true, false},
+      {{KeyEvent(SDL_SCANCODE_KP_ENTER, false), KeyEvent(SDL_SCANCODE_0, true)},
+       Key::Alpha0,
+       true,
+       true,
+       false},
       {{KeyEvent(SDL_SCANCODE_9, true)}, Key::Alpha9, true, true, false},
       {{KeyEvent(SDL_SCANCODE_F12, true)}, Key::F12, true, true, false},
       {{KeyEvent(SDL_SCANCODE_RALT, true)}, Key::RightAlt, true, true, false},
@@ -137,9 +141,9 @@ TEST_F(SdlInputTest, HeldMovementKeysRampTheAxes) {
     float sign;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_W, Axis::Vertical, 1.0f},    {SDL_SCANCODE_S, Axis::Vertical, -1.0f},
-      {SDL_SCANCODE_D, Axis::Horizontal, 1.0f},  {SDL_SCANCODE_A, Axis::Horizontal, -1.0f},
-      {SDL_SCANCODE_UP, Axis::Vertical, 1.0f},   {SDL_SCANCODE_LEFT, Axis::Horizontal, -1.0f},
+      {SDL_SCANCODE_W, Axis::Vertical, 1.0f},   {SDL_SCANCODE_S, Axis::Vertical, -1.0f},
+      {SDL_SCANCODE_D, Axis::Horizontal, 1.0f}, {SDL_SCANCODE_A, Axis::Horizontal, -1.0f},
+      {SDL_SCANCODE_UP, Axis::Vertical, 1.0f},  {SDL_SCANCODE_LEFT, Axis::Horizontal, -1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(c.code));
@@ -294,9 +298,9 @@ TEST_F(SdlInputTest, LeftStickDrivesTheAxesAndRightStickTheLook) {
   };
   const Case cases[] = {
       {SDL_CONTROLLER_AXIS_LEFTX, 32767, 1.0f, 0.0f},
-      {SDL_CONTROLLER_AXIS_LEFTX, 3000, 0.0f, 0.0f},       // inside the dead zone
-      {SDL_CONTROLLER_AXIS_LEFTY, -32768, 0.0f, 1.0f},     // pushed away from the player: forward
-      {SDL_CONTROLLER_AXIS_LEFTY, 19660, 0.0f, -0.5f},     // 0.6 pulled back
+      {SDL_CONTROLLER_AXIS_LEFTX, 3000, 0.0f, 0.0f},          // inside the dead zone
+      {SDL_CONTROLLER_AXIS_LEFTY, -32768, 0.0f, 1.0f},        // pushed away from the player: forward
+      {SDL_CONTROLLER_AXIS_LEFTY, 19660, 0.0f, -0.5f},        // 0.6 pulled back
       {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, 0.0f, -0.5f},  // triggers leave the axes alone
       {SDL_CONTROLLER_AXIS_LEFTY, 0, 0.0f, 0.0f},
   };

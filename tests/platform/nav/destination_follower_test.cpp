@@ -112,7 +112,8 @@ TEST_F(FollowerTest, FollowerWithoutATargetHandsNothing) {
   engine().Destroy(target->gameObject());
   Step();  // the Ref reads null from now on
   WalkUntilArrived(*agent);
-  EXPECT_LT(glm::distance(agent->transform()->position(), Vec3(5, 0, 0)), 0.05f) << "goes where it was last sent";
+  EXPECT_LT(glm::distance(agent->transform()->position(), Vec3(5, 0, 0)), 0.05f)
+      << "goes where it was last sent";
 }
 
 }  // namespace

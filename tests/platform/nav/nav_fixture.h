@@ -44,7 +44,8 @@ class NavTest : public EngineTest {
     return box;
   }
   /// A floor of `sizeX` × `sizeZ` centred at `center` (x, z), its top at y = 0.
-  dw::BoxCollider* Floor(dw::SceneObject* map, float sizeX = 20, float sizeZ = 20, dw::Vec3 center = {0, 0, 0}) {
+  dw::BoxCollider* Floor(dw::SceneObject* map, float sizeX = 20, float sizeZ = 20,
+                         dw::Vec3 center = {0, 0, 0}) {
     return Box(map, "Floor", {center.x, -0.5f, center.z}, {sizeX, 1, sizeZ});
   }
   /// A baked 20 × 20 floor with nothing on it.

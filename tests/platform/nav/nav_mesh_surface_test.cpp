@@ -2,6 +2,9 @@
 // maps with nothing to walk on, and the debug overlay.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "nav_fixture.h"
@@ -23,39 +26,55 @@ TEST_F(SurfaceTest, OnlyStaticCollidersOfActiveObjectsBlockTheFloor) {
   };
   const Case cases[] = {
       {"static box", [](NavTest&, SceneObject*, Collider*) {}, true},
-      {"static sphere", [](NavTest& t, SceneObject* map, Collider* pillar) {
+      {"static sphere",
+       [](NavTest& t, SceneObject* map, Collider* pillar) {
          pillar->SetEnabled(false);
          t.Child(map, "Ball", {0, 1, 0})->AddComponent<SphereCollider>()->SetRadius(1.2f);
-       }, true},
-      {"static capsule", [](NavTest& t, SceneObject* map, Collider* pillar) {
+       },
+       true},
+      {"static capsule",
+       [](NavTest& t, SceneObject* map, Collider* pillar) {
          pillar->SetEnabled(false);
          auto* c = t.Child(map, "Post", {0, 1.5f, 0})->AddComponent<CapsuleCollider>();
          c->SetRadius(1);
          c->SetHeight(3);
-       }, true},
-      {"scaled box", [](NavTest&, SceneObject*, Collider* pillar) {
+       },
+       true},
+      {"scaled box",
+       [](NavTest&, SceneObject*, Collider* pillar) {
          static_cast<BoxCollider*>(pillar)->SetSize({0.5f, 1, 0.5f});
          pillar->transform()->SetLocalScale({4, 3, 4});
-       }, true},
+       },
+       true},
       {"trigger", [](NavTest&, SceneObject*, Collider* pillar) { pillar->SetIsTrigger(true); }, false},
-      {"disabled collider", [](NavTest&, SceneObject*, Collider* pillar) { pillar->SetEnabled(false); }, false},
-      {"inactive object", [](NavTest&, SceneObject*, Collider* pillar) { pillar->gameObject()->SetActive(false); }, false},
-      {"rigid body", [](NavTest&, SceneObject*, Collider* pillar) {
+      {"disabled collider", [](NavTest&, SceneObject*, Collider* pillar) { pillar->SetEnabled(false); },
+       false},
+      {"inactive object",
+       [](NavTest&, SceneObject*, Collider* pillar) { pillar->gameObject()->SetActive(false); }, false},
+      {"rigid body",
+       [](NavTest&, SceneObject*, Collider* pillar) {
          pillar->gameObject()->AddComponent<Rigidbody>()->SetUseGravity(false);
-       }, false},
-      {"kinematic body above it", [](NavTest& t, SceneObject* map, Collider* pillar) {
+       },
+       false},
+      {"kinematic body above it",
+       [](NavTest& t, SceneObject* map, Collider* pillar) {
          SceneObject* cart = t.Child(map, "Cart", {0, 0, 0});
          cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
          pillar->transform()->SetParent(cart->transform());
-       }, false},
-      {"character controller", [](NavTest& t, SceneObject* map, Collider* pillar) {
+       },
+       false},
+      {"character controller",
+       [](NavTest& t, SceneObject* map, Collider* pillar) {
          pillar->SetEnabled(false);
          t.Child(map, "Someone", {0, 1, 0})->AddComponent<CharacterController>();
-       }, false},
-      {"layer left out by the mask", [](NavTest&, SceneObject* map, Collider* pillar) {
+       },
+       false},
+      {"layer left out by the mask",
+       [](NavTest&, SceneObject* map, Collider* pillar) {
          pillar->gameObject()->SetLayer(8);
          map->AddComponent<NavMeshSurface>()->layerMask = LayerMask{static_cast<int32_t>(~(1u << 8))};
-       }, false},
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +116,8 @@ TEST_F(SurfaceTest, ProjectAgentSizeDecidesWhereAgentsGo) {
     return [degrees](NavTest& t, SceneObject* map) {
       // A plank from the floor at x = 0 up towards x = 8, whose top rises at `degrees`.
       float length = 8.0f / std::cos(degrees * kDeg2Rad);
-      BoxCollider* b = t.Child(map, "Ramp", {4, 4 * std::tan(degrees * kDeg2Rad) - 0.05f, 0})->AddComponent<BoxCollider>();
+      BoxCollider* b =
+          t.Child(map, "Ramp", {4, 4 * std::tan(degrees * kDeg2Rad) - 0.05f, 0})->AddComponent<BoxCollider>();
       b->SetSize({length, 0.1f, 20});
       b->transform()->SetEulerAngles({0, 0, degrees});
     };
@@ -109,12 +129,17 @@ TEST_F(SurfaceTest, ProjectAgentSizeDecidesWhereAgentsGo) {
     };
   };
   const Case cases[] = {
-      {"step lower than the climb", with([](NavigationSettings& s) { s.agentClimb = 0.4f; }), step(0.3f), true},
-      {"step higher than the climb", with([](NavigationSettings& s) { s.agentClimb = 0.2f; }), step(0.3f), false},
+      {"step lower than the climb", with([](NavigationSettings& s) { s.agentClimb = 0.4f; }), step(0.3f),
+       true},
+      {"step higher than the climb", with([](NavigationSettings& s) { s.agentClimb = 0.2f; }), step(0.3f),
+       false},
       {"ramp within the slope", with([](NavigationSettings& s) { s.agentSlope = 45; }), ramp(20), true},
-      {"ramp steeper than the slope", with([](NavigationSettings& s) { s.agentSlope = 15; }), ramp(20), false},
-      {"gap wider than the agent", with([](NavigationSettings& s) { s.agentRadius = 0.5f; }), gap(1.6f), true},
-      {"gap narrower than the agent", with([](NavigationSettings& s) { s.agentRadius = 1.0f; }), gap(1.6f), false},
+      {"ramp steeper than the slope", with([](NavigationSettings& s) { s.agentSlope = 15; }), ramp(20),
+       false},
+      {"gap wider than the agent", with([](NavigationSettings& s) { s.agentRadius = 0.5f; }), gap(1.6f),
+       true},
+      {"gap narrower than the agent", with([](NavigationSettings& s) { s.agentRadius = 1.0f; }), gap(1.6f),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,7 +186,8 @@ TEST_F(SurfaceTest, MapWithNothingToWalkOnSaysSoOnceAndItsAgentsStandStill) {
   Box(map, "Post", {0, 5, 0}, {0.5f, 10, 0.5f});  // too narrow to stand on
   NavMeshSurface* surface = Open(map);
   EXPECT_FALSE(surface->hasMesh());
-  EXPECT_EQ(log.Count("NavMeshSurface on \"Map\": no navigation mesh"), 1) << (log.lines().empty() ? "" : log.lines()[0]);
+  EXPECT_EQ(log.Count("NavMeshSurface on \"Map\": no navigation mesh"), 1)
+      << (log.lines().empty() ? "" : log.lines()[0]);
   PathAgent* agent = Agent("Walker", {3, 0, 0}, map);
   agent->SetDestination({-3, 0, 0});
   Step(60);
@@ -186,6 +212,71 @@ TEST_F(SurfaceTest, RebakeTakesInAColliderAddedLater) {
   }
   EXPECT_TRUE(agent->hasArrived());
   EXPECT_FALSE(crossed);
+}
+
+// A shipped mesh is used when it was baked from the map as it is; a missing, stale or damaged
+// one is baked anew with one log line. Agents walk the same way on a loaded mesh.
+TEST_F(SurfaceTest, AShippedMeshIsUsedOnlyWhenItMatchesTheMap) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dw_nav_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  auto build = [&](const char* name, float wallX) {
+    SceneObject* map = NewMap(name);
+    Floor(map);
+    Box(map, "Wall", {wallX, 1, 0}, {12, 2, 0.4f});
+    return map;
+  };
+  NavMeshSurface* baked = Open(build("Ship", -4));
+  ASSERT_TRUE(baked->hasMesh());
+  std::string error;
+  ASSERT_TRUE(baked->WriteMeshFile(folder.string(), error)) << error;
+  EXPECT_EQ(baked->CheckMeshFile(folder.string()), "");
+  const std::filesystem::path file = folder / "Ship.navmesh";
+
+  nav->SetBakedMeshFolder(folder.string());
+  struct Case {
+    const char* name;
+    float wallX;
+    std::function<void()> damage;
+    bool used;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"the same map", -4, [] {}, true, ""},
+      {"the wall moved", -3, [] {}, false, "baked from other geometry or settings"},
+      {"a byte changed", -4,
+       [&] {
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(200);
+         f.put('\x7f');
+       },
+       false, "damaged"},
+      {"cut short", -4, [&] { std::filesystem::resize_file(file, 20); }, false, "too short"},
+      {"missing", -4, [&] { std::filesystem::remove(file); }, false, "no such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    ASSERT_TRUE(baked->WriteMeshFile(folder.string(), error)) << error;
+    c.damage();
+    NavMeshSurface* surface = Open(build("Ship", c.wallX));
+    ASSERT_TRUE(surface->hasMesh());
+    EXPECT_EQ(surface->loadedFromFile(), c.used);
+    EXPECT_EQ(log.Count("Ship.navmesh not used"), c.used ? 0 : 1);
+    if (!c.used) {
+      ASSERT_FALSE(log.lines().empty());
+      EXPECT_NE(log.lines()[0].find(c.why), std::string::npos) << log.lines()[0];
+    }
+    // The wall blocks the straight line on either mesh; the agent walks around its free end.
+    PathAgent* agent = Agent("Walker", {-6, 0, -4}, surface->gameObject());
+    agent->SetDestination({-6, 0, 4});
+    WalkUntilArrived(*agent);
+    EXPECT_TRUE(agent->hasArrived());
+    surface->gameObject()->SetActive(false);
+    engine().Destroy(surface->gameObject());
+    Step();
+  }
+  std::filesystem::remove_all(folder);
 }
 
 class LineRecorder : public NavDebugDraw {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/nav/navigation.h"
+#include "temp_folder.h"
 
 using namespace dw;
 
@@ -19,10 +20,13 @@ TEST(NavigationSettingsTest, ReadsWhatIsWrittenAndRefusesBadFilesWithWhereAndWhy
   const Case cases[] = {
       {"some keys", "{ \"agentRadius\": 0.75, \"agentSlope\": 30 }", ""},
       {"comments allowed", "// agent size\n{ \"agentClimb\": 0.25 }", ""},
-      {"unknown key", "{\n  \"agentRadius\": 0.5,\n  \"agentWidth\": 1\n}", "nav.json:3:3: agentWidth: NavigationSettings has no field \"agentWidth\""},
+      {"unknown key", "{\n  \"agentRadius\": 0.5,\n  \"agentWidth\": 1\n}",
+       "nav.json:3:3: agentWidth: NavigationSettings has no field \"agentWidth\""},
       {"not a number", "{ \"agentHeight\": \"tall\" }", "nav.json:1:18: agentHeight: expected a number"},
-      {"radius zero", "{ \"agentRadius\": 0 }", "nav.json:1:18: agentRadius: agentRadius must be > 0, found 0"},
-      {"slope too steep", "{\n\"agentSlope\": 90 }", "nav.json:2:15: agentSlope: agentSlope must be in 0..89, found 90"},
+      {"radius zero", "{ \"agentRadius\": 0 }",
+       "nav.json:1:18: agentRadius: agentRadius must be > 0, found 0"},
+      {"slope too steep", "{\n\"agentSlope\": 90 }",
+       "nav.json:2:15: agentSlope: agentSlope must be in 0..89, found 90"},
       {"cell too small", "{ \"cellSize\": 0.001 }", "cellSize must be in 0.01..2, found 0.001"},
       {"syntax", "{ \"agentRadius\": 0.5 ", "nav.json:1:"},
       {"not an object", "[1, 2]", "nav.json:1:1: "},
@@ -41,24 +45,19 @@ TEST(NavigationSettingsTest, ReadsWhatIsWrittenAndRefusesBadFilesWithWhereAndWhy
   auto partial = ParseNavigationSettings("nav.json", "{ \"agentRadius\": 0.75 }");
   ASSERT_TRUE(partial.ok());
   EXPECT_FLOAT_EQ(partial->agentRadius, 0.75f);
-  EXPECT_FLOAT_EQ(partial->agentHeight, NavigationSettings{}.agentHeight) << "keys not written keep their defaults";
+  EXPECT_FLOAT_EQ(partial->agentHeight, NavigationSettings{}.agentHeight)
+      << "keys not written keep their defaults";
 }
 
 TEST(NavigationSettingsTest, MissingFileGivesTheDefaults) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "dw_nav_settings_test";
-  fs::create_directories(dir);
+  dwtest::TempFolder dir("dw-nav-settings");
   auto missing = LoadNavigationSettings((dir / "none.json").string());
   ASSERT_TRUE(missing.ok());
   EXPECT_FLOAT_EQ(missing->agentRadius, NavigationSettings{}.agentRadius);
-  {
-    std::ofstream out(dir / "navigation.json");
-    out << "{ \"agentHeight\": 1.5 }";
-  }
+  dir.Write("navigation.json", "{ \"agentHeight\": 1.5 }");
   auto read = LoadNavigationSettings((dir / "navigation.json").string());
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_FLOAT_EQ(read->agentHeight, 1.5f);
-  fs::remove_all(dir);
 }
 
 }  // namespace

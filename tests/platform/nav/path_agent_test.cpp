@@ -17,7 +17,7 @@ class PathAgentTest : public NavTest {};
 /// Which of the two agent components walks.
 enum class Kind { Path, NavMesh };
 
-NavAgent* MakeAgent(NavTest& t, Kind kind, SceneObject* o, float speed) {
+NavAgent* MakeAgent(NavTest& /*t*/, Kind kind, SceneObject* o, float speed) {
   if (kind == Kind::Path) {
     auto* a = o->AddComponent<PathAgent>();
     a->maxSpeed = speed;
@@ -50,7 +50,9 @@ TEST_F(PathAgentTest, WalksAroundAnObstacleToThePointAndStopsThere) {
          return std::abs(local.x) < 3.95f && std::abs(local.z) < 0.45f;
        }},
       {"sphere",
-       [](NavTest& t, SceneObject* map) { t.Child(map, "Rock", {0, 1, 0})->AddComponent<SphereCollider>()->SetRadius(2); },
+       [](NavTest& t, SceneObject* map) {
+         t.Child(map, "Rock", {0, 1, 0})->AddComponent<SphereCollider>()->SetRadius(2);
+       },
        [](Vec3 p) { return glm::length(Vec2(p.x, p.z)) < 1.95f; }},
       {"capsule lying along x",
        [](NavTest& t, SceneObject* map) {
@@ -121,7 +123,8 @@ TEST_F(PathAgentTest, AfterBeingPlacedElsewhereItCarriesOnFromThere) {
     const char* name;
     bool disableWhilePlacing;
   };
-  const Case cases[] = {{"placed while walking", false}, {"placed while disabled, enabled 0.5 s later", true}};
+  const Case cases[] = {{"placed while walking", false},
+                        {"placed while disabled, enabled 0.5 s later", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject* map = NewMap();
@@ -141,7 +144,8 @@ TEST_F(PathAgentTest, AfterBeingPlacedElsewhereItCarriesOnFromThere) {
     }
     Step();
     Vec3 p = agent->transform()->position();
-    EXPECT_LT(Distance2D(p, placed), agent->maxSpeed * dwtest::kFrame60 + 0.01f) << "goes on from the new place";
+    EXPECT_LT(Distance2D(p, placed), agent->maxSpeed * dwtest::kFrame60 + 0.01f)
+        << "goes on from the new place";
     float walked = 0;
     Vec3 last = p;
     for (int f = 0; f < 20 * 60 && !agent->hasArrived(); ++f) {

@@ -11,9 +11,9 @@ using dwtest::PhysicsTest;
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr float kStand = 1.08f;   // centre height over the ground
-constexpr float kReach = 0.58f;   // radius plus skin
-constexpr float kFall = 5.0f;     // downward speed kept while walking, units/s
+constexpr float kStand = 1.08f;  // centre height over the ground
+constexpr float kReach = 0.58f;  // radius plus skin
+constexpr float kFall = 5.0f;    // downward speed kept while walking, units/s
 
 class CharacterTest : public PhysicsTest {
  protected:
@@ -42,15 +42,50 @@ TEST_F(CharacterTest, StepsAndWalls) {
     bool sides;        // touched a wall on the way
   };
   const Case cases[] = {
-      {"climbs a 0.25 step", [this] { Box("Step", {6.5f, 0.125f, 0}, {10, 0.25f, 10}); },
-       {2, 0, 0}, 60, 2.3f, 2.45f, 0.25f + kStand, 0, false},
-      {"climbs a 0.3 step", [this] { Box("Step", {6.5f, 0.15f, 0}, {10, 0.3f, 10}); },
-       {2, 0, 0}, 60, 2.3f, 2.45f, 0.3f + kStand, 0, false},
-      {"stops at a 0.5 step", [this] { Box("Step", {6.5f, 0.25f, 0}, {10, 0.5f, 10}); },
-       {2, 0, 0}, 60, 1.5f - kReach - 0.01f, 1.5f - kReach, kStand, 0, true},
+      {"climbs a 0.25 step",
+       [this] {
+         Box("Step", {6.5f, 0.125f, 0}, {10, 0.25f, 10});
+       },
+       {2, 0, 0},
+       60,
+       2.3f,
+       2.45f,
+       0.25f + kStand,
+       0,
+       false},
+      {"climbs a 0.3 step",
+       [this] {
+         Box("Step", {6.5f, 0.15f, 0}, {10, 0.3f, 10});
+       },
+       {2, 0, 0},
+       60,
+       2.3f,
+       2.45f,
+       0.3f + kStand,
+       0,
+       false},
+      {"stops at a 0.5 step",
+       [this] {
+         Box("Step", {6.5f, 0.25f, 0}, {10, 0.5f, 10});
+       },
+       {2, 0, 0},
+       60,
+       1.5f - kReach - 0.01f,
+       1.5f - kReach,
+       kStand,
+       0,
+       true},
       {"slides along a wall met at 45 degrees",
-       [this] { Box("Wall", {2.5f, 2, 0}, {1, 4, 40}); },
-       {3 * 0.70710678f, 0, 3 * 0.70710678f}, 60, 2.0f - kReach - 0.01f, 2.0f - kReach, kStand, 2.55f, true},
+       [this] {
+         Box("Wall", {2.5f, 2, 0}, {1, 4, 40});
+       },
+       {3 * 0.70710678f, 0, 3 * 0.70710678f},
+       60,
+       2.0f - kReach - 0.01f,
+       2.0f - kReach,
+       kStand,
+       2.55f,
+       true},
       {"walks freely", [] {}, {2, 0, 0}, 60, 2.35f, 2.45f, kStand, 0, false},
   };
   for (const Case& c : cases) {

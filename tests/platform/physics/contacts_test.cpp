@@ -98,7 +98,8 @@ TEST_F(ContactTest, ColliderOnABodysChildReportsToBothObjects) {
   EXPECT_EQ(Count(all, "Floor.Hit(Lid)"), Count(all, "Lid.Hit(Floor)"));
   // The crate rests on the floor, its box on the child 1 unit tall.
   EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
-  EXPECT_EQ(crate->GetComponent<Rigidbody>(), crate->transform()->GetChild(0)->gameObject()->GetComponent<BoxCollider>()->attachedRigidbody());
+  EXPECT_EQ(crate->GetComponent<Rigidbody>(),
+            crate->transform()->GetChild(0)->gameObject()->GetComponent<BoxCollider>()->attachedRigidbody());
 }
 
 TEST_F(ContactTest, TakingAColliderOutSendsNoExitAndPuttingItBackSendsEnter) {
@@ -108,7 +109,8 @@ TEST_F(ContactTest, TakingAColliderOutSendsNoExitAndPuttingItBackSendsEnter) {
     std::function<void(BoxCollider&)> putBack;  // empty: it stays out
   };
   const Case cases[] = {
-      {"disabled and enabled", [](BoxCollider& z) { z.SetEnabled(false); }, [](BoxCollider& z) { z.SetEnabled(true); }},
+      {"disabled and enabled", [](BoxCollider& z) { z.SetEnabled(false); },
+       [](BoxCollider& z) { z.SetEnabled(true); }},
       {"object deactivated and activated", [](BoxCollider& z) { z.gameObject()->SetActive(false); },
        [](BoxCollider& z) { z.gameObject()->SetActive(true); }},
       {"object destroyed", [](BoxCollider& z) { Destroy(z.gameObject()); }, {}},

@@ -44,12 +44,30 @@ TEST_F(QueryTest, RaycastFindsTheClosestAllowedCollider) {
   const Case cases[] = {
       {"nearest of two", {0, 0, 0}, {0, 0, 1}, 100, 0, false, byDefault, ignore, "Near", 4.5f},
       {"direction need not be unit", {0, 0, 0}, {0, 0, 7}, 100, 0, false, byDefault, ignore, "Near", 4.5f},
-      {"from inside a box, the next one", {0, 0, 5}, {0, 0, 1}, 100, 0, false, byDefault, ignore, "Far", 4.5f},
+      {"from inside a box, the next one",
+       {0, 0, 5},
+       {0, 0, 1},
+       100,
+       0,
+       false,
+       byDefault,
+       ignore,
+       "Far",
+       4.5f},
       {"from behind, the other way", {0, 0, 12}, {0, 0, -1}, 100, 0, false, byDefault, ignore, "Far", 1.5f},
       {"short ray misses", {0, 0, 0}, {0, 0, 1}, 4.0f, 0, false, byDefault, ignore, "", 0},
       {"mask leaves out the near layer", {0, 0, 0}, {0, 0, 1}, 100, 8, false, noEight, ignore, "Far", 9.5f},
       {"mask with the near layer", {0, 0, 0}, {0, 0, 1}, 100, 8, false, all, ignore, "Near", 4.5f},
-      {"default mask skips Ignore Raycast", {0, 0, 0}, {0, 0, 1}, 100, 2, false, byDefault, ignore, "Far", 9.5f},
+      {"default mask skips Ignore Raycast",
+       {0, 0, 0},
+       {0, 0, 1},
+       100,
+       2,
+       false,
+       byDefault,
+       ignore,
+       "Far",
+       9.5f},
       {"Ignore Raycast hit when asked", {0, 0, 0}, {0, 0, 1}, 100, 2, false, all, ignore, "Near", 4.5f},
       {"trigger ignored", {0, 0, 0}, {0, 0, 1}, 100, 0, true, byDefault, ignore, "Far", 9.5f},
       {"trigger hit when asked", {0, 0, 0}, {0, 0, 1}, 100, 0, true, byDefault, collide, "Near", 4.5f},
@@ -73,7 +91,8 @@ TEST_F(QueryTest, RaycastFindsTheClosestAllowedCollider) {
     EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
     Vec3 d = glm::normalize(c.direction);
     EXPECT_TRUE(Approximately(hit.point, c.origin + d * hit.distance, 1e-3f));
-    EXPECT_TRUE(Approximately(hit.normal, -d, 1e-3f)) << hit.normal.x << " " << hit.normal.y << " " << hit.normal.z;
+    EXPECT_TRUE(Approximately(hit.normal, -d, 1e-3f))
+        << hit.normal.x << " " << hit.normal.y << " " << hit.normal.z;
     EXPECT_TRUE(Physics::Raycast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers));
   }
 }
@@ -105,8 +124,18 @@ TEST_F(QueryTest, SphereFindsTouchingCollidersOnly) {
   const Case cases[] = {
       {"overlaps A only", {-1.0f, 0, 0}, 0.6f, LayerMask::DefaultRaycastLayers(), ignore, {"A"}},
       {"gap of 0.1 to A", {-1.1f, 0, 0}, 0.5f, LayerMask::DefaultRaycastLayers(), ignore, {}},
-      {"between A and B, touching both", {0.75f, 0, 0}, 0.3f, LayerMask::DefaultRaycastLayers(), ignore, {"A", "B"}},
-      {"between A and B, touching neither", {0.75f, 0, 0}, 0.2f, LayerMask::DefaultRaycastLayers(), ignore, {}},
+      {"between A and B, touching both",
+       {0.75f, 0, 0},
+       0.3f,
+       LayerMask::DefaultRaycastLayers(),
+       ignore,
+       {"A", "B"}},
+      {"between A and B, touching neither",
+       {0.75f, 0, 0},
+       0.2f,
+       LayerMask::DefaultRaycastLayers(),
+       ignore,
+       {}},
       {"inside B", {1.5f, 0, 0}, 0.1f, LayerMask::DefaultRaycastLayers(), ignore, {"B"}},
       {"trigger left out", {3.5f, 0, 0}, 0.2f, LayerMask::DefaultRaycastLayers(), ignore, {}},
       {"trigger when asked", {3.5f, 0, 0}, 0.2f, LayerMask::DefaultRaycastLayers(), collide, {"T"}},

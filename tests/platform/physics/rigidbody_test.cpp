@@ -36,7 +36,13 @@ TEST_F(RigidbodyTest, ForceModesChangeTheVelocityAtTheNextStep) {
       {"acceleration ignores mass", ForceMode::Acceleration, {0, 5, 0}, 7, false, false, {0, 0.1f, 0}},
       {"impulse is J / m", ForceMode::Impulse, {0, 0, 4}, 2, false, false, {0, 0, 2}},
       {"velocity change is the vector", ForceMode::VelocityChange, {3, 0, 0}, 50, false, false, {3, 0, 0}},
-      {"impulse plus a step of gravity", ForceMode::Impulse, {0, 10, 0}, 1, true, false, {0, 10 - 9.81f * kStep, 0}},
+      {"impulse plus a step of gravity",
+       ForceMode::Impulse,
+       {0, 10, 0},
+       1,
+       true,
+       false,
+       {0, 10 - 9.81f * kStep, 0}},
       {"kinematic bodies ignore forces", ForceMode::VelocityChange, {3, 0, 0}, 1, false, true, {0, 0, 0}},
   };
   float x = 0;
@@ -69,7 +75,8 @@ TEST_F(RigidbodyTest, ExplosionPushesAwayMoreWhenNearerAndNothingOutsideItsRadiu
   std::vector<Collider*> hit;
   world.OverlapSphere(center, 4.0f, hit);
   EXPECT_EQ(hit.size(), 3u);
-  for (Collider* c : hit) c->attachedRigidbody()->AddExplosionForce(50, center, 4.0f, 0.0f, ForceMode::Impulse);
+  for (Collider* c : hit)
+    c->attachedRigidbody()->AddExplosionForce(50, center, 4.0f, 0.0f, ForceMode::Impulse);
   outside->AddExplosionForce(50, center, 4.0f, 0.0f, ForceMode::Impulse);
   Step(1, kStep);
   struct Expect {
@@ -77,8 +84,8 @@ TEST_F(RigidbodyTest, ExplosionPushesAwayMoreWhenNearerAndNothingOutsideItsRadiu
     Vec3 direction;
     float speed;  // 50 × (1 − d / 4) for mass 1
   };
-  for (const Expect& e : {Expect{near, {1, 0, 0}, 37.5f}, Expect{middle, {0, 0, -1}, 25.0f},
-                          Expect{far, {0, 1, 0}, 12.5f}}) {
+  for (const Expect& e :
+       {Expect{near, {1, 0, 0}, 37.5f}, Expect{middle, {0, 0, -1}, 25.0f}, Expect{far, {0, 1, 0}, 12.5f}}) {
     SCOPED_TRACE(e.rb->gameObject()->name());
     Vec3 v = e.rb->velocity();
     EXPECT_NEAR(glm::length(v), e.speed, 0.05f);

@@ -71,7 +71,7 @@ TEST_P(CameraBlenderTest, HalfSecondBlendEasesInAndOutAndArrivesAtHalfASecond) {
     EXPECT_NEAR(CamX(), expected, 1e-3f) << "after " << s.frames << " frames";
   }
   EXPECT_LT(CamX(), 10.0f);  // 0.4 s: not there yet
-  Step(30 - done + 1);        // 0.5 s, plus one frame of slack
+  Step(30 - done + 1);       // 0.5 s, plus one frame of slack
   EXPECT_FLOAT_EQ(CamX(), 10.0f);
   EXPECT_FALSE(blender->isBlending());
 }
@@ -191,6 +191,8 @@ TEST_P(CameraBlenderTest, FieldOfViewBlendsWhenTheVirtualCameraSetsOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutSystem, CameraBlenderTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "CameraSystem" : "OwnLateUpdate"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "CameraSystem" : "OwnLateUpdate";
+                         });
 
 }  // namespace

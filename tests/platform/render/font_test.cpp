@@ -26,7 +26,8 @@ long Coverage(const dw::GlyphRaster& g) {
   if (!page) return 0;
   long sum = 0;
   for (int y = g.y; y < g.y + g.height; ++y)
-    for (int x = g.x; x < g.x + g.width; ++x) sum += page->pixels[size_t(y) * size_t(page->width) + size_t(x)];
+    for (int x = g.x; x < g.x + g.width; ++x)
+      sum += page->pixels[size_t(y) * size_t(page->width) + size_t(x)];
   return sum;
 }
 
@@ -94,7 +95,8 @@ TEST(Fonts, TheLinesOfA3dTextAlignInsideTheWidestLine) {
   struct Case {
     dw::TextAlignment alignment;
     float firstInk;  // left edge of the short first line, as a fraction of the width
-  } cases[] = {{dw::TextAlignment::Left, 0.0f}, {dw::TextAlignment::Center, 0.25f}, {dw::TextAlignment::Right, 0.5f}};
+  } cases[] = {
+      {dw::TextAlignment::Left, 0.0f}, {dw::TextAlignment::Center, 0.25f}, {dw::TextAlignment::Right, 0.5f}};
   for (const Case& c : cases) {
     dw::TexturePtr t = dw::Fonts::Rasterize("门\n门门", 40, c.alignment);
     ASSERT_NE(t, nullptr);

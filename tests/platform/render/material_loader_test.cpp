@@ -2,7 +2,6 @@
 // nothing and says where each problem is.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "platform/render/material.h"
 #include "platform/render/material_loader.h"
 #include "platform/render/register_render_types.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,18 +17,13 @@ namespace {
 
 class MaterialLoaderTest : public ::testing::Test {
  protected:
-  MaterialLoaderTest() {
-    dw::RegisterRenderTypes();
-    dir_ = fs::temp_directory_path() / ("dw_materials_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  ~MaterialLoaderTest() override { fs::remove_all(dir_); }
+  MaterialLoaderTest() { dw::RegisterRenderTypes(); }
   fs::path Write(const std::string& text) {
     fs::path p = dir_ / "materials.json";
     std::ofstream(p) << text;
     return p;
   }
-  fs::path dir_;
+  dwtest::TempFolder dir_{"dw-materials"};
 };
 
 TEST_F(MaterialLoaderTest, MaterialsLandInTheLibraryWithTheirValues) {

@@ -2,12 +2,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "demo_scene.h"
 #include "engine_fixture.h"
 #include "platform/data/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_blender.h"
 #include "platform/render/camera_system.h"
-#include "demo_scene.h"
 #include "platform/render/draw2d.h"
 #include "platform/render/font.h"
 #include "platform/render/mesh.h"
@@ -121,9 +121,8 @@ TEST(Meshes, EveryProceduralTriangleFacesOutwards) {
     dw::Vec3 facing;
   };
   const Case cases[] = {
-      {"Cube", {0, 0, 0}, false, {}},          {"Sphere", {0, 0, 0}, false, {}},
-      {"Cylinder", {0, 0, 0}, false, {}},      {"Capsule", {0, 0, 0}, false, {}},
-      {"Plane", {}, true, dw::kUp},            {"Quad", {}, true, dw::kBack},
+      {"Cube", {0, 0, 0}, false, {}},    {"Sphere", {0, 0, 0}, false, {}}, {"Cylinder", {0, 0, 0}, false, {}},
+      {"Capsule", {0, 0, 0}, false, {}}, {"Plane", {}, true, dw::kUp},     {"Quad", {}, true, dw::kBack},
   };
   for (const Case& c : cases) {
     dw::MeshPtr m = dw::MeshLibrary::Find(c.name);
@@ -236,9 +235,9 @@ TEST_F(ParticleTest, RateBurstsLifetimeAndStop) {
   EXPECT_EQ(ps->particleCount(), 5);  // the burst at 0 fires on Play
   Step(14);                           // 0.233 s: the rate alone
   EXPECT_NEAR(ps->particleCount(), 5 + 7, 1);
-  Step(2);                            // past 0.25 s: the second burst
+  Step(2);  // past 0.25 s: the second burst
   EXPECT_NEAR(ps->particleCount(), 5 + 8 + 10, 1);
-  Step(30);                           // 0.77 s: the bursts have died, the rate keeps 15 alive
+  Step(30);  // 0.77 s: the bursts have died, the rate keeps 15 alive
   EXPECT_NEAR(ps->particleCount(), 15, 1);
   ps->Stop();
   EXPECT_TRUE(ps->isAlive());

@@ -2,59 +2,34 @@
 // no X display is there): the demo scene's screenshot, frame pacing, and the missing display.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
+#include "demo_scene.h"
 #include "engine_fixture.h"
 #include "platform/app/windowed_runner.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_system.h"
-#include "demo_scene.h"
 #include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen_filter.h"
 #include "platform/render/text_mesh.h"
+#include "screenshot.h"
+#include "temp_folder.h"
 
 using dwtest::EngineTest;
+using dwtest::Luma;
+using dwtest::ReadScreenshot;
+using dwtest::Screenshot;
 
 namespace {
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> px;
-  dw::Vec3 At(int x, int y) const {
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(y, 0, height - 1);
-    const uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-  }
-  dw::Vec3 Mean(int cx, int cy, int r) const {
-    dw::Vec3 s{0.0f};
-    for (int y = cy - r; y <= cy + r; ++y)
-      for (int x = cx - r; x <= cx + r; ++x) s += At(x, y);
-    return s / static_cast<float>((2 * r + 1) * (2 * r + 1));
-  }
-};
-
-float Luma(dw::Vec3 c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
-
-Image Load(const std::string& path) {
-  Image img;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
-  if (data) {
-    img.px.assign(data, data + static_cast<size_t>(img.width) * img.height * 4);
-    stbi_image_free(data);
-  }
-  return img;
-}
-
 // Window pixel (from the top left) where a world point shows through the camera.
 dw::Vec2 Project(const dw::Camera& cam, dw::Vec3 world, int width, int height) {
-  dw::Vec4 clip = cam.ProjectionMatrix(static_cast<float>(width) / height) * cam.ViewMatrix() * dw::Vec4(world, 1.0f);
+  dw::Vec4 clip =
+      cam.ProjectionMatrix(static_cast<float>(width) / height) * cam.ViewMatrix() * dw::Vec4(world, 1.0f);
   dw::Vec2 ndc{clip.x / clip.w, clip.y / clip.w};
   return {(ndc.x * 0.5f + 0.5f) * width, (0.5f - ndc.y * 0.5f) * height};
 }
@@ -63,13 +38,8 @@ class WindowTest : public EngineTest {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    dir = std::filesystem::temp_directory_path() /
-          ("dw_window_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
+  dwtest::TempFolder dir{"dw-window"};
 };
 
 TEST_F(WindowTest, DemoSceneShowsTheLampTextSparksAndTheLedLookOnTheRightHalf) {
@@ -86,7 +56,7 @@ TEST_F(WindowTest, DemoSceneShowsTheLampTextSparksAndTheLedLookOnTheRightHalf) {
   ASSERT_EQ(dw::RunWindowed(engine(), o, &result), 0);
   EXPECT_EQ(result.frames, 120);
   EXPECT_TRUE(log.Contains("taking " + shot));
-  Image img = Load(shot);
+  Screenshot img = ReadScreenshot(shot);
   ASSERT_EQ(img.width, 960);
   ASSERT_EQ(img.height, 540);
 
@@ -163,12 +133,13 @@ TEST_F(WindowTest, OldTvLookHasScanlinesAndDarkCorners) {
   o.maxFrames = 5;
   o.screenshots = {"0:" + shot};
   ASSERT_EQ(dw::RunWindowed(engine(), o), 0);
-  Image img = Load(shot);
+  Screenshot img = ReadScreenshot(shot);
   ASSERT_EQ(img.width, 480);
   // Rows repeat every three pixels: the middle row of each three is the bright one.
   double phase[3] = {0, 0, 0};
   for (int row = img.height / 4; row < img.height * 3 / 4; ++row)
-    for (int x = img.width / 4; x < img.width * 3 / 4; ++x) phase[(img.height - 1 - row) % 3] += Luma(img.At(x, row));
+    for (int x = img.width / 4; x < img.width * 3 / 4; ++x)
+      phase[(img.height - 1 - row) % 3] += Luma(img.At(x, row));
   EXPECT_GT(phase[1], phase[0] * 1.2) << phase[0] << " " << phase[1] << " " << phase[2];
   EXPECT_GT(phase[1], phase[2] * 1.2);
   float centre = Luma(img.Mean(img.width / 2, img.height / 2 + 1, 1));
@@ -194,7 +165,7 @@ TEST_F(WindowTest, DebugOverlayDrawsItsPanelAndTheLinesOfItsSources) {
   o.screenshots = {"1000:" + shot};
   ASSERT_EQ(dw::RunWindowed(engine(), o), 0);
   EXPECT_EQ(gathered, 5);
-  Image img = Load(shot);
+  Screenshot img = ReadScreenshot(shot);
   ASSERT_EQ(img.width, 640);
   dw::Vec3 line = img.Mean(500, 180, 0);
   EXPECT_GT(line.x, 0.9f);
@@ -237,7 +208,7 @@ TEST_F(WindowTest, WindowKeysFocusAndClose) {
   o.width = 320;
   o.height = 180;
   o.maxFrames = 1000;
-  o.screenshotDir = dir.string();
+  o.screenshotDir = dir.path().string();
   o.onEvent = [&](const SDL_Event& e) { seen += e.type == SDL_QUIT; };
   dw::WindowedResult r;
   ASSERT_EQ(dw::RunWindowed(engine(), o, &r), 0);
@@ -247,8 +218,9 @@ TEST_F(WindowTest, WindowKeysFocusAndClose) {
   EXPECT_EQ(seen, 1);
   // F12 wrote one screenshot into the folder; F3 turned the debug overlay on.
   int pngs = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    pngs += entry.path().extension() == ".png" && entry.path().filename().string().rfind("dronewalk-", 0) == 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    pngs +=
+        entry.path().extension() == ".png" && entry.path().filename().string().rfind("dronewalk-", 0) == 0;
   EXPECT_EQ(pngs, 1);
   EXPECT_TRUE(engine().GetSystem<dw::RenderSystem>()->debugOverlay().visible());
 }

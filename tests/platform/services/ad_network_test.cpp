@@ -23,27 +23,33 @@ int Code(AdErrorCode c) { return static_cast<int>(c); }
 class AdNetworkTest : public dwtest::ServicesTest {
  protected:
   /// Installs, records every event the ad manager acts on, initialises and steps until ready.
-  dw::AdMediationService& Start(AdFill fill = AdFill::Fill, dw::LocalServiceSettings s = dwtest::QuickSettings()) {
+  dw::AdMediationService& Start(AdFill fill = AdFill::Fill,
+                                dw::LocalServiceSettings s = dwtest::QuickSettings()) {
     s.ads.fill = fill;
     Install(s);
     dw::AdMediationService& ads = services().ads();
     auto& e = ads.events();
     e.initializationCompleted.Add([this] { Hear("init"); });
     e.rewardedVideoAvailabilityChanged.Add([this](bool a) { Hear(a ? "available" : "unavailable"); });
-    e.rewardedVideoLoadFailed.Add([this](dw::AdError err) { Hear("load failed " + std::to_string(err.code)); });
+    e.rewardedVideoLoadFailed.Add(
+        [this](dw::AdError err) { Hear("load failed " + std::to_string(err.code)); });
     e.rewardedVideoOpened.Add([this](dw::AdInfo) { Hear("opened"); });
     e.rewardedVideoRewarded.Add([this](dw::AdPlacement p, dw::AdInfo) {
       Hear("rewarded " + p.name + " " + p.rewardName + " " + std::to_string(p.rewardAmount));
     });
-    e.rewardedVideoShowFailed.Add([this](dw::AdError err, dw::AdInfo) { Hear("show failed " + std::to_string(err.code)); });
+    e.rewardedVideoShowFailed.Add(
+        [this](dw::AdError err, dw::AdInfo) { Hear("show failed " + std::to_string(err.code)); });
     e.rewardedVideoClosed.Add([this](dw::AdInfo) { Hear("closed"); });
     e.interstitialReady.Add([this](dw::AdInfo) { Hear("inter ready"); });
-    e.interstitialLoadFailed.Add([this](dw::AdError err) { Hear("inter load failed " + std::to_string(err.code)); });
+    e.interstitialLoadFailed.Add(
+        [this](dw::AdError err) { Hear("inter load failed " + std::to_string(err.code)); });
     e.interstitialOpened.Add([this](dw::AdInfo) { Hear("inter opened"); });
-    e.interstitialShowFailed.Add([this](dw::AdError err, dw::AdInfo) { Hear("inter show failed " + std::to_string(err.code)); });
+    e.interstitialShowFailed.Add(
+        [this](dw::AdError err, dw::AdInfo) { Hear("inter show failed " + std::to_string(err.code)); });
     e.interstitialClosed.Add([this](dw::AdInfo) { Hear("inter closed"); });
     e.bannerLoaded.Add([this](dw::AdInfo) { Hear("banner loaded"); });
-    e.bannerLoadFailed.Add([this](dw::AdError err, dw::AdInfo) { Hear("banner failed " + std::to_string(err.code)); });
+    e.bannerLoadFailed.Add(
+        [this](dw::AdError err, dw::AdInfo) { Hear("banner failed " + std::to_string(err.code)); });
     e.impressionDataReady.Add([this](dw::ImpressionData d) {
       impressions.push_back(d);
       Hear("impression " + d.adUnit);
@@ -75,6 +81,8 @@ struct RewardedCase {
   Player player;
   std::vector<std::string> afterShow;  // what the game hears from the show on
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const RewardedCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardedFlow : public AdNetworkTest, public ::testing::WithParamInterface<RewardedCase> {};
 
@@ -116,16 +124,24 @@ TEST_P(RewardedFlow, DeliversItsEventsOnTheMainThreadInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewardedFlow,
-    ::testing::Values(
-        RewardedCase{"watched", AdFill::Fill, Player::Watches,
-                     {"unavailable", "opened", "impression rewarded_video",
-                      "rewarded default_rewarded Reward 1", "closed"}},
-        RewardedCase{"skipped", AdFill::Fill, Player::SkipsHalfway,
-                     {"unavailable", "opened", "impression rewarded_video", "closed"}},
-        RewardedCase{"not_available", AdFill::NoFill, Player::Watches,
-                     {"show failed " + std::to_string(Code(AdErrorCode::NoAdToShow))}},
-        RewardedCase{"show_failed", AdFill::ShowFail, Player::Watches,
-                     {"unavailable", "show failed " + std::to_string(Code(AdErrorCode::ShowFailed))}}),
+    ::testing::Values(RewardedCase{"watched",
+                                   AdFill::Fill,
+                                   Player::Watches,
+                                   {"unavailable", "opened", "impression rewarded_video",
+                                    "rewarded default_rewarded Reward 1", "closed"}},
+                      RewardedCase{"skipped",
+                                   AdFill::Fill,
+                                   Player::SkipsHalfway,
+                                   {"unavailable", "opened", "impression rewarded_video", "closed"}},
+                      RewardedCase{"not_available",
+                                   AdFill::NoFill,
+                                   Player::Watches,
+                                   {"show failed " + std::to_string(Code(AdErrorCode::NoAdToShow))}},
+                      RewardedCase{
+                          "show_failed",
+                          AdFill::ShowFail,
+                          Player::Watches,
+                          {"unavailable", "show failed " + std::to_string(Code(AdErrorCode::ShowFailed))}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct LoadFailureCase {
@@ -134,6 +150,8 @@ struct LoadFailureCase {
   bool offline;
   AdErrorCode code;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const LoadFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadFailure : public AdNetworkTest, public ::testing::WithParamInterface<LoadFailureCase> {};
 
@@ -156,11 +174,12 @@ TEST_P(LoadFailure, EveryFormatHearsWhyAfterTheLatency) {
   EXPECT_FALSE(services().localAds().bannerShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoadFailure,
-                         ::testing::Values(LoadFailureCase{"no_fill", AdFill::NoFill, false, AdErrorCode::NoFill},
-                                           LoadFailureCase{"network_error", AdFill::Fail, false, AdErrorCode::NetworkError},
-                                           LoadFailureCase{"offline", AdFill::Fill, true, AdErrorCode::NoConnection}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadFailure,
+    ::testing::Values(LoadFailureCase{"no_fill", AdFill::NoFill, false, AdErrorCode::NoFill},
+                      LoadFailureCase{"network_error", AdFill::Fail, false, AdErrorCode::NetworkError},
+                      LoadFailureCase{"offline", AdFill::Fill, true, AdErrorCode::NoConnection}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AdNetworkTest, InterstitialIsReadyShowsAndCloses) {
   auto& ads = Start();
@@ -171,7 +190,8 @@ TEST_F(AdNetworkTest, InterstitialIsReadyShowsAndCloses) {
   ads.ShowInterstitial();
   EXPECT_FALSE(ads.IsInterstitialReady());
   Wait("inter closed");
-  EXPECT_THAT(HeardNames(), ElementsAre("inter ready", "inter opened", "impression interstitial", "inter closed"));
+  EXPECT_THAT(HeardNames(),
+              ElementsAre("inter ready", "inter opened", "impression interstitial", "inter closed"));
   // A 1 s interstitial: 60 frames, then the close comes through the queue.
   EXPECT_NEAR(static_cast<double>(Find("inter closed")->frame - shownAt), 61.0, 1.0);
   for (const auto& h : heard) EXPECT_TRUE(h.mainThread) << h.what;
@@ -192,7 +212,8 @@ TEST_F(AdNetworkTest, InterstitialLoadFailureIsRetriedUntilItFills) {
   std::string noFill = "inter load failed " + std::to_string(Code(AdErrorCode::NoFill));
   EXPECT_THAT(HeardNames(), ElementsAre(noFill, noFill, "inter ready"));
   ASSERT_EQ(heard.size(), 3u);
-  EXPECT_NEAR(static_cast<double>(heard[2].frame - heard[1].frame), 31.0, 1.0) << "each try takes the latency";
+  EXPECT_NEAR(static_cast<double>(heard[2].frame - heard[1].frame), 31.0, 1.0)
+      << "each try takes the latency";
 }
 
 TEST_F(AdNetworkTest, BannerFailureIsAnsweredByReloadingAndALoadedBannerShowsWhereAsked) {
@@ -227,8 +248,11 @@ TEST_F(AdNetworkTest, BannerFailureIsAnsweredByReloadingAndALoadedBannerShowsWhe
 TEST_F(AdNetworkTest, LoadsBeforeInitCompletesStartWithItAndLoadsBeforeInitFail) {
   Install();
   auto& ads = services().ads();
-  ads.events().rewardedVideoLoadFailed.Add([this](dw::AdError e) { Hear("failed " + std::to_string(e.code)); });
-  ads.events().rewardedVideoAvailabilityChanged.Add([this](bool a) { if (a) Hear("available"); });
+  ads.events().rewardedVideoLoadFailed.Add(
+      [this](dw::AdError e) { Hear("failed " + std::to_string(e.code)); });
+  ads.events().rewardedVideoAvailabilityChanged.Add([this](bool a) {
+    if (a) Hear("available");
+  });
   ads.events().interstitialReady.Add([this](dw::AdInfo) { Hear("inter ready"); });
 
   ads.LoadRewardedVideo();
@@ -267,10 +291,17 @@ TEST_F(AdNetworkTest, OnlyOneFullScreenAdAtATime) {
 // The card as a state machine, with a view standing in for the windowed drawing.
 class RecordingView : public dw::AdView {
  public:
-  void OpenCard(dw::AdCard& card) override { calls.push_back("open " + std::string(dw::AdCardKindName(card.kind()))); }
-  void RefreshCard(const dw::AdCard& card) override { lastSecondsLeft = card.secondsLeft(); ++refreshes; }
+  void OpenCard(dw::AdCard& card) override {
+    calls.push_back("open " + std::string(dw::AdCardKindName(card.kind())));
+  }
+  void RefreshCard(const dw::AdCard& card) override {
+    lastSecondsLeft = card.secondsLeft();
+    ++refreshes;
+  }
   void CloseCard(const dw::AdCard&) override { calls.push_back("close"); }
-  void ShowBanner(dw::BannerSize, dw::BannerPosition, const dw::AdInfo&) override { calls.push_back("banner"); }
+  void ShowBanner(dw::BannerSize, dw::BannerPosition, const dw::AdInfo&) override {
+    calls.push_back("banner");
+  }
   void HideBanner() override { calls.push_back("hide banner"); }
   std::vector<std::string> calls;
   int lastSecondsLeft = -1;

@@ -38,9 +38,10 @@ std::vector<Row> ReadOutbox(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT id, time, session, name, parameters FROM analytics_events ORDER BY id",
-                               -1, &st, nullptr),
-            SQLITE_OK);
+  EXPECT_EQ(
+      sqlite3_prepare_v2(db, "SELECT id, time, session, name, parameters FROM analytics_events ORDER BY id",
+                         -1, &st, nullptr),
+      SQLITE_OK);
   std::vector<Row> rows;
   while (st && sqlite3_step(st) == SQLITE_ROW)
     rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1), sqlite3_column_int64(st, 2),
@@ -101,11 +102,13 @@ TEST_F(AnalyticsTest, EventsAndTheirParameterTypesSurviveARestart) {
   dw::JsonNode params = Parse(rows[1].parameters);
   std::vector<std::string> order;
   for (const dw::JsonNode& member : params.items) order.push_back(member.key);
-  EXPECT_THAT(order, ::testing::ElementsAre("ad_platform", "ad_source", "ad_unit_name", "ad_format", "currency", "value"));
+  EXPECT_THAT(order, ::testing::ElementsAre("ad_platform", "ad_source", "ad_unit_name", "ad_format",
+                                            "currency", "value"));
   ASSERT_TRUE(params.Find("ad_source") && params.Find("value"));
   EXPECT_EQ(params.Find("ad_source")->type, dw::JsonType::String);
   EXPECT_EQ(params.Find("ad_source")->text, "HouseAds");
-  EXPECT_EQ(params.Find("value")->type, dw::JsonType::Float) << "a whole-number double stays a double: " << rows[1].parameters;
+  EXPECT_EQ(params.Find("value")->type, dw::JsonType::Float)
+      << "a whole-number double stays a double: " << rows[1].parameters;
   EXPECT_DOUBLE_EQ(params.Find("value")->number, 2.0);
   dw::JsonNode second = Parse(rows[2].parameters);
   ASSERT_TRUE(second.Find("value"));
@@ -117,7 +120,8 @@ TEST_F(AnalyticsTest, OddValuesAreStoredWithoutLosingTheEvent) {
   analytics->LogEvent("odd", {{"nan", std::numeric_limits<double>::quiet_NaN()},
                               {"text", std::string("bad \xff utf-8")},
                               {"text", "second wins"}});
-  analytics->LogEvent("");  // no name: nothing to count
+  analytics->LogEvent("");     // no name: nothing to count
+  analytics->WaitForWriter();  // events reach the file on the writer thread
   std::vector<Row> rows = ReadOutbox(outbox());
   ASSERT_EQ(rows.size(), 1u);
   dw::JsonNode params = Parse(rows[0].parameters);
@@ -135,6 +139,7 @@ TEST_F(AnalyticsTest, CollectionSwitchedOffDropsEvents) {
   analytics->LogEvent("dropped too");
   analytics->SetAnalyticsCollectionEnabled(true);
   analytics->LogEvent("kept");
+  analytics->WaitForWriter();
   std::vector<Row> rows = ReadOutbox(outbox());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].name, "kept");
@@ -145,6 +150,8 @@ struct BrokenCase {
   const char* name;
   std::function<void(const std::filesystem::path&)> spoil;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenOutbox : public AnalyticsTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -157,6 +164,7 @@ TEST_P(BrokenOutbox, IsMovedAsideAndANewOneTakesEvents) {
   auto analytics = Open();
   EXPECT_TRUE(analytics->isPersistent());
   analytics->LogEvent("after");
+  analytics->WaitForWriter();
   EXPECT_EQ(ReadOutbox(outbox()).size(), 1u);
   int aside = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.data())) {
@@ -180,8 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const std::filesystem::path& f) {
                                    sqlite3* db = nullptr;
                                    sqlite3_open(f.c_str(), &db);
-                                   sqlite3_exec(db, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('a');",
-                                                nullptr, nullptr, nullptr);
+                                   sqlite3_exec(
+                                       db, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('a');",
+                                       nullptr, nullptr, nullptr);
                                    sqlite3_close(db);
                                  }}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -190,6 +199,8 @@ struct DependencyCase {
   const char* name;
   dw::DependencyStatus status;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const DependencyCase& c, std::ostream* os) { *os << c.name; }
 
 class DependencyCheck : public dwtest::ServicesTest, public ::testing::WithParamInterface<DependencyCase> {};
 

@@ -125,10 +125,16 @@ class AttributionTest : public dwtest::ServicesTest {
       EXPECT_TRUE(a.deviceId.has_value());
     };
     c.sessionSuccess = [this](const dw::SessionSuccessInfo&) { Hear("session"); };
-    c.sessionFailure = [this](const dw::SessionFailureInfo& f) { Hear(f.willRetry ? "session failed, retry" : "session failed"); };
+    c.sessionFailure = [this](const dw::SessionFailureInfo& f) {
+      Hear(f.willRetry ? "session failed, retry" : "session failed");
+    };
     c.eventSuccess = [this](const dw::EventSuccessInfo& e) { Hear("event " + e.eventToken.value_or("")); };
-    c.eventFailure = [this](const dw::EventFailureInfo& e) { Hear("event failed " + e.eventToken.value_or("")); };
-    c.deferredDeeplink = [this](const std::optional<std::string>& url) { Hear("deeplink " + url.value_or("none")); };
+    c.eventFailure = [this](const dw::EventFailureInfo& e) {
+      Hear("event failed " + e.eventToken.value_or(""));
+    };
+    c.deferredDeeplink = [this](const std::optional<std::string>& url) {
+      Hear("deeplink " + url.value_or("none"));
+    };
     return c;
   }
   std::vector<std::string> serviceLines;
@@ -142,9 +148,11 @@ TEST_F(AttributionTest, FirstStartReportsTheInstallAndLaterStartsOnlyTheSession)
   attribution.Start(Config());
   attribution.TrackEvent("abc123");
   Step(20);
-  EXPECT_THAT(HeardNames(), ElementsAre("session", "attribution Organic", "deeplink game://chapter/2", "event abc123"));
+  EXPECT_THAT(HeardNames(),
+              ElementsAre("session", "attribution Organic", "deeplink game://chapter/2", "event abc123"));
   for (const auto& h : heard) EXPECT_TRUE(h.mainThread) << h.what;
-  EXPECT_THAT(serviceLines, ::testing::Contains(::testing::HasSubstr("started in the production environment")));
+  EXPECT_THAT(serviceLines,
+              ::testing::Contains(::testing::HasSubstr("started in the production environment")));
 
   // The next run on the same data folder: the same device, no second install.
   heard.clear();
@@ -154,10 +162,12 @@ TEST_F(AttributionTest, FirstStartReportsTheInstallAndLaterStartsOnlyTheSession)
   auto config = Config();
   config.logLevel = dw::AttributionLogLevel::Suppress;
   nextRun.Start(config);
-  StepUntil([&] {
-    hub.Advance();
-    return !heard.empty();
-  }, 60);
+  StepUntil(
+      [&] {
+        hub.Advance();
+        return !heard.empty();
+      },
+      60);
   Step();
   EXPECT_THAT(HeardNames(), ElementsAre("session"));
   EXPECT_TRUE(serviceLines.empty()) << "suppressed";
@@ -173,7 +183,8 @@ TEST_F(AttributionTest, OfflineSessionsFailAndAreRetriedUntilTheyGetThrough) {
   EXPECT_THAT(HeardNames(), ElementsAre("session failed, retry", "event failed t1"));
   services().SetOffline(false);
   StepSeconds(6.0);  // the first retry comes 5 s after the failure
-  EXPECT_THAT(HeardNames(), ElementsAre("session failed, retry", "event failed t1", "session", "attribution Organic"));
+  EXPECT_THAT(HeardNames(),
+              ElementsAre("session failed, retry", "event failed t1", "session", "attribution Organic"));
 }
 
 TEST_F(AttributionTest, AStartWithoutATokenAndBadRevenueAreRefused) {

@@ -25,6 +25,8 @@ struct FetchCase {
   FetchFailureReason reason;
   std::optional<int64_t> read;  // what the read after a completed task gives
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const FetchCase& c, std::ostream* os) { *os << c.name; }
 
 class RemoteConfigTest : public dwtest::ServicesTest {
  protected:
@@ -101,14 +103,20 @@ TEST_P(FetchOutcomes, EndAsSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FetchOutcomes,
-    ::testing::Values(
-        FetchCase{"success", FetchOutcome::Success, false, TaskStatus::Completed, LastFetchStatus::Success, FetchFailureReason::None, 90},
-        FetchCase{"throttled", FetchOutcome::Throttled, false, TaskStatus::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled, std::nullopt},
-        FetchCase{"failure", FetchOutcome::Failure, false, TaskStatus::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error, std::nullopt},
-        FetchCase{"offline", FetchOutcome::Success, true, TaskStatus::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error, std::nullopt},
-        FetchCase{"pending", FetchOutcome::Pending, false, TaskStatus::Completed, LastFetchStatus::Pending, FetchFailureReason::None, 0},
-        FetchCase{"cancelled", FetchOutcome::Cancelled, false, TaskStatus::Cancelled, LastFetchStatus::Failure, FetchFailureReason::None, std::nullopt},
-        FetchCase{"faulted", FetchOutcome::Faulted, false, TaskStatus::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error, std::nullopt}),
+    ::testing::Values(FetchCase{"success", FetchOutcome::Success, false, TaskStatus::Completed,
+                                LastFetchStatus::Success, FetchFailureReason::None, 90},
+                      FetchCase{"throttled", FetchOutcome::Throttled, false, TaskStatus::Faulted,
+                                LastFetchStatus::Failure, FetchFailureReason::Throttled, std::nullopt},
+                      FetchCase{"failure", FetchOutcome::Failure, false, TaskStatus::Faulted,
+                                LastFetchStatus::Failure, FetchFailureReason::Error, std::nullopt},
+                      FetchCase{"offline", FetchOutcome::Success, true, TaskStatus::Faulted,
+                                LastFetchStatus::Failure, FetchFailureReason::Error, std::nullopt},
+                      FetchCase{"pending", FetchOutcome::Pending, false, TaskStatus::Completed,
+                                LastFetchStatus::Pending, FetchFailureReason::None, 0},
+                      FetchCase{"cancelled", FetchOutcome::Cancelled, false, TaskStatus::Cancelled,
+                                LastFetchStatus::Failure, FetchFailureReason::None, std::nullopt},
+                      FetchCase{"faulted", FetchOutcome::Faulted, false, TaskStatus::Faulted,
+                                LastFetchStatus::Failure, FetchFailureReason::Error, std::nullopt}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RemoteConfigTest, ACachedFetchKeepsTheValuesAndAZeroExpiryReadsAgain) {
@@ -140,9 +148,10 @@ TEST_F(RemoteConfigTest, BrokenServerFilesFailTheFetchWithFileLineAndKey) {
     const char* message;
   };
   const Case cases[] = {
-      {"number too large", "{\n  \"Time_Show_Ads\": 1e400\n}", "1e400", "Time_Show_Ads", "the number is out of range"},
-      {"a list as a value", "{\"Other\": \"text\",\n  \"Time_Show_Ads\": [60]}", "\"Time_Show_Ads\"", "Time_Show_Ads",
-       "must be a number, a string or true/false"},
+      {"number too large", "{\n  \"Time_Show_Ads\": 1e400\n}", "1e400", "Time_Show_Ads",
+       "the number is out of range"},
+      {"a list as a value", "{\"Other\": \"text\",\n  \"Time_Show_Ads\": [60]}", "\"Time_Show_Ads\"",
+       "Time_Show_Ads", "must be a number, a string or true/false"},
       {"not an object", "\n[60]", "[", "$", "expected an object"},
   };
   auto& config = Install().remoteConfig();
@@ -153,8 +162,8 @@ TEST_F(RemoteConfigTest, BrokenServerFilesFailTheFetchWithFileLineAndKey) {
     Run run = Fetch(config);
     EXPECT_EQ(run.task, std::optional<TaskStatus>(TaskStatus::Faulted));
     EXPECT_EQ(config.info().lastFetchStatus, LastFetchStatus::Failure);
-    std::string expected =
-        fmt::format("remote_config.json:{}: {}: {}", dwtest::LineColumn(c.text, c.snippet), c.field, c.message);
+    std::string expected = fmt::format("remote_config.json:{}: {}: {}", dwtest::LineColumn(c.text, c.snippet),
+                                       c.field, c.message);
     EXPECT_TRUE(log.Contains(expected)) << expected;
   }
 }
@@ -163,9 +172,9 @@ TEST(ConfigValue, ReadsAsA64BitInteger) {
   struct Case {
     const char* text;
     int64_t value;
-  } cases[] = {{"60", 60},         {"-7", -7},   {"9000000000", 9000000000LL}, {"90.9", 90},
-               {"true", 1},        {"false", 0}, {"", 0},                       {"sixty", 0},
-               {"1e30", INT64_MAX}};
+  } cases[] = {{"60", 60},   {"-7", -7},   {"9000000000", 9000000000LL},
+               {"90.9", 90}, {"true", 1},  {"false", 0},
+               {"", 0},      {"sixty", 0}, {"1e30", INT64_MAX}};
   for (const Case& c : cases)
     EXPECT_EQ(dw::ConfigValue(c.text, dw::ConfigValueSource::Remote).LongValue(), c.value) << c.text;
 }

@@ -67,7 +67,8 @@ TEST_F(SecretsTest, NoKeyOrTokenAppearsInTheLogOrTheTrace) {
   EXPECT_FALSE(serviceLog.empty()) << "verbose logging went through the delegate";
   EXPECT_TRUE(log.Contains("<hidden>"));
   for (const auto* lines : {&log.lines(), &traceLines()})
-    for (const std::string& line : *lines) EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr("S3CRET"))) << line;
+    for (const std::string& line : *lines)
+      EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr("S3CRET"))) << line;
 }
 
 }  // namespace

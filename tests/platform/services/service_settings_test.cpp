@@ -70,31 +70,41 @@ TEST(ServiceSettings, ServicesJsonProblemsNameTheFieldOrThePlace) {
   };
   const Case cases[] = {
       {R"({"ads": {"loadLatancy": 1}})", "\"loadLatancy\"", "ads.loadLatancy", "unknown field"},
-      {R"({"ads": {"loadLatency": -1}})", "\"loadLatency\"", "ads.loadLatency", "must be a number of seconds"},
-      {R"({"ads": {"fill": "always"}})", "\"fill\"", "ads.fill", "must be one of fill, nofill, fail, showfail"},
-      {R"({"ads": {"networks": []}})", "\"networks\"", "ads.networks", "must be a list of at least one network"},
+      {R"({"ads": {"loadLatency": -1}})", "\"loadLatency\"", "ads.loadLatency",
+       "must be a number of seconds"},
+      {R"({"ads": {"fill": "always"}})", "\"fill\"", "ads.fill",
+       "must be one of fill, nofill, fail, showfail"},
+      {R"({"ads": {"networks": []}})", "\"networks\"", "ads.networks",
+       "must be a list of at least one network"},
       {R"({"ads": {"ecpm": {"banner": [2, 1]}}})", "\"banner\"", "ads.ecpm.banner", "must be [low, high]"},
-      {R"({"remoteConfig": {"outcome": "maybe"}})", "\"outcome\"", "remoteConfig.outcome", "must be one of success"},
-      {R"({"social": {"initSucceeds": "yes"}})", "\"initSucceeds\"", "social.initSucceeds", "expected true or false"},
+      {R"({"remoteConfig": {"outcome": "maybe"}})", "\"outcome\"", "remoteConfig.outcome",
+       "must be one of success"},
+      {R"({"social": {"initSucceeds": "yes"}})", "\"initSucceeds\"", "social.initSucceeds",
+       "expected true or false"},
       {"{\n  \"ads\": {\n    \"fill\": fill\n  }\n}", "fill\n", "ads.fill", "unexpected character 'f'"},
       {"[1, 2]", "[", "$", "expected an object"},
       {"{\"ads\": {\n  \"loadLatency\": 1e400}}", "1e400", "ads.loadLatency", "the number is out of range"},
-      {"{\"ads\": {\n  \"seed\": -3}}", "\"seed\"", "ads.seed", "-3 is out of range (0..9223372036854775807)"},
+      {"{\"ads\": {\n  \"seed\": -3}}", "\"seed\"", "ads.seed",
+       "-3 is out of range (0..9223372036854775807)"},
       {"{\"ads\": {\n  \"seed\": 2.5}}", "\"seed\"", "ads.seed", "expected a whole number, found a number"},
-      {"{\"ads\": {\"placements\": [\n  {\"name\": \"x\", \"rewardAmount\": 3000000000}]}}", "\"rewardAmount\"",
-       "ads.placements[0].rewardAmount", "3000000000 is out of range (-2147483648..2147483647)"},
-      {"{\"ads\": {\"networks\": [\n  {\"instances\": [\"a\"]}]}}", "{\"instances\"", "ads.networks[0].name", "missing"},
-      {"{\"attribution\": {\n  \"deferredDeeplink\": 3}}", "\"deferredDeeplink\"", "attribution.deferredDeeplink",
-       "must be a link or null"},
+      {"{\"ads\": {\"placements\": [\n  {\"name\": \"x\", \"rewardAmount\": 3000000000}]}}",
+       "\"rewardAmount\"", "ads.placements[0].rewardAmount",
+       "3000000000 is out of range (-2147483648..2147483647)"},
+      {"{\"ads\": {\"networks\": [\n  {\"instances\": [\"a\"]}]}}", "{\"instances\"", "ads.networks[0].name",
+       "missing"},
+      {"{\"attribution\": {\n  \"deferredDeeplink\": 3}}", "\"deferredDeeplink\"",
+       "attribution.deferredDeeplink", "must be a link or null"},
   };
   for (const Case& c : cases) {
     auto result = dw::ParseServiceSettings(c.text, "services.json");
     EXPECT_FALSE(result) << c.text;
-    std::string expected = fmt::format("services.json:{}: {}: {}", dwtest::LineColumn(c.text, c.snippet), c.field, c.message);
+    std::string expected =
+        fmt::format("services.json:{}: {}: {}", dwtest::LineColumn(c.text, c.snippet), c.field, c.message);
     EXPECT_THAT(result.error(), ::testing::HasSubstr(expected)) << c.text;
   }
-  auto fine = dw::ParseServiceSettings(R"({"ads": {"fill": "nofill", "seed": 3}, "attribution": {"deferredDeeplink": "game://open"}})",
-                                       "services.json");
+  auto fine = dw::ParseServiceSettings(
+      R"({"ads": {"fill": "nofill", "seed": 3}, "attribution": {"deferredDeeplink": "game://open"}})",
+      "services.json");
   ASSERT_TRUE(fine) << fine.error();
   EXPECT_EQ(fine->ads.fill, AdFill::NoFill);
   EXPECT_EQ(fine->ads.seed, 3u);
@@ -106,11 +116,11 @@ TEST(ServiceKeysFile, ProblemsNeverQuoteAKey) {
   dwtest::ServicesFolder folder;
   const std::string key = "K3Y-6f1d2c7a-never-print";
   const std::string cases[] = {
-      "{ \"adAppKey\": \"" + key + "\" ",                   // cut short
-      "{ \"adAppKey\": \"" + key + "\", }x",                // garbage behind
-      "{ \"adAppKee\": \"" + key + "\" }",                  // misspelt field
-      "{ \"" + key + "\": \"value\" }",                     // a key pasted as a field name
-      "{ \"adAppKey\": [\"" + key + "\"] }",                // not a string
+      "{ \"adAppKey\": \"" + key + "\" ",                            // cut short
+      "{ \"adAppKey\": \"" + key + "\", }x",                         // garbage behind
+      "{ \"adAppKee\": \"" + key + "\" }",                           // misspelt field
+      "{ \"" + key + "\": \"value\" }",                              // a key pasted as a field name
+      "{ \"adAppKey\": [\"" + key + "\"] }",                         // not a string
       "{ \"adAppKey\": \"" + key + "\", \"adTestAppKey\": 1e400 }",  // a number too large
   };
   for (const std::string& text : cases) {

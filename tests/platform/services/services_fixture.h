@@ -3,7 +3,6 @@
 // data folder, and a record of what the game heard from them (with the frame and the thread).
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,27 +13,22 @@
 #include "engine_fixture.h"
 #include "platform/core/time.h"
 #include "platform/services/local_services.h"
+#include "temp_folder.h"
 
 namespace dwtest {
 
 class ServicesFolder {
  public:
   ServicesFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dw-services-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
     std::filesystem::create_directories(content());
     std::filesystem::create_directories(data());
   }
-  ~ServicesFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
   std::filesystem::path content() const { return root_ / "content"; }
   std::filesystem::path data() const { return root_ / "data"; }
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return root_.path(); }
 
  private:
-  std::filesystem::path root_;
+  TempFolder root_{"dw-services"};
 };
 
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
@@ -69,8 +63,8 @@ class ServicesTest : public EngineTest {
  protected:
   /// Installs the local services (call once per test, before stepping).
   dw::LocalServices& Install(dw::LocalServiceSettings settings = QuickSettings(), dw::ServiceKeys keys = {}) {
-    services_ = &dw::InstallLocalServices(engine(), std::move(settings), std::move(keys),
-                                          folder.content(), folder.data());
+    services_ = &dw::InstallLocalServices(engine(), std::move(settings), std::move(keys), folder.content(),
+                                          folder.data());
     return *services_;
   }
   dw::LocalServices& services() { return *services_; }

@@ -8,9 +8,9 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cmath>
 #include <fstream>
 #include <functional>
-#include <cmath>
 #include <limits>
 #include <random>
 
@@ -39,8 +39,7 @@ class RawDb {
   /// The stored value of `key`, or nullopt.
   std::optional<int64_t> Value(const std::string& key) {
     sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr), SQLITE_OK);
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     std::optional<int64_t> v;
     if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
@@ -182,6 +181,7 @@ TEST_F(PreferenceStoreTest, WritesReachTheFileAtTheEndOfTheFrameAndOnPauseAndQui
   EXPECT_EQ(store.GetInt("Level"), 1) << "a write is visible to the next read at once";
   EXPECT_FALSE(other.Value("Level")) << "the file takes writes at the end of the frame";
   Step();
+  store.WaitForWriter();  // the writer thread commits what the frame handed over
   EXPECT_EQ(other.Value("Level"), 1);
 
   store.SetFloat("Save_Sensitivity", 0.5f);
@@ -206,6 +206,7 @@ TEST_F(PreferenceStoreTest, GameCodeReachesTheInstalledStore) {
   EXPECT_EQ(&PreferenceStore::Current(), &store);
   EXPECT_EQ(store.GetInt("First_Game"), 1) << "the early write is kept";
   Step();
+  store.WaitForWriter();
   EXPECT_EQ(RawDb(file()).Value("First_Game"), 1);
   engine().Shutdown();
   EXPECT_FALSE(PreferenceStore::IsInstalled());
@@ -217,6 +218,8 @@ struct BrokenCase {
   // Writes the bad prefs.sqlite into the folder.
   std::function<void(const std::filesystem::path& file)> make;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 void WriteManyKeys(const std::filesystem::path& folder, int count) {
   PreferenceStore store(folder);
@@ -240,7 +243,8 @@ const BrokenCase kBrokenCases[] = {
      }},
     {"AnotherProgramsDatabase",
      [](const std::filesystem::path& file) {
-       RawDb(file).Exec("CREATE TABLE settings (name TEXT, value TEXT); INSERT INTO settings VALUES ('a', 'b');");
+       RawDb(file).Exec(
+           "CREATE TABLE settings (name TEXT, value TEXT); INSERT INTO settings VALUES ('a', 'b');");
      }},
     {"NewerSchemaVersion",
      [](const std::filesystem::path& file) {
@@ -254,8 +258,7 @@ const BrokenCase kBrokenCases[] = {
      }},
 };
 
-class BrokenFileTest : public PreferenceStoreTest,
-                       public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenFileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenFileTest, IsMovedAsideAndTheStoreStartsClean) {
   GetParam().make(file());
@@ -298,35 +301,50 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeOpenedIsLeftAlone) {
 TEST_F(PreferenceStoreTest, TwoCopiesOnOneFolderSeeEachOthersKeys) {
   PreferenceStore a(folder.path());
   PreferenceStore b(folder.path());
+  // Each end of frame is followed by the writer's work on it (frames are far longer than commits).
+  auto frame = [](PreferenceStore& s) {
+    s.EndFrame();
+    s.WaitForWriter();
+  };
   a.SetInt("Level", 1);
   b.SetInt("Save_Toys", 3);
-  a.EndFrame();
-  b.EndFrame();
-  a.EndFrame();
+  frame(a);
+  frame(b);
+  frame(a);
   EXPECT_EQ(a.GetInt("Save_Toys"), 3);
   EXPECT_EQ(b.GetInt("Level"), 1);
 
   // A key both write holds the later commit.
   a.SetInt("Level", 2);
-  a.EndFrame();
+  frame(a);
   b.SetInt("Level", 3);
-  b.EndFrame();
-  a.EndFrame();
+  frame(b);
+  frame(a);
   EXPECT_EQ(a.GetInt("Level"), 3);
 
   // A change not yet committed stays on top of what the other copy committed meanwhile.
   a.SetInt("Save_Toys", 10);
   b.SetInt("Save_Toys", 20);
-  b.EndFrame();
+  frame(b);
   EXPECT_EQ(a.GetInt("Save_Toys"), 10);
-  a.EndFrame();
+  frame(a);
   EXPECT_EQ(a.GetInt("Save_Toys"), 10);
-  b.EndFrame();
+  frame(b);
   EXPECT_EQ(b.GetInt("Save_Toys"), 10);
 
+  // A change handed to the writer but not yet committed also stays on top.
+  b.SetInt("Save_Toys", 30);
+  frame(b);
+  a.SetInt("Save_Toys", 40);
+  a.EndFrame();  // handed over; the writer reads b's commit inside a's transaction
+  a.WaitForWriter();
+  EXPECT_EQ(a.GetInt("Save_Toys"), 40);
+  frame(b);
+  EXPECT_EQ(b.GetInt("Save_Toys"), 40);
+
   b.DeleteKey("Level");
-  b.EndFrame();
-  a.EndFrame();
+  frame(b);
+  frame(a);
   EXPECT_FALSE(a.HasKey("Level"));
   EXPECT_EQ(RawDb(file()).Text("PRAGMA integrity_check"), "ok");
 }
@@ -410,11 +428,15 @@ TEST_F(PreferenceStoreTest, ABusyFileKeepsTheWritesAndTakesThemLater) {
   store.SetInt("Level", 2);
   store.EndFrame();
   EXPECT_TRUE(store.hasPendingWrites());
+  store.WaitForWriter();
+  EXPECT_TRUE(store.hasPendingWrites()) << "the file did not take them";
   store.EndFrame();
+  store.WaitForWriter();
   EXPECT_EQ(log.Count("could not write"), 1) << "one line, not one per frame";
   other.Exec("COMMIT");
 
   store.EndFrame();
+  store.WaitForWriter();
   EXPECT_FALSE(store.hasPendingWrites());
   EXPECT_EQ(other.Value("Level"), 2);
   EXPECT_TRUE(log.Contains("takes writes again"));
@@ -426,6 +448,8 @@ struct DamageCase {
   std::function<void(const std::filesystem::path& file)> damage;
   bool foundByTheNextCommit;  // else by the check at pause
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 const DamageCase kDamageCases[] = {
     {"SchemaPointsNowhere",
@@ -454,12 +478,15 @@ TEST_P(DamageWhileRunningTest, KeepsEveryValueInANewFile) {
   for (int i = 0; i < 3000; ++i) store.SetInt("key number " + std::to_string(i), i);
   store.SetFloat("Save_Sensitivity", 0.5f);
   store.EndFrame();
+  store.WaitForWriter();
   GetParam().damage(file());
   if (GetParam().foundByTheNextCommit) {
     store.SetInt("Save_Toys", 3);
     store.EndFrame();
+    store.WaitForWriter();
     EXPECT_EQ(log.Count("moved aside"), 1) << ::testing::PrintToString(log.lines());
     store.EndFrame();
+    store.WaitForWriter();
   } else {
     EXPECT_TRUE(store.Flush());  // the game goes to the background, nothing pending
     EXPECT_EQ(log.Count("moved aside"), 1) << ::testing::PrintToString(log.lines());

@@ -2,9 +2,9 @@
 // it was in.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +24,14 @@ struct KilledRun {
   long long lastReported = -1;  // the last value the child said it committed, -1 if none
 };
 
-// Starts the writer on `folder`, kills it with SIGKILL after `delay`, and returns what it said.
-KilledRun RunAndKill(const std::filesystem::path& folder, std::chrono::microseconds delay) {
+// A running writer: its process and the read end of its standard output.
+struct Writer {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+// Starts the writer on `folder` with its standard output on a pipe.
+Writer StartWriter(const std::filesystem::path& folder) {
   int out[2];
   EXPECT_EQ(pipe(out), 0);
   pid_t pid = fork();
@@ -37,16 +43,28 @@ KilledRun RunAndKill(const std::filesystem::path& folder, std::chrono::microseco
     _exit(127);
   }
   close(out[1]);
-  std::this_thread::sleep_for(delay);
-  kill(pid, SIGKILL);
+  return {pid, out[0]};
+}
+
+// Kills the writer with SIGKILL and waits for it; returns its wait status.
+int KillWriter(const Writer& writer) {
+  kill(writer.pid, SIGKILL);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(writer.pid, &status, 0);
+  return status;
+}
+
+// Starts the writer on `folder`, kills it with SIGKILL after `delay`, and returns what it said.
+KilledRun RunAndKill(const std::filesystem::path& folder, std::chrono::microseconds delay) {
+  Writer writer = StartWriter(folder);
+  std::this_thread::sleep_for(delay);
+  int status = KillWriter(writer);
   EXPECT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself, status " << status;
   std::string said;
   char buffer[4096];
   ssize_t n;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0) said.append(buffer, static_cast<size_t>(n));
-  close(out[0]);
+  while ((n = read(writer.out, buffer, sizeof buffer)) > 0) said.append(buffer, static_cast<size_t>(n));
+  close(writer.out);
   KilledRun run;
   // Only whole lines count: the kill may cut the last one.
   size_t end = said.rfind('\n');
@@ -61,26 +79,16 @@ KilledRun RunAndKill(const std::filesystem::path& folder, std::chrono::microseco
 // How long the writer takes, on this machine and build, from its start to its first reported
 // commit (so the kill moments cover start-up and the frame loop however slow the build is).
 std::chrono::microseconds TimeToFirstCommit(const std::filesystem::path& folder) {
-  int out[2];
-  EXPECT_EQ(pipe(out), 0);
   auto begin = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    execl(DW_PREFS_WRITER, DW_PREFS_WRITER, folder.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  pollfd p{out[0], POLLIN, 0};
+  Writer writer = StartWriter(folder);
+  pollfd p{writer.out, POLLIN, 0};
   char c = 0;
-  while (poll(&p, 1, 20000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') {
+  while (poll(&p, 1, 20000) > 0 && read(writer.out, &c, 1) == 1 && c != '\n') {
   }
-  auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  close(out[0]);
+  auto elapsed =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+  KillWriter(writer);
+  close(writer.out);
   return elapsed;
 }
 

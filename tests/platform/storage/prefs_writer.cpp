@@ -1,6 +1,6 @@
 // The game as the crash test sees it: opens the store in the folder given as the argument,
 // then counts frames, writing "Counter" (integer) and "CounterF" (float) every frame, and after
-// each frame prints the value it just committed. It runs until it is killed.
+// each frame prints the value the writer thread just committed. It runs until it is killed.
 
 #include <unistd.h>
 
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     store.SetInt("Counter", counter);
     store.SetFloat("CounterF", static_cast<float>(counter));
     engine.Frame(1.0f / 60.0f);
+    store.WaitForWriter();                   // the value printed is the one the writer thread committed
     if (store.hasPendingWrites()) continue;  // not committed (the file was busy): say nothing
     std::string line = std::to_string(counter) + "\n";
     if (write(STDOUT_FILENO, line.data(), line.size()) < 0) return 1;

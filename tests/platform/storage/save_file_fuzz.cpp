@@ -24,15 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   switch (data[0] & 3) {
-    case 0:
-      (void)dw::SaveFile::Decode<dwtest::MapSave>(rest, "fuzz");
-      break;
-    case 1:
-      (void)dw::SaveFile::Decode<dwtest::TreeSave>(rest, "fuzz");
-      break;
-    case 2:
-      (void)dw::SaveFile::Decode<dwtest::MapSave>(dw::SaveFile::Wrap("MapSave", rest), "fuzz");
-      break;
+    case 0: (void)dw::SaveFile::Decode<dwtest::MapSave>(rest, "fuzz"); break;
+    case 1: (void)dw::SaveFile::Decode<dwtest::TreeSave>(rest, "fuzz"); break;
+    case 2: (void)dw::SaveFile::Decode<dwtest::MapSave>(dw::SaveFile::Wrap("MapSave", rest), "fuzz"); break;
     default:
       (void)dw::SaveFile::Decode<dwtest::TreeSave>(dw::SaveFile::Wrap("TreeSave", rest), "fuzz");
       break;

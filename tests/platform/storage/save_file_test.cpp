@@ -144,6 +144,8 @@ struct BadFile {
   const char* logged;  // what the one log line says
   bool asTree = false;
 };
+/// Names the case in test listings and failure messages.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 std::string ValidFile() { return SaveFile::Wrap("MapSave", Encode(SampleSave())); }
 std::function<void(const std::filesystem::path&)> Holding(std::function<std::string()> bytes) {
@@ -157,15 +159,26 @@ std::function<void(const std::filesystem::path&)> Payload(std::function<std::str
 const BadFile kBadFiles[] = {
     {"Missing", [](const std::filesystem::path&) {}, "Save file not found in"},
     {"Empty", Holding([] { return std::string(); }), "not a save file"},
-    {"Foreign", Holding([] { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); }),
-     "not a save file"},
+    {"Foreign", Holding([] { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); }), "not a save file"},
     {"TruncatedHeader", Holding([] { return ValidFile().substr(0, 11); }), "truncated"},
-    {"TruncatedPayload", Holding([] { auto f = ValidFile(); return f.substr(0, f.size() - 9); }),
+    {"TruncatedPayload", Holding([] {
+       auto f = ValidFile();
+       return f.substr(0, f.size() - 9);
+     }),
      "truncated"},
     {"BytesAppended", Holding([] { return ValidFile() + "xyz"; }), "bytes too many"},
-    {"FlippedBit", Holding([] { auto f = ValidFile(); f[f.size() / 2] ^= 0x10; return f; }),
+    {"FlippedBit", Holding([] {
+       auto f = ValidFile();
+       f[f.size() / 2] ^= 0x10;
+       return f;
+     }),
      "checksum"},
-    {"NewerFormat", Holding([] { auto f = ValidFile(); f[8] = 2; return f; }), "format 2"},
+    {"NewerFormat", Holding([] {
+       auto f = ValidFile();
+       f[8] = 2;
+       return f;
+     }),
+     "format 2"},
     {"OtherRecordType",
      [](const std::filesystem::path& p) {
        OptionsSave o;
@@ -182,20 +195,16 @@ const BadFile kBadFiles[] = {
     // Hostile payloads behind a sound header and checksum.
     {"HugeListLength", Payload([] { return Bytes().u8(1).u64(uint64_t{1} << 62).s; }),
      "a length is larger than the data"},
-    {"ListLongerThanTheData",
-     Payload([] { return Bytes().u8(1).u64(0).u64(1'000'000'000).u32(1).s; }),
+    {"ListLongerThanTheData", Payload([] { return Bytes().u8(1).u64(0).u64(1'000'000'000).u32(1).s; }),
      "a length is larger than the data"},
     {"HugeStringLength",
      Payload([] { return Bytes().u8(1).u64(1).u32(kNewObject | 1).u64(uint64_t{1} << 40).s; }),
      "a length is larger than the data"},
-    {"DeepNesting", Payload([] { return TreeChain(100'000); }, "TreeSave"), "nest too deeply",
-     true},
+    {"DeepNesting", Payload([] { return TreeChain(100'000); }, "TreeSave"), "nest too deeply", true},
     {"UnknownSharedReference", Payload([] { return Bytes().u8(1).u64(1).u32(5).u64(0).s; }),
      "does not decode"},
     {"BadTruthValue",
-     Payload([] {
-       return Bytes().u8(1).u64(1).u32(kNewObject | 1).text("Hall").u32(1).u32(0).u8(7).s;
-     }),
+     Payload([] { return Bytes().u8(1).u64(1).u32(kNewObject | 1).text("Hall").u32(1).u32(0).u8(7).s; }),
      "neither 0 nor 1"},
     {"BadByteOrderMark", Payload([] { return Bytes().u8(9).u64(0).u64(0).s; }), "byte order"},
     {"BytesAfterTheRecord", Payload([] { return Encode(SampleSave()) + "!"; }), "bytes are left"},

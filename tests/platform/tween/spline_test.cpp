@@ -44,7 +44,8 @@ TEST(CurvePathTest, CatmullRomIsEvenlySpacedAlongItsLength) {
     float step = c.length() / n;
     float lo = 1e9f, hi = 0.0f;
     for (int i = 1; i <= n; ++i) {
-      float d = glm::length(c.PointAt(step * static_cast<float>(i)) - c.PointAt(step * static_cast<float>(i - 1)));
+      float d =
+          glm::length(c.PointAt(step * static_cast<float>(i)) - c.PointAt(step * static_cast<float>(i - 1)));
       lo = std::min(lo, d);
       hi = std::max(hi, d);
     }

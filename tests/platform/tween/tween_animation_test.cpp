@@ -7,8 +7,8 @@
 #include "platform/core/transform.h"
 #include "platform/data/registry.h"
 #include "platform/tween/color_target.h"
-#include "platform/tween/tween_animation.h"
 #include "platform/tween/register_tween_types.h"
+#include "platform/tween/tween_animation.h"
 #include "tween_fixture.h"
 
 namespace {

@@ -199,7 +199,7 @@ struct LoopCase {
   const char* name;
   int loops;
   LoopType type;
-  float endX;  // after all loops (start 1, end 3, duration 1)
+  float endX;            // after all loops (start 1, end 3, duration 1)
   float midSecondLoopX;  // at 1.5 s with linear easing
 };
 
@@ -213,10 +213,9 @@ TEST_F(TweenValueTest, LoopsRestartYoyoAndIncremental) {
   for (const LoopCase& c : cases) {
     dw::Transform* box = MakeObject(c.name, {1, 0, 0});
     int completions = 0;
-    Tweens::LocalMoveX(box, 3.0f, 1.0f)
-        .SetEase(Ease::Linear)
-        .SetLoops(c.loops, c.type)
-        .OnComplete([&] { ++completions; });
+    Tweens::LocalMoveX(box, 3.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+      ++completions;
+    });
     double t0 = dw::Time::time;
     StepSeconds(1.5);
     float slack = 2.0f * kFrame60 * 2.0f;
@@ -231,7 +230,8 @@ TEST_F(TweenValueTest, LoopsRestartYoyoAndIncremental) {
 TEST_F(TweenValueTest, ForeverLoopsUntilCompletedThenEndsItsLoop) {
   dw::Transform* blade = MakeObject("Blade");
   bool done = false;
-  Tween t = Tweens::LocalMoveX(blade, 1.0f, 1.0f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { done = true; });
+  Tween t =
+      Tweens::LocalMoveX(blade, 1.0f, 1.0f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { done = true; });
   StepSeconds(11.5);  // in the twelfth loop, which plays backwards
   EXPECT_TRUE(t.isActive());
   EXPECT_EQ(t.completedLoops(), 11);
@@ -257,10 +257,12 @@ TEST_F(TweenValueTest, GetterAndSetterForms) {
   dw::Color tint = dw::Color::White();
   Tweens::To(s, &Script::volume, &Script::SetVolume, 0.5f, 0.5f);
   Tweens::To(s, &Script::level, 0.5f, 0.5f).SetDelay(1.0f);  // the same value, as a field
-  Tweens::To(nullptr, [&] { return plain; }, [&](float v) { plain = v; }, 4.0f, 0.5f);
-  Tweens::To(box, [&] { return tint; }, [&](const dw::Color& c) { tint = c; }, dw::Color(0, 0, 0, 0), 0.5f);
-  Tweens::To(box, &dw::Transform::localRotation, &dw::Transform::SetLocalRotation,
-             dw::AngleAxis(90, dw::kUp), 0.5f);
+  Tweens::To(
+      nullptr, [&] { return plain; }, [&](float v) { plain = v; }, 4.0f, 0.5f);
+  Tweens::To(
+      box, [&] { return tint; }, [&](const dw::Color& c) { tint = c; }, dw::Color(0, 0, 0, 0), 0.5f);
+  Tweens::To(box, &dw::Transform::localRotation, &dw::Transform::SetLocalRotation, dw::AngleAxis(90, dw::kUp),
+             0.5f);
   StepSeconds(0.6);
   EXPECT_EQ(s->level, 0.5f);
   EXPECT_EQ(plain, 4.0f);
@@ -297,7 +299,8 @@ TEST_F(TweenControlTest, DeadTargetsAndOwnersKillTheirTweensSilently) {
     dw::Transform* target = MakeObject("Target", {}, parent);
     auto* owner = MakeObject("Owner")->gameObject()->AddComponent<Script>();
     bool completed = false;
-    Tween t = Tweens::LocalMove(target, {1, 0, 0}, 0.5f).SetOwner(owner).OnComplete([&] { completed = true; });
+    Tween t =
+        Tweens::LocalMove(target, {1, 0, 0}, 0.5f).SetOwner(owner).OnComplete([&] { completed = true; });
     StepSeconds(0.25);
     c.kill(target, parent, owner);
     StepSeconds(0.5);
@@ -393,10 +396,10 @@ TEST_F(TweenControlTest, KillEveryTweenOnATarget) {
   Tweens::To(script, &Script::level, 1.0f, 1.0f).OnComplete(count);
   Tween other = Tweens::LocalMove(b, {1, 0, 0}, 1.0f);
   StepSeconds(0.2);
-  EXPECT_EQ(Tweens::Kill(a), 2);                    // the transform's own tweens
-  EXPECT_EQ(Tweens::Count(a->gameObject()), 1);     // the component's tween is left
+  EXPECT_EQ(Tweens::Kill(a), 2);                 // the transform's own tweens
+  EXPECT_EQ(Tweens::Count(a->gameObject()), 1);  // the component's tween is left
   EXPECT_EQ(Tweens::Kill(a->gameObject(), true), 1);
-  EXPECT_EQ(completions, 1);                         // completed, so it called back
+  EXPECT_EQ(completions, 1);  // completed, so it called back
   EXPECT_EQ(script->level, 1.0f);
   EXPECT_TRUE(other.isActive());
   StepSeconds(1.0);

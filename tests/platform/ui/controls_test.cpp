@@ -16,7 +16,9 @@ class FootstepJoystick : public dw::FloatingJoystick {
     EventRecorder::Add("steps start " + std::to_string(e.pointerId));
     EXPECT_EQ(Direction(), dw::Vec2(0, 0)) << "the press hook runs before the drag";
   }
-  void OnRelease(dw::PointerEventData& e) override { EventRecorder::Add("steps stop " + std::to_string(e.pointerId)); }
+  void OnRelease(dw::PointerEventData& e) override {
+    EventRecorder::Add("steps stop " + std::to_string(e.pointerId));
+  }
 };
 
 class ControlsTest : public UiTest {
@@ -78,7 +80,7 @@ TEST_F(ControlsTest, ASliderFollowsADragAndClamps) {
   Step();
   EXPECT_FLOAT_EQ(s->value(), 5.0f);
   EXPECT_EQ(events(), (std::vector<std::string>{"level 2.500000", "level 7.500000", "level 10.000000",
-                                                 "level 0.000000", "level 5.000000"}));
+                                                "level 0.000000", "level 5.000000"}));
 }
 
 TEST_F(ControlsTest, SliderValuesAreConstrained) {
@@ -87,7 +89,7 @@ TEST_F(ControlsTest, SliderValuesAreConstrained) {
     bool whole;
     float set, expected;
   } cases[] = {
-      {0, 10, true, 2.4f, 2.0f}, {0, 10, true, 2.6f, 3.0f}, {0, 1, false, 1.7f, 1.0f},
+      {0, 10, true, 2.4f, 2.0f},  {0, 10, true, 2.6f, 3.0f},    {0, 1, false, 1.7f, 1.0f},
       {0, 1, false, -3.0f, 0.0f}, {10, 0, false, 12.0f, 10.0f}, {0.5f, 3.5f, true, 0.2f, 1.0f},
   };
   for (const Case& c : cases) {

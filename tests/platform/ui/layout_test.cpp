@@ -43,18 +43,66 @@ TEST_F(LayoutTest, AnchorsPivotsAndSizesAtTwoWindowSizes) {
     Vec2 min1080, max1080;  // at 1920x1080 (scale 1, canvas 1920x1080)
     Vec2 min1024, max1024;  // at 1280x1024 (scale 2/3, canvas 1920x1536)
   } cases[] = {
-      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
-       {860, 490}, {1060, 590}, {573.333f, 478.667f}, {706.667f, 545.333f}},
-      {"bottom-left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50},
-       {10, 20}, {110, 70}, {6.667f, 13.333f}, {73.333f, 46.667f}},
-      {"top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100},
-       {1810, 970}, {1910, 1070}, {1206.667f, 950.667f}, {1273.333f, 1017.333f}},
-      {"stretched inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
-       {20, 20}, {1900, 1060}, {13.333f, 13.333f}, {1266.667f, 1010.667f}},
-      {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-100, 80},
-       {50, 30}, {1870, 110}, {33.333f, 20}, {1246.667f, 73.333f}},
-      {"right edge, pivot outside", {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-300, 0}, {200, 60},
-       {1620, 510}, {1820, 570}, {1080, 492}, {1213.333f, 532}},
+      {"centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {200, 100},
+       {860, 490},
+       {1060, 590},
+       {573.333f, 478.667f},
+       {706.667f, 545.333f}},
+      {"bottom-left",
+       {0, 0},
+       {0, 0},
+       {0, 0},
+       {10, 20},
+       {100, 50},
+       {10, 20},
+       {110, 70},
+       {6.667f, 13.333f},
+       {73.333f, 46.667f}},
+      {"top-right",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {100, 100},
+       {1810, 970},
+       {1910, 1070},
+       {1206.667f, 950.667f},
+       {1273.333f, 1017.333f}},
+      {"stretched inset",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-40, -40},
+       {20, 20},
+       {1900, 1060},
+       {13.333f, 13.333f},
+       {1266.667f, 1010.667f}},
+      {"bottom bar",
+       {0, 0},
+       {1, 0},
+       {0.5f, 0},
+       {0, 30},
+       {-100, 80},
+       {50, 30},
+       {1870, 110},
+       {33.333f, 20},
+       {1246.667f, 73.333f}},
+      {"right edge, pivot outside",
+       {1, 0.5f},
+       {1, 0.5f},
+       {0, 0.5f},
+       {-300, 0},
+       {200, 60},
+       {1620, 510},
+       {1820, 570},
+       {1080, 492},
+       {1213.333f, 532}},
   };
   std::vector<dw::RectTransform*> rts;
   for (const Case& c : cases)
@@ -64,13 +112,15 @@ TEST_F(LayoutTest, AnchorsPivotsAndSizesAtTwoWindowSizes) {
 
   Step();
   for (size_t i = 0; i < rts.size(); ++i)
-    ExpectRect(rts[i]->screenRect(), cases[i].min1080, cases[i].max1080, std::string(cases[i].name) + " at 1080");
+    ExpectRect(rts[i]->screenRect(), cases[i].min1080, cases[i].max1080,
+               std::string(cases[i].name) + " at 1080");
   ExpectRect(title->screenRect(), {810, 1000}, {1110, 1050}, "title at 1080");
 
   ui->SetScreenSize({1280, 1024});
   Step();
   for (size_t i = 0; i < rts.size(); ++i) {
-    ExpectRect(rts[i]->screenRect(), cases[i].min1024, cases[i].max1024, std::string(cases[i].name) + " at 1024");
+    ExpectRect(rts[i]->screenRect(), cases[i].min1024, cases[i].max1024,
+               std::string(cases[i].name) + " at 1024");
     EXPECT_EQ(rts[i]->anchoredPosition(), cases[i].position) << cases[i].name;
   }
   ExpectRect(title->screenRect(), {540, 970.667f}, {740, 1004}, "title at 1024");

@@ -88,8 +88,10 @@ TEST_F(NavigationTest, AFocusedSliderTakesSideKeysAndPassesTheOthersOn) {
     float value;
     const char* focused;
   } moves[] = {
-      {NavDirection::Right, 1, "Volume"}, {NavDirection::Right, 2, "Volume"},
-      {NavDirection::Left, 1, "Volume"},  {NavDirection::Up, 1, "Settings"},
+      {NavDirection::Right, 1, "Volume"},
+      {NavDirection::Right, 2, "Volume"},
+      {NavDirection::Left, 1, "Volume"},
+      {NavDirection::Up, 1, "Settings"},
   };
   for (const Move& m : moves) {
     Press(m.key);

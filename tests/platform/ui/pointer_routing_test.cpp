@@ -111,7 +111,8 @@ TEST_F(PointerRoutingTest, UpGoesToThePressedElementAndAClickNeedsBothOnTheSameO
   ui->PointerUp(3, Centre({220, 10}));
   Step();
   // The up lands further on: that last stretch arrives as a drag before the up.
-  EXPECT_EQ(events(), (std::vector<std::string>{"Right:down", "Right:drag", "Right:drag", "Right:up", "Right:click"}));
+  EXPECT_EQ(events(),
+            (std::vector<std::string>{"Right:down", "Right:drag", "Right:drag", "Right:up", "Right:click"}));
 }
 
 TEST_F(PointerRoutingTest, AChildWithoutHandlersPassesThePointerToItsButton) {

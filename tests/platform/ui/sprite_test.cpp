@@ -1,12 +1,11 @@
 // Sprites by name: procedural shapes and icons, PNG files from the sprite folders.
 #include <stb_image_write.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/ui/sprite.h"
+#include "temp_folder.h"
 #include "ui_fixture.h"
 
 using dw::Vec2;
@@ -77,11 +76,12 @@ TEST(Sprites, BadNamesSayWhatIsWrong) {
 }
 
 TEST(Sprites, PngFilesLoadFromTheSpriteFolders) {
-  auto dir = std::filesystem::temp_directory_path() / ("dw_sprites_" + std::to_string(::getpid()));
+  dwtest::TempFolder folder("dw-sprites");
+  const std::filesystem::path& dir = folder.path();
   std::filesystem::create_directories(dir / "icons");
   const int w = 3, h = 2;
   const uint8_t pixels[w * h * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                     9, 9, 9, 0, 9, 9, 9, 128, 9, 9, 9, 255};
+                                     9,   9, 9, 0,   9, 9,   9, 128, 9, 9, 9,   255};
   ASSERT_TRUE(stbi_write_png((dir / "icons/key.png").string().c_str(), w, h, 4, pixels, w * 4));
   std::ofstream(dir / "icons/broken.png") << "not a png";
   dw::SpriteLibrary::SetSearchPaths({(dir / "nothing-here").string(), dir.string()});
@@ -96,7 +96,6 @@ TEST(Sprites, PngFilesLoadFromTheSpriteFolders) {
   EXPECT_NE(error.find("not a readable PNG"), std::string::npos) << error;
   dw::SpriteLibrary::SetSearchPaths({"content"});
   dw::SpriteLibrary::ClearCache();
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Sprites, GameCodeAddsIconsComposedOfShapes) {

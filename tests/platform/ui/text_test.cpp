@@ -1,8 +1,8 @@
 // Texts: UTF-8 with Chinese, wrapping, alignment, effects and the glyph cache.
+#include "platform/ui/text.h"
 #include "platform/render/font.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/draw_list.h"
-#include "platform/ui/text.h"
 #include "ui_fixture.h"
 
 using dw::Vec2;
@@ -28,7 +28,8 @@ class TextTest : public UiTest {
   /// The code points of one line.
   static std::vector<uint32_t> Line(const dw::TextLayout& l, const dw::TextLine& line) {
     std::vector<uint32_t> out;
-    for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) out.push_back(l.glyphs[size_t(i)].codepoint);
+    for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i)
+      out.push_back(l.glyphs[size_t(i)].codepoint);
     return out;
   }
   dw::Canvas* canvas = nullptr;
@@ -41,10 +42,12 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
   } cases[] = {
       {"A中", {'A', 0x4E2D}},
       {"\xF0\x9F\x99\x82", {0x1F642}},
-      {"\xE4\xB8", {0xFFFD, 0xFFFD}},             // cut short
-      {"\xC0\xAF", {0xFFFD, 0xFFFD}},             // overlong
+      {"\xE4\xB8", {0xFFFD, 0xFFFD}},              // cut short
+      {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong
       {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
-      {"a\xFF" "b", {'a', 0xFFFD, 'b'}},
+      {"a\xFF"
+       "b",
+       {'a', 0xFFFD, 'b'}},
   };
   for (const Case& c : cases) EXPECT_EQ(Codepoints(c.bytes), c.codepoints) << c.bytes;
 }
@@ -77,7 +80,8 @@ TEST_F(TextTest, A3dTextAndAUiTextShareOneFaceAndItsGlyphs) {
   ui->BuildDrawList(list);
   ASSERT_EQ(list.quads.size(), 4u);
   bool fromTheAtlas = false;
-  for (int p = 0; p < dw::Fonts::PageCount(); ++p) fromTheAtlas |= list.batches[0].texture == dw::Fonts::Page(p);
+  for (int p = 0; p < dw::Fonts::PageCount(); ++p)
+    fromTheAtlas |= list.batches[0].texture == dw::Fonts::Page(p);
   EXPECT_TRUE(fromTheAtlas);
 
   uint64_t rasterized = dw::Fonts::RasterizedGlyphCount();

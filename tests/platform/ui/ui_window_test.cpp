@@ -1,13 +1,14 @@
 // The UI drawn by the windowed runner on a real window (Xvfb, or SDL's off-screen driver): an
 // image, a Chinese subtitle and a button show where their rects say, in the screenshot.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "engine_fixture.h"
+#include "near_matchers.h"
 #include "platform/app/windowed_runner.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
@@ -15,33 +16,15 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui_types.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
-#include "platform/ui/register_ui_types.h"
+#include "screenshot.h"
+#include "temp_folder.h"
 
 using dw::Vec2;
 
 namespace {
-
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<uint8_t> px;
-  /// The colour at a window pixel from the top left (0..255 per channel).
-  dw::Vec3 At(int x, int y) const {
-    const uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
-    return {float(p[0]), float(p[1]), float(p[2])};
-  }
-};
-
-Shot Load(const std::string& path) {
-  Shot s;
-  int channels = 0;
-  if (unsigned char* data = stbi_load(path.c_str(), &s.width, &s.height, &channels, 4)) {
-    s.px.assign(data, data + static_cast<size_t>(s.width) * s.height * 4);
-    stbi_image_free(data);
-  }
-  return s;
-}
 
 /// Repaints a UI texture blue on the third frame, as a glyph page or sprite changes in use.
 class Repaint : public dw::Component {
@@ -59,20 +42,16 @@ class Repaint : public dw::Component {
   int frames = 0;
 };
 
-bool Near(dw::Vec3 got, dw::Vec3 want) { return glm::all(glm::lessThanEqual(glm::abs(got - want), dw::Vec3(24.0f))); }
-
 class UiWindowTest : public dwtest::EngineTest {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    dir = std::filesystem::temp_directory_path() / ("dw_ui_window_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     dw::RegisterUiTypes();
     ui = &engine().AddSystem<dw::EventSystem>(dw::SystemOrder::kEventSystem);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
-  dw::RectTransform* Element(const std::string& name, dw::Component* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+  dw::RectTransform* Element(const std::string& name, dw::Component* parent, Vec2 anchor, Vec2 position,
+                             Vec2 size) {
     auto* rt = engine().CreateObject(name, parent->transform())->AddComponent<dw::RectTransform>();
     rt->SetAnchors(anchor, anchor);
     rt->SetPivot(anchor);
@@ -85,7 +64,7 @@ class UiWindowTest : public dwtest::EngineTest {
     return {int(r.min.x), int(float(height) - r.max.y), int(r.max.x), int(float(height) - r.min.y)};
   }
 
-  std::filesystem::path dir;
+  dwtest::TempFolder dir{"dw-ui-window"};
   dw::EventSystem* ui = nullptr;
 };
 
@@ -127,7 +106,7 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
   o.screenshots = {"1000:" + path};  // not due in the run: taken on its last frame
   dw::WindowedResult result;
   ASSERT_EQ(dw::RunWindowed(engine(), o, &result), 0);
-  Shot shot = Load(path);
+  dwtest::Screenshot shot = dwtest::ReadScreenshot(path);
   ASSERT_GT(shot.width, 0) << "no screenshot";
   ASSERT_EQ(shot.width, result.width);
   ASSERT_EQ(shot.height, result.height);
@@ -146,14 +125,19 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
     ASSERT_GT(r.z - r.x, 8);
     ASSERT_GT(r.w - r.y, 8);
     const int in = 3, out = 3;
-    const glm::ivec2 inside[] = {{(r.x + r.z) / 2, (r.y + r.w) / 2}, {r.x + in, r.y + in}, {r.z - in, r.y + in},
-                                 {r.x + in, r.w - in}, {r.z - in, r.w - in}};
-    for (glm::ivec2 p : inside) EXPECT_TRUE(Near(shot.At(p.x, p.y), b.colour)) << "inside at " << p.x << "," << p.y;
+    const glm::ivec2 inside[] = {{(r.x + r.z) / 2, (r.y + r.w) / 2},
+                                 {r.x + in, r.y + in},
+                                 {r.z - in, r.y + in},
+                                 {r.x + in, r.w - in},
+                                 {r.z - in, r.w - in}};
+    for (glm::ivec2 p : inside)
+      EXPECT_THAT(shot.At255(p.x, p.y), dwtest::NearVec3(b.colour, 24.0f))
+          << "inside at " << p.x << "," << p.y;
     const int mx = (r.x + r.z) / 2, my = (r.y + r.w) / 2;
     const glm::ivec2 outside[] = {{r.x - out, my}, {r.z + out, my}, {mx, r.y - out}, {mx, r.w + out}};
     for (glm::ivec2 p : outside) {
       if (p.x < 0 || p.y < 0 || p.x >= shot.width || p.y >= shot.height) continue;
-      EXPECT_TRUE(Near(shot.At(p.x, p.y), black)) << "outside at " << p.x << "," << p.y;
+      EXPECT_THAT(shot.At255(p.x, p.y), dwtest::NearVec3(black, 24.0f)) << "outside at " << p.x << "," << p.y;
     }
   }
 
@@ -162,7 +146,7 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
   int glyphPixels = 0, leftHalf = 0, rightHalf = 0;
   for (int y = std::max(0, s.y); y < std::min(shot.height, s.w); ++y)
     for (int x = std::max(0, s.x); x < std::min(shot.width, s.z); ++x)
-      if (shot.At(x, y).x > 200 && shot.At(x, y).y > 200 && shot.At(x, y).z < 60) {
+      if (shot.At255(x, y).x > 200 && shot.At255(x, y).y > 200 && shot.At255(x, y).z < 60) {
         ++glyphPixels;
         (x < (s.x + s.z) / 2 ? leftHalf : rightHalf) += 1;
       }
@@ -172,7 +156,7 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
   int above = 0;
   for (int y = std::max(0, s.y - 40); y < s.y - 2; ++y)
     for (int x = std::max(0, s.x); x < std::min(shot.width, s.z); ++x)
-      if (shot.At(x, y).x > 100) ++above;
+      if (shot.At255(x, y).x > 100) ++above;
   EXPECT_EQ(above, 0);
 }
 

@@ -107,7 +107,8 @@ class LoadOp : public FieldReadContext {
     DocGuard g(*this, &doc);
     const JsonNode& n = doc.root;
     if (!n.isObject()) {
-      Error(n, fmt::format("a scene file is an object {{\"objects\": [...]}}, found {}", JsonTypeName(n.type)));
+      Error(n,
+            fmt::format("a scene file is an object {{\"objects\": [...]}}, found {}", JsonTypeName(n.type)));
       return scope;
     }
     const JsonNode* objects = nullptr;
@@ -186,7 +187,8 @@ class LoadOp : public FieldReadContext {
     size_t start = 0;
     for (;;) {
       size_t slash = path.find('/', start);
-      std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+      std::string_view part =
+          path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
       if (part.empty()) {
         error = fmt::format("\"{}\" has an empty name in it", path);
         return nullptr;
@@ -214,7 +216,7 @@ class LoadOp : public FieldReadContext {
   }
 
   ObjectPlan* Walk(ObjectPlan* from, const std::vector<std::string_view>& parts, size_t first,
-                std::string_view path, std::string& error) {
+                   std::string_view path, std::string& error) {
     ObjectPlan* cur = from;
     for (size_t i = first; i < parts.size(); ++i) {
       ObjectPlan* next = nullptr;
@@ -229,8 +231,8 @@ class LoadOp : public FieldReadContext {
         return nullptr;
       }
       if (count > 1) {
-        error = fmt::format("\"{}\" is ambiguous: {} has {} children named \"{}\"", path, cur->name,
-                            count, parts[i]);
+        error = fmt::format("\"{}\" is ambiguous: {} has {} children named \"{}\"", path, cur->name, count,
+                            parts[i]);
         return nullptr;
       }
       cur = next;
@@ -244,7 +246,8 @@ class LoadOp : public FieldReadContext {
       return false;
     }
     if (m.text.empty() || m.text.find('/') != std::string::npos || m.text.find('#') != std::string::npos) {
-      Error(m, fmt::format("\"{}\" cannot be an object name (names are not empty and have no '/' or '#')", m.text));
+      Error(m, fmt::format("\"{}\" cannot be an object name (names are not empty and have no '/' or '#')",
+                           m.text));
       return false;
     }
     out = m.text;
@@ -252,7 +255,8 @@ class LoadOp : public FieldReadContext {
   }
 
   void ReadTag(const JsonNode& m, ObjectPlan& s) {
-    if (m.type != JsonType::String) return Error(m, fmt::format("a tag is a string, found {}", JsonTypeName(m.type)));
+    if (m.type != JsonType::String)
+      return Error(m, fmt::format("a tag is a string, found {}", JsonTypeName(m.type)));
     if (!project_.tags.empty() && m.text != "Untagged" &&
         std::find(project_.tags.begin(), project_.tags.end(), m.text) == project_.tags.end())
       return Error(m, fmt::format("\"{}\" is not one of the tags in project.json", m.text));
@@ -261,7 +265,8 @@ class LoadOp : public FieldReadContext {
 
   void ReadLayer(const JsonNode& m, ObjectPlan& s) {
     if (m.type == JsonType::Int) {
-      if (m.integer < 0 || m.integer > 31) return Error(m, fmt::format("layer {} is outside 0..31", m.integer));
+      if (m.integer < 0 || m.integer > 31)
+        return Error(m, fmt::format("layer {} is outside 0..31", m.integer));
       s.layer = static_cast<int>(m.integer);
     } else if (m.type == JsonType::String) {
       auto it = project_.layers.find(m.text);
@@ -274,14 +279,16 @@ class LoadOp : public FieldReadContext {
   }
 
   void ReadActive(const JsonNode& m, bool& out) {
-    if (m.type != JsonType::Bool) return Error(m, fmt::format("expected true or false, found {}", JsonTypeName(m.type)));
+    if (m.type != JsonType::Bool)
+      return Error(m, fmt::format("expected true or false, found {}", JsonTypeName(m.type)));
     out = m.boolean;
   }
 
   void ReadTransform(const JsonNode& m, ObjectPlan& s) {
     if (!m.isObject())
-      return Error(m, fmt::format("a transform is an object {{\"position\", \"rotation\", \"scale\"}}, found {}",
-                                  JsonTypeName(m.type)));
+      return Error(m,
+                   fmt::format("a transform is an object {{\"position\", \"rotation\", \"scale\"}}, found {}",
+                               JsonTypeName(m.type)));
     for (const JsonNode& k : m.items) {
       if (k.key == "position") {
         ReadField(FieldTypeOf<Vec3>(), &s.position, k, *this);
@@ -298,7 +305,8 @@ class LoadOp : public FieldReadContext {
           s.scale = Vec3(1.0f);
         }
       } else {
-        Error(k, fmt::format("unknown key \"{}\" in a transform (expected position, rotation, scale)", k.key), true);
+        Error(k, fmt::format("unknown key \"{}\" in a transform (expected position, rotation, scale)", k.key),
+              true);
       }
     }
   }
@@ -323,10 +331,12 @@ class LoadOp : public FieldReadContext {
 
   void ReadComponentList(const JsonNode& m, Scope* scope, ObjectPlan& s) {
     if (m.type != JsonType::Array)
-      return Error(m, fmt::format("components are an array [{{\"type\": ...}}, ...], found {}", JsonTypeName(m.type)));
+      return Error(
+          m, fmt::format("components are an array [{{\"type\": ...}}, ...], found {}", JsonTypeName(m.type)));
     for (const JsonNode& item : m.items) {
       if (!item.isObject()) {
-        Error(item, fmt::format("a component is an object {{\"type\": \"Name\", ...}}, found {}", JsonTypeName(item.type)));
+        Error(item, fmt::format("a component is an object {{\"type\": \"Name\", ...}}, found {}",
+                                JsonTypeName(item.type)));
         continue;
       }
       const JsonNode* type = item.Find("type");
@@ -384,8 +394,7 @@ class LoadOp : public FieldReadContext {
       if (m.key == "name") {
         named = true;
         ReadName(m, s->name);
-      }
-      else if (m.key == "tag") ReadTag(m, *s);
+      } else if (m.key == "tag") ReadTag(m, *s);
       else if (m.key == "layer") ReadLayer(m, *s);
       else if (m.key == "active") ReadActive(m, s->active);
       else if (m.key == "transform") ReadTransform(m, *s);
@@ -467,7 +476,8 @@ class LoadOp : public FieldReadContext {
       else if (m.key == "overrides") ReadOverrides(m, scope, *s);
       else if (m.key == "components") ReadComponentList(m, scope, *s);
       else if (m.key == "children") ReadChildren(doc, m, scope, *s, depth);
-      else Error(m, fmt::format("unknown key \"{}\" (a template instance has {})", m.key, kInstanceKeys), true);
+      else
+        Error(m, fmt::format("unknown key \"{}\" (a template instance has {})", m.key, kInstanceKeys), true);
     }
     return s;
   }
@@ -492,7 +502,8 @@ class LoadOp : public FieldReadContext {
         bool bad = false;
         for (;;) {
           size_t slash = objectPath.find('/', start);
-          std::string_view part = objectPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+          std::string_view part = objectPath.substr(
+              start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
           if (part.empty()) bad = true;
           parts.push_back(part);
           if (slash == std::string_view::npos) break;
@@ -522,7 +533,11 @@ class LoadOp : public FieldReadContext {
           else if (k.key == "name")
             Error(k, "only the instance itself is renamed, with \"name\" next to \"template\"", true);
           else
-            Error(k, fmt::format("unknown key \"{}\" in an object override (expected tag, layer, active, transform)", k.key), true);
+            Error(k,
+                  fmt::format(
+                      "unknown key \"{}\" in an object override (expected tag, layer, active, transform)",
+                      k.key),
+                  true);
         }
         continue;
       }
@@ -543,7 +558,10 @@ class LoadOp : public FieldReadContext {
         continue;
       }
       if (count > 1) {
-        Error(o, fmt::format("\"{}\" is ambiguous: {} has {} {} components", key, target->name, count, componentName), true);
+        Error(o,
+              fmt::format("\"{}\" is ambiguous: {} has {} {} components", key, target->name, count,
+                          componentName),
+              true);
         continue;
       }
       AddFieldValues(*found, o, scope, false);
@@ -570,7 +588,8 @@ class LoadOp : public FieldReadContext {
       for (size_t i = 0; i < c_.fields.size(); ++i)
         if (!used_[i])
           for (const FieldValue& v : c_.fields[i].values)
-            op_.Add(v.scope->doc, *v.node, fmt::format("{} has no field \"{}\"", c_.type->name, c_.fields[i].name), true);
+            op_.Add(v.scope->doc, *v.node,
+                    fmt::format("{} has no field \"{}\"", c_.type->name, c_.fields[i].name), true);
     }
 
    private:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace dw::detail {
@@ -53,7 +54,8 @@ void NumberIslands(NavMeshData& data) {
   data.tileBase.assign(static_cast<size_t>(tiles) + 1, 0);
   for (int t = 0; t < tiles; ++t) {
     const dtMeshTile* tile = mesh.getTile(t);
-    data.tileBase[static_cast<size_t>(t) + 1] = data.tileBase[static_cast<size_t>(t)] + (tile->header ? tile->header->polyCount : 0);
+    data.tileBase[static_cast<size_t>(t) + 1] =
+        data.tileBase[static_cast<size_t>(t)] + (tile->header ? tile->header->polyCount : 0);
   }
   data.islands.assign(static_cast<size_t>(data.tileBase.back()), -1);
   std::vector<std::pair<int, int>> open;  // (tile, polygon)
@@ -120,7 +122,8 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
               const NavigationSettings& s, TileJob& job) {
   BakeContext ctx;
   auto fail = [&](const char* step) {
-    job.error = ctx.lastError.empty() ? fmt::format("{} failed", step) : fmt::format("{} failed: {}", step, ctx.lastError);
+    job.error = ctx.lastError.empty() ? fmt::format("{} failed", step)
+                                      : fmt::format("{} failed: {}", step, ctx.lastError);
   };
   rcConfig cfg = base;
   cfg.bmin[0] -= static_cast<float>(cfg.borderSize) * cfg.cs;
@@ -151,7 +154,8 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
   const int nk = static_cast<int>(kept.size() / 3);
 
   Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-  if (!solid.p || !rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+  if (!solid.p ||
+      !rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("creating the height field");
   std::vector<unsigned char> areas(static_cast<size_t>(nk), 0);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, kept.data(), nk, areas.data());
@@ -164,7 +168,8 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
   Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
   if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p))
     return fail("compacting the height field");
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p)) return fail("keeping the agent radius from walls");
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p))
+    return fail("keeping the agent radius from walls");
   if (!rcBuildDistanceField(&ctx, *chf.p)) return fail("building the distance field");
   if (!rcBuildRegions(&ctx, *chf.p, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
     return fail("building regions");
@@ -174,17 +179,19 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
     return fail("tracing contours");
   if (contours.p->nconts == 0) return;
   Owned<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
-  if (!poly.p || !rcBuildPolyMesh(&ctx, *contours.p, cfg.maxVertsPerPoly, *poly.p)) return fail("building polygons");
+  if (!poly.p || !rcBuildPolyMesh(&ctx, *contours.p, cfg.maxVertsPerPoly, *poly.p))
+    return fail("building polygons");
   if (poly.p->npolys == 0) return;
   Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detailMesh(rcAllocPolyMeshDetail());
-  if (!detailMesh.p ||
-      !rcBuildPolyMeshDetail(&ctx, *poly.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *detailMesh.p))
+  if (!detailMesh.p || !rcBuildPolyMeshDetail(&ctx, *poly.p, *chf.p, cfg.detailSampleDist,
+                                              cfg.detailSampleMaxError, *detailMesh.p))
     return fail("building the height detail");
   if (poly.p->nverts >= 0xffff) {
     job.error = fmt::format("a tile has {} vertices, more than a tile holds", poly.p->nverts);
     return;
   }
-  for (int i = 0; i < poly.p->npolys; ++i) poly.p->flags[i] = poly.p->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+  for (int i = 0; i < poly.p->npolys; ++i)
+    poly.p->flags[i] = poly.p->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
   dtNavMeshCreateParams params{};
   params.verts = poly.p->verts;
@@ -214,6 +221,17 @@ void BakeTile(const NavGeometry& g, const std::vector<float>& triBounds, const r
     return;
   }
   job.polygons = poly.p->npolys;
+}
+
+// Sets up the path queries and the islands of a mesh that holds its tiles.
+bool FinishMesh(NavMeshData& out, std::string& error) {
+  out.query = dtAllocNavMeshQuery();
+  if (!out.query || dtStatusFailed(out.query->init(out.mesh, kMaxQueryNodes))) {
+    error = "Detour could not set up path queries";
+    return false;
+  }
+  NumberIslands(out);
+  return true;
 }
 
 unsigned NextPow2(unsigned v) {
@@ -273,7 +291,8 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
     return nullptr;
   }
   if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
-    error = fmt::format("the map is {:.0f} units tall: too tall for cells of {} units", cfg.bmax[1] - cfg.bmin[1], cfg.ch);
+    error = fmt::format("the map is {:.0f} units tall: too tall for cells of {} units",
+                        cfg.bmax[1] - cfg.bmin[1], cfg.ch);
     return nullptr;
   }
   const int tilesX = (gridW + kTileCells - 1) / kTileCells;
@@ -281,7 +300,8 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
   const float tileWorld = static_cast<float>(kTileCells) * cfg.cs;
   const unsigned tileBits = Log2(NextPow2(static_cast<unsigned>(tilesX * tilesZ)));
   if (tileBits > 14) {
-    error = fmt::format("the map needs {} tiles of {} units, more than one mesh holds", tilesX * tilesZ, tileWorld);
+    error = fmt::format("the map needs {} tiles of {} units, more than one mesh holds", tilesX * tilesZ,
+                        tileWorld);
     return nullptr;
   }
 
@@ -291,7 +311,8 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
     b[0] = b[2] = 1e30f;
     b[1] = b[3] = -1e30f;
     for (int k = 0; k < 3; ++k) {
-      const float* v = &geometry.vertices[static_cast<size_t>(3 * geometry.triangles[static_cast<size_t>(3 * t + k)])];
+      const float* v =
+          &geometry.vertices[static_cast<size_t>(3 * geometry.triangles[static_cast<size_t>(3 * t + k)])];
       b[0] = std::min(b[0], v[0]);
       b[1] = std::max(b[1], v[0]);
       b[2] = std::min(b[2], v[2]);
@@ -365,15 +386,136 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const Navi
     }
     j.data = nullptr;  // the mesh owns it now
   }
-  out->query = dtAllocNavMeshQuery();
-  if (!out->query || dtStatusFailed(out->query->init(out->mesh, kMaxQueryNodes))) {
-    error = "Detour could not set up path queries";
-    return nullptr;
-  }
-  NumberIslands(*out);
   out->polygonCount = polygons;
   out->boundsMin = Vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]);
   out->boundsMax = Vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]);
+  if (!FinishMesh(*out, error)) return nullptr;
+  return out;
+}
+
+namespace {
+
+// A .navmesh file: header, Detour's mesh parameters, then each tile as its size and bytes.
+constexpr char kNavMagic[8] = {'D', 'W', 'N', 'A', 'V', 'M', '0', '1'};
+// Bumped whenever the bake would make another mesh from the same geometry and settings.
+constexpr uint64_t kBakeVersion = 1;
+
+struct NavFileHeader {
+  char magic[8];
+  uint64_t key;
+  uint64_t checksum;  // of everything after the header
+  int32_t tiles;
+  int32_t polygons;
+  float boundsMin[3];
+  float boundsMax[3];
+};
+
+uint64_t Mix(uint64_t h, const void* bytes, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;  // FNV-1a
+  return h;
+}
+
+}  // namespace
+
+uint64_t NavBakeKey(const NavGeometry& g, const NavigationSettings& s) {
+  uint64_t h = Mix(0xcbf29ce484222325ull, &kBakeVersion, sizeof kBakeVersion);
+  const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb,   s.agentSlope,
+                            s.cellSize,    s.cellHeight,  s.minRegionArea};
+  h = Mix(h, settings, sizeof settings);
+  const uint64_t counts[] = {g.vertices.size(), g.triangles.size()};
+  h = Mix(h, counts, sizeof counts);
+  h = Mix(h, g.vertices.data(), g.vertices.size() * sizeof(float));
+  return Mix(h, g.triangles.data(), g.triangles.size() * sizeof(int));
+}
+
+std::vector<uint8_t> SaveNavMesh(const NavMeshData& data, uint64_t key) {
+  std::vector<uint8_t> body;
+  auto put = [&](const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    body.insert(body.end(), b, b + n);
+  };
+  const dtNavMeshParams* params = data.mesh->getParams();
+  put(params, sizeof *params);
+  const dtNavMesh& mesh = *data.mesh;
+  int tiles = 0;
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header || !tile->dataSize) continue;
+    int32_t size = tile->dataSize;
+    put(&size, sizeof size);
+    put(tile->data, static_cast<size_t>(size));
+    ++tiles;
+  }
+  NavFileHeader h{};
+  std::memcpy(h.magic, kNavMagic, sizeof kNavMagic);
+  h.key = key;
+  h.checksum = Mix(0xcbf29ce484222325ull, body.data(), body.size());
+  h.tiles = tiles;
+  h.polygons = data.polygonCount;
+  for (int i = 0; i < 3; ++i) {
+    h.boundsMin[i] = data.boundsMin[i];
+    h.boundsMax[i] = data.boundsMax[i];
+  }
+  std::vector<uint8_t> out(sizeof h);
+  std::memcpy(out.data(), &h, sizeof h);
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+std::unique_ptr<NavMeshData> LoadNavMesh(const std::vector<uint8_t>& bytes, uint64_t key,
+                                         std::string& error) {
+  NavFileHeader h{};
+  if (bytes.size() < sizeof h + sizeof(dtNavMeshParams)) {
+    error = "the file is too short";
+    return nullptr;
+  }
+  std::memcpy(&h, bytes.data(), sizeof h);
+  if (std::memcmp(h.magic, kNavMagic, sizeof kNavMagic) != 0) {
+    error = "not a navigation mesh of this game";
+    return nullptr;
+  }
+  if (h.key != key) {
+    error = "it was baked from other geometry or settings";
+    return nullptr;
+  }
+  if (h.checksum != Mix(0xcbf29ce484222325ull, bytes.data() + sizeof h, bytes.size() - sizeof h)) {
+    error = "the file is damaged";
+    return nullptr;
+  }
+  size_t at = sizeof h;
+  dtNavMeshParams params;
+  std::memcpy(&params, bytes.data() + at, sizeof params);
+  at += sizeof params;
+  auto out = std::make_unique<NavMeshData>();
+  out->mesh = dtAllocNavMesh();
+  if (!out->mesh || dtStatusFailed(out->mesh->init(&params))) {
+    error = "Detour cannot hold the mesh";
+    return nullptr;
+  }
+  for (int t = 0; t < h.tiles; ++t) {
+    int32_t size = 0;
+    if (bytes.size() - at < sizeof size) break;
+    std::memcpy(&size, bytes.data() + at, sizeof size);
+    at += sizeof size;
+    if (size <= 0 || bytes.size() - at < static_cast<size_t>(size)) break;
+    auto* tile = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
+    std::memcpy(tile, bytes.data() + at, static_cast<size_t>(size));
+    at += static_cast<size_t>(size);
+    if (dtStatusFailed(out->mesh->addTile(tile, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(tile);
+      error = fmt::format("Detour refused tile {}", t);
+      return nullptr;
+    }
+  }
+  if (at != bytes.size()) {
+    error = "the file is damaged";
+    return nullptr;
+  }
+  out->polygonCount = h.polygons;
+  out->boundsMin = Vec3(h.boundsMin[0], h.boundsMin[1], h.boundsMin[2]);
+  out->boundsMax = Vec3(h.boundsMax[0], h.boundsMax[1], h.boundsMax[2]);
+  if (!FinishMesh(*out, error)) return nullptr;
   return out;
 }
 

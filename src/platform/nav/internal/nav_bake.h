@@ -1,6 +1,6 @@
 #pragma once
-// The bake: triangles of a map's static geometry (from the geometry sources), voxelised tile by tile (on several threads)
-// and joined into one Detour mesh.
+// The bake: triangles of a map's static geometry (from the geometry sources), voxelised tile by tile (on
+// several threads) and joined into one Detour mesh.
 
 #include <algorithm>
 #include <cstdint>
@@ -57,6 +57,14 @@ struct NavMeshData {
   /// The island of polygon `ref` (-1 for a reference not of this mesh).
   int IslandOf(uint64_t ref) const;
 };
+
+/// Hash of everything a bake depends on: the triangles, the settings and the bake itself.
+uint64_t NavBakeKey(const NavGeometry& geometry, const NavigationSettings& settings);
+/// The mesh as the bytes of a .navmesh file, stamped with `key`.
+std::vector<uint8_t> SaveNavMesh(const NavMeshData& data, uint64_t key);
+/// The mesh a .navmesh file holds; null with `error` set when the file is damaged or was baked
+/// from other geometry or settings than `key` says.
+std::unique_ptr<NavMeshData> LoadNavMesh(const std::vector<uint8_t>& bytes, uint64_t key, std::string& error);
 
 /// Bakes `geometry`; null with `error` set when nothing walkable came out or Recast failed.
 std::unique_ptr<NavMeshData> BakeNavMesh(const NavGeometry& geometry, const NavigationSettings& settings,

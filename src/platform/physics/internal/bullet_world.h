@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/math/math.h"
 #include "platform/physics/collision.h"
-#include "platform/core/layers.h"
 #include "platform/physics/rigidbody.h"
 
 namespace dw {
@@ -113,8 +113,8 @@ struct PhysicsWorldImpl {
 
   std::vector<Collider*> standalone;  // colliders with their own Bullet object
   std::vector<Rigidbody*> bodies;
-  std::vector<ContactPair> pairs;     // touching pairs of the last step, sorted
-  std::vector<ContactPair> current;   // being gathered
+  std::vector<ContactPair> pairs;    // touching pairs of the last step, sorted
+  std::vector<ContactPair> current;  // being gathered
   std::vector<ContactEvent> events;
   std::vector<ContactPair> eventPairs;  // pairs the events of this step refer to
 
@@ -153,8 +153,7 @@ struct PhysicsWorldImpl {
   bool Sweep(const btConvexShape* shape, Vec3 from, Vec3 delta, const btCollisionObject* self,
              const Transform* selfRoot, SweepHit& hit);
   /// Closest solid hit of a ray, ignoring `self` and the colliders under `selfRoot`.
-  bool SolidRay(Vec3 from, Vec3 to, const btCollisionObject* self, const Transform* selfRoot,
-                SweepHit& hit);
+  bool SolidRay(Vec3 from, Vec3 to, const btCollisionObject* self, const Transform* selfRoot, SweepHit& hit);
   /// Deepest overlap of `object`, shrunk by `inset`, with solid colliders: the push that
   /// separates them (zero when nothing overlaps by more than `slop`).
   Vec3 DeepestPenetration(btCollisionObject* object, const Transform* selfRoot, float inset, float slop);

@@ -17,7 +17,8 @@ int ModeOf(ShaderKind k) {
 }
 
 void GlRenderer::AddBatch(const DrawItem* begin, const DrawItem* end) {
-  Batch b{begin->mesh, begin->material, begin->submesh, static_cast<uint32_t>(instances_.size()), 0, begin->depth};
+  Batch b{begin->mesh, begin->material, begin->submesh, static_cast<uint32_t>(instances_.size()),
+          0,           begin->depth};
   bool lit = ModeOf(begin->material->shader) == 0;
   for (const DrawItem* it = begin; it != end; ++it) {
     Instance inst{};
@@ -55,12 +56,13 @@ size_t GlRenderer::BuildBatches() {
     AddBatch(&opaque_[i], &opaque_[j]);
     i = j;
   }
-  std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+  std::sort(batches_.begin(), batches_.end(),
+            [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
   size_t opaqueBatches = batches_.size();
   for (const DrawItem& item : transparent_) AddBatch(&item, &item + 1);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
   return opaqueBatches;
 }
 

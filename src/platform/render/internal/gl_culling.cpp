@@ -54,7 +54,8 @@ void GlRenderer::CullRenderers(RenderWorld& world, Vec3 camPos, Vec3 camFwd) {
       uint64_t key = ((reinterpret_cast<uintptr_t>(mat) >> 4 & 0xffffffffull) << 32) |
                      ((mesh->uid() & 0xffffff) << 8) | (i & 0xff);
       DrawItem item{key, depth, mr, mesh, mat, static_cast<uint32_t>(i), model, center, radius};
-      (mat->shader == ShaderKind::Transparent || mat->color.a < 0.999f ? transparent_ : opaque_).push_back(item);
+      (mat->shader == ShaderKind::Transparent || mat->color.a < 0.999f ? transparent_ : opaque_)
+          .push_back(item);
     }
   }
 }

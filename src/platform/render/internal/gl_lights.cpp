@@ -35,8 +35,8 @@ void GlRenderer::GatherLights(RenderWorld& world) {
     if (!SphereVisible(frustum_, p, l->range)) continue;
     float cosHalf = std::cos(Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
     Vec3 dir = l->transform()->forward();
-    frameLights_.push_back({Vec4(p, l->range),
-                            Vec4(color, l->type == LightType::Spot ? 2.0f : 1.0f), Vec4(dir, cosHalf)});
+    frameLights_.push_back(
+        {Vec4(p, l->range), Vec4(color, l->type == LightType::Spot ? 2.0f : 1.0f), Vec4(dir, cosHalf)});
   }
   stats_.lights += static_cast<int>(frameLights_.size()) + (bestDir >= 0.0f ? 1 : 0);
 }

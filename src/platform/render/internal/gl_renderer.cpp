@@ -104,8 +104,8 @@ bool GlRenderer::Build(Program& p, const char* vs, const char* fs, std::string& 
 
 bool GlRenderer::Init(std::string& error) {
   if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) +
-            "." + std::to_string(epoxy_gl_version() % 10);
+    error = "OpenGL 3.3 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10);
     return false;
   }
   if (!Build(mesh_, kMeshVertex, kMeshFragment, error) || !Build(fx_, kFxVertex, kFxFragment, error) ||
@@ -116,7 +116,8 @@ bool GlRenderer::Init(std::string& error) {
   white_ = Texture::Solid(Color::White());
   dot_ = Texture::Dot();
 
-  auto makeStream = [](GLuint& vao, GLuint& vbo, std::initializer_list<std::pair<int, int>> attrs, int stride) {
+  auto makeStream = [](GLuint& vao, GLuint& vbo, std::initializer_list<std::pair<int, int>> attrs,
+                       int stride) {
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -201,11 +202,19 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     Vec3 nn = i < mesh.normals.size() ? mesh.normals[i] : kUp;
     Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
     float* d = &data[i * 8];
-    d[0] = p.x; d[1] = p.y; d[2] = p.z; d[3] = nn.x; d[4] = nn.y; d[5] = nn.z; d[6] = uv.x; d[7] = uv.y;
+    d[0] = p.x;
+    d[1] = p.y;
+    d[2] = p.z;
+    d[3] = nn.x;
+    d[4] = nn.y;
+    d[5] = nn.z;
+    d[6] = uv.x;
+    d[7] = uv.y;
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
@@ -228,7 +237,8 @@ void GlRenderer::UploadImage(const CpuImage& image, GLint wrap, TextureFilter fi
   const size_t row = static_cast<size_t>(w) * CpuImage::BytesPerPixel(image.format);
   std::vector<uint8_t> flipped(row * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y)
-    std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], &image.pixels[static_cast<size_t>(y) * row], row);
+    std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], &image.pixels[static_cast<size_t>(y) * row],
+                row);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (image.format == CpuImageFormat::Rgba8) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
@@ -376,8 +386,10 @@ void GlRenderer::DrawBatch(const Batch& b) {
   for (int c = 0; c < 4; ++c)
     glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
   glVertexAttribIPointer(7, 4, GL_INT, stride, reinterpret_cast<void*>(base + offsetof(Instance, lights)));
-  glVertexAttribIPointer(8, 4, GL_INT, stride, reinterpret_cast<void*>(base + offsetof(Instance, lights) + 16));
-  glVertexAttribIPointer(9, 1, GL_INT, stride, reinterpret_cast<void*>(base + offsetof(Instance, lightCount)));
+  glVertexAttribIPointer(8, 4, GL_INT, stride,
+                         reinterpret_cast<void*>(base + offsetof(Instance, lights) + 16));
+  glVertexAttribIPointer(9, 1, GL_INT, stride,
+                         reinterpret_cast<void*>(base + offsetof(Instance, lightCount)));
   for (int c = 0; c < 3; ++c)
     glVertexAttribPointer(10 + c, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
@@ -465,8 +477,8 @@ void GlRenderer::BuildFx(Camera& cam, const Mat4& view) {
   for (TextMesh* tm : world.texts.items()) {
     if (tm->text.empty()) continue;
     TextEntry& e = texts_[tm];
-    if (e.text != tm->text || e.font != tm->font || e.fontSize != tm->fontSize || e.alignment != tm->alignment ||
-        e.lastUsed == 0) {
+    if (e.text != tm->text || e.font != tm->font || e.fontSize != tm->fontSize ||
+        e.alignment != tm->alignment || e.lastUsed == 0) {
       e.text = tm->text;
       e.font = tm->font;
       e.fontSize = tm->fontSize;
@@ -483,8 +495,8 @@ void GlRenderer::BuildFx(Camera& cam, const Mat4& view) {
     float y0 = a / 3 == 0 ? -h : (a / 3 == 1 ? -h * 0.5f : 0.0f);
     const Transform* t = tm->transform();
     begin(e.texture.get(), false, t->position());
-    quad(t->TransformPoint({x0, y0, 0}), t->TransformPoint({x0 + w, y0, 0}), t->TransformPoint({x0 + w, y0 + h, 0}),
-         t->TransformPoint({x0, y0 + h, 0}), tm->color);
+    quad(t->TransformPoint({x0, y0, 0}), t->TransformPoint({x0 + w, y0, 0}),
+         t->TransformPoint({x0 + w, y0 + h, 0}), t->TransformPoint({x0, y0 + h, 0}), tm->color);
     end();
   }
   std::sort(fxDraws_.begin(), fxDraws_.end(), [](const FxDraw& a, const FxDraw& b) {
@@ -499,8 +511,8 @@ void GlRenderer::DrawFx(const Mat4& viewProj, Vec3 camPos) {
   SetFrameUniforms(fx_, viewProj, camPos);
   glBindVertexArray(fxVao_);
   glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fxVertices_.size() * sizeof(FxVertex)), fxVertices_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fxVertices_.size() * sizeof(FxVertex)),
+               fxVertices_.data(), GL_STREAM_DRAW);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -588,10 +600,8 @@ void GlRenderer::Draw2DList(const Draw2D& list) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    if (b.image >= 0)
-      BindImage(*list.images()[static_cast<size_t>(b.image)]);
-    else
-      Bind(b.texture);
+    if (b.image >= 0) BindImage(*list.images()[static_cast<size_t>(b.image)]);
+    else Bind(b.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
     ++stats_.drawCalls;
   }
@@ -607,8 +617,8 @@ void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   for (int y = 0; y < height; ++y)
-    std::memcpy(&rgba[static_cast<size_t>(y) * width * 4], &raw[static_cast<size_t>(height - 1 - y) * width * 4],
-                static_cast<size_t>(width) * 4);
+    std::memcpy(&rgba[static_cast<size_t>(y) * width * 4],
+                &raw[static_cast<size_t>(height - 1 - y) * width * 4], static_cast<size_t>(width) * 4);
 }
 
 void GlRenderer::Purge() {

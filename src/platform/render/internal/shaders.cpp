@@ -2,18 +2,18 @@
 
 namespace dw::gl {
 
-#define DW_FOG_GLSL                                                              \
-  "uniform vec3 uCamPos;\n"                                                      \
-  "uniform vec3 uFogColor;\n"                                                    \
-  "uniform vec4 uFog;\n" /* mode (-1 off), density, start, end */                \
-  "vec3 ApplyFog(vec3 c, vec3 world) {\n"                                        \
-  "  if (uFog.x < 0.0) return c;\n"                                              \
-  "  float d = length(world - uCamPos);\n"                                       \
-  "  float f;\n"                                                                 \
+#define DW_FOG_GLSL                                                                       \
+  "uniform vec3 uCamPos;\n"                                                               \
+  "uniform vec3 uFogColor;\n"                                                             \
+  "uniform vec4 uFog;\n" /* mode (-1 off), density, start, end */                         \
+  "vec3 ApplyFog(vec3 c, vec3 world) {\n"                                                 \
+  "  if (uFog.x < 0.0) return c;\n"                                                       \
+  "  float d = length(world - uCamPos);\n"                                                \
+  "  float f;\n"                                                                          \
   "  if (uFog.x < 0.5) f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);\n" \
-  "  else if (uFog.x < 1.5) f = exp(-uFog.y * d);\n"                             \
-  "  else { float k = uFog.y * d; f = exp(-k * k); }\n"                          \
-  "  return mix(uFogColor, c, f);\n"                                             \
+  "  else if (uFog.x < 1.5) f = exp(-uFog.y * d);\n"                                      \
+  "  else { float k = uFog.y * d; f = exp(-k * k); }\n"                                   \
+  "  return mix(uFogColor, c, f);\n"                                                      \
   "}\n"
 
 const char* const kMeshVertex = R"(#version 330 core
@@ -52,9 +52,8 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = "#version 330 core\n"
-DW_FOG_GLSL
-R"(in vec3 vWorld;
+const char* const kMeshFragment = "#version 330 core\n" DW_FOG_GLSL
+                                  R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 flat in ivec4 vLights0;
@@ -120,9 +119,8 @@ void main() {
 }
 )";
 
-const char* const kFxFragment = "#version 330 core\n"
-DW_FOG_GLSL
-R"(in vec2 vUv;
+const char* const kFxFragment = "#version 330 core\n" DW_FOG_GLSL
+                                R"(in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 out vec4 outColor;

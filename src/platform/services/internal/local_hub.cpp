@@ -29,8 +29,8 @@ void LocalHub::Advance() {
   // its delay is zero; the loop keeps order by due time, then by the order of the requests.
   for (int round = 0; round < 16 && !timed_.empty(); ++round) {
     double t = now() + 1e-9;
-    auto split = std::stable_partition(timed_.begin(), timed_.end(),
-                                       [t](const Timed& w) { return w.due > t; });
+    auto split =
+        std::stable_partition(timed_.begin(), timed_.end(), [t](const Timed& w) { return w.due > t; });
     if (split == timed_.end()) return;
     dueScratch_.assign(std::make_move_iterator(split), std::make_move_iterator(timed_.end()));
     timed_.erase(split, timed_.end());
@@ -45,8 +45,7 @@ void LocalHub::Advance() {
 
 void LocalHub::Clear() { timed_.clear(); }
 
-AdCard* LocalHub::OpenCard(AdCardKind kind, double length, std::string advertiser,
-                           AdCard::Hooks hooks) {
+AdCard* LocalHub::OpenCard(AdCardKind kind, double length, std::string advertiser, AdCard::Hooks hooks) {
   SceneObject* object = engine_.CreateObject(AdCard::kObjectName);
   engine_.DontDestroyOnLoad(object);
   auto* card = object->AddComponent<AdCard>();

@@ -24,8 +24,7 @@
 
 namespace dw {
 
-class BoundedInputArchive
-    : public cereal::InputArchive<BoundedInputArchive, cereal::AllowEmptyClassElision> {
+class BoundedInputArchive : public cereal::InputArchive<BoundedInputArchive, cereal::AllowEmptyClassElision> {
  public:
   /// Reads from `bytes` (kept, not copied); values may nest `maxDepth` levels.
   BoundedInputArchive(std::string_view bytes, int maxDepth)
@@ -87,8 +86,7 @@ void epilogue(BoundedInputArchive& ar, const T&) {
 }
 
 template <class T>
-std::enable_if_t<std::is_arithmetic_v<T>> CEREAL_LOAD_FUNCTION_NAME(BoundedInputArchive& ar,
-                                                                    T& t) {
+std::enable_if_t<std::is_arithmetic_v<T>> CEREAL_LOAD_FUNCTION_NAME(BoundedInputArchive& ar, T& t) {
   static_assert(!std::is_floating_point_v<T> || std::numeric_limits<T>::is_iec559);
   if constexpr (std::is_same_v<T, bool>) {
     uint8_t byte = 0;

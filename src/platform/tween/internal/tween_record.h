@@ -72,9 +72,9 @@ struct TweenRecord {
   double invDuration = 0.0;  // set when the tween starts
   ObjectId targetId;
   ObjectId ownerId;
-  SceneObject* host = nullptr;        // the target's object; valid while the target resolves
-  SceneObject* ownerHost = nullptr;   // valid while the owner resolves
-  Object* liveTarget = nullptr;       // the target as resolved for the current update
+  SceneObject* host = nullptr;       // the target's object; valid while the target resolves
+  SceneObject* ownerHost = nullptr;  // valid while the owner resolves
+  Object* liveTarget = nullptr;      // the target as resolved for the current update
   const TweenAccess* access = nullptr;
   Vec4 start{0.0f};
   Vec4 end{0.0f};
@@ -83,8 +83,8 @@ struct TweenRecord {
   double createdTime = 0.0;
   double createdUnscaled = 0.0;
   ObjectId hostId;
-  Vec4 param{0.0f};  // the end value as given (or offset when relative; shake strength)
-  Vec4 extra{0.0f};  // jump: power, count; shake: vibrato, randomness
+  Vec4 param{0.0f};          // the end value as given (or offset when relative; shake strength)
+  Vec4 extra{0.0f};          // jump: power, count; shake: vibrato, randomness
   std::vector<Vec3> points;  // path points as given, or shake waypoints
   CurvePath curve;
   std::function<Vec4(Object*)> getFn;

@@ -1,0 +1,7 @@
+#include "ui/tutorial_controller.h"
+
+namespace game {
+
+void TutorialController::Awake() { ins = this; }
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// CameraShake: the rotation shake of a monster's kill view. Only its settings are here so far.
+
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+
+namespace game {
+
+class CameraShake : public dw::Component {
+  DW_COMPONENT(CameraShake, dw::Component)
+ public:
+  /// The transform that is shaken.
+  dw::Ref<dw::Transform> shake;
+  /// Length of the shake in seconds.
+  float timeShake = 3.0f;
+  /// Rotation strength in degrees.
+  float vibration = 20.0f;
+
+  template <class V>
+  void Fields(V& v) {
+    v("shake", shake);
+    v("timeShake", timeShake);
+    v("vibration", vibration);
+  }
+};
+
+}  // namespace game
