@@ -36,7 +36,8 @@ inline const std::filesystem::path& Folder() {
 inline std::filesystem::path WriteInput(const std::string& name, std::string_view text) {
   std::filesystem::path p = Folder() / name;
   std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::ofstream(p, std::ios::binary | std::ios::trunc)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
   return p;
 }
 

@@ -10,7 +10,8 @@ using dwtest::HostileCase;
 using dwtest::Located;
 
 TEST(AudioHostileInput, EachListIsRefusedWithOneLocatedMessage) {
-  const std::string sounds = R"({"clips": [{"name": "Beep", "duration": 1e400, "layers": [{"wave": "sine"}]}]})";
+  const std::string sounds =
+      R"({"clips": [{"name": "Beep", "duration": 1e400, "layers": [{"wave": "sine"}]}]})";
   const std::string voices = R"({"clips": [{"name": "v1", "file": "voice/voiceCharacter1.ogg", "text": "x"},
     {"name": "v2", "file": "voice/v.ogg", "text": "x", "gain": 1e400}]})";
   const std::string outside = R"({"clips": [{"name": "v1", "file": "../../../../etc/passwd", "text": "x"}]})";
@@ -19,7 +20,8 @@ TEST(AudioHostileInput, EachListIsRefusedWithOneLocatedMessage) {
        Located("sounds.json", sounds, "1e400", "clips[0].duration", "the number is out of range")},
       {"voices.json: a number beyond a double", "audio/voices.json", voices, "--headless --frames 2", 2,
        Located("voices.json", voices, "1e400", "clips[1].gain", "the number is out of range")},
-      {"voices.json: a file outside the content folder", "audio/voices.json", outside, "--headless --frames 2", 2,
+      {"voices.json: a file outside the content folder", "audio/voices.json", outside,
+       "--headless --frames 2", 2,
        Located("voices.json", outside, "\"file\"", "clips[0].file",
                "\"../../../../etc/passwd\" is outside the content folder")},
   };

@@ -18,16 +18,22 @@ struct CommandCase {
 
 TEST(CommandLineHostileInput, EachEndsWithItsStatusAndOneMessage) {
   const CommandCase cases[] = {
-      {"windowed --seconds 1e308", "--seconds 1e308", 2, "--seconds: \"1e308\" is not a number above 0 and at most 1000000"},
-      {"windowed --seconds nan", "--seconds nan", 2, "--seconds: \"nan\" is not a number above 0 and at most 1000000"},
+      {"windowed --seconds 1e308", "--seconds 1e308", 2,
+       "--seconds: \"1e308\" is not a number above 0 and at most 1000000"},
+      {"windowed --seconds nan", "--seconds nan", 2,
+       "--seconds: \"nan\" is not a number above 0 and at most 1000000"},
       {"headless --seconds nan", "--headless --seconds nan", 2, "\"nan\" is not a number above 0"},
       {"headless --seconds 1e308", "--headless --seconds 1e308", 2, "\"1e308\" is not a number above 0"},
-      {"headless --seconds beyond a double", "--headless --seconds 1e400", 2, "\"1e400\" is not a number above 0"},
+      {"headless --seconds beyond a double", "--headless --seconds 1e400", 2,
+       "\"1e400\" is not a number above 0"},
       {"--frames beyond 64 bits", "--headless --frames 99999999999999999999", 2,
        "--frames: \"99999999999999999999\" is not a whole number from 0 to 100000000"},
-      {"--dt nan", "--headless --dt nan", 2, "--dt: \"nan\" is not a number of at least 0.0001 and at most 0.333"},
-      {"--script /dev/zero", "--headless --script /dev/zero", 2, "/dev/zero: cannot read the script: it is not a regular file"},
-      {"--script on a folder", "--headless --script {outside}", 2, "cannot read the script: it is a folder, not a file"},
+      {"--dt nan", "--headless --dt nan", 2,
+       "--dt: \"nan\" is not a number of at least 0.0001 and at most 0.333"},
+      {"--script /dev/zero", "--headless --script /dev/zero", 2,
+       "/dev/zero: cannot read the script: it is not a regular file"},
+      {"--script on a folder", "--headless --script {outside}", 2,
+       "cannot read the script: it is a folder, not a file"},
       {"a screenshot into a missing folder", "--screenshot 1:{outside}/no/such/folder/shot.png", 2,
        "the folder {outside}/no/such/folder does not exist"},
   };
@@ -51,17 +57,20 @@ TEST(CommandLineHostileInput, AScriptCommandNeverReachedFailsTheRun) {
   dwtest::HostileFolders folders;
   const std::string script = "at 0.5 key press E\nat 50 key press E\n";
   dwtest::WriteFileBytes(folders.Outside("late.txt"), script);
-  dwtest::HostileOutcome o = folders.Run("--headless --seconds 1 --script " + folders.Outside("late.txt").string());
+  dwtest::HostileOutcome o =
+      folders.Run("--headless --seconds 1 --script " + folders.Outside("late.txt").string());
   EXPECT_EQ(o.status, 1) << o.err;
-  EXPECT_EQ(dwtest::Occurrences(o.err, "late.txt:2: at 50 key press E: the run ended before this command"), 1) << o.err;
+  EXPECT_EQ(dwtest::Occurrences(o.err, "late.txt:2: at 50 key press E: the run ended before this command"), 1)
+      << o.err;
 }
 
 // A preference file that cannot be written (read-only; as root, immutable): the run says at exit
 // how many changed keys were lost and fails, and the file keeps what it held.
 TEST(CommandLineHostileInput, AReadOnlyPreferenceFileFailsTheRunAndSaysWhatWasLost) {
   dwtest::HostileFolders folders;
-  dwtest::WriteFileBytes(folders.Outside("manager.json"),
-                         R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
+  dwtest::WriteFileBytes(
+      folders.Outside("manager.json"),
+      R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
   dwtest::WriteFileBytes(folders.Outside("raise.txt"), "at 0.1 key press K\nat 0.5 key press K\n");
   const std::string scene = "--headless --no-ads --scene " + folders.Outside("manager.json").string();
   ASSERT_EQ(folders.Run(scene + " --frames 5").status, 0);
@@ -71,8 +80,10 @@ TEST(CommandLineHostileInput, AReadOnlyPreferenceFileFailsTheRunAndSaysWhatWasLo
   bool immutable = false;
   if (::access(prefs.c_str(), W_OK) == 0)  // root writes read-only files; an immutable one it cannot
     immutable = std::system(("chattr +i " + prefs.string() + " 2>/dev/null").c_str()) == 0;
-  if (::access(prefs.c_str(), W_OK) == 0 && !immutable) GTEST_SKIP() << "no way to make the file read-only here";
-  dwtest::HostileOutcome o = folders.Run(scene + " --seconds 1 --script " + folders.Outside("raise.txt").string());
+  if (::access(prefs.c_str(), W_OK) == 0 && !immutable)
+    GTEST_SKIP() << "no way to make the file read-only here";
+  dwtest::HostileOutcome o =
+      folders.Run(scene + " --seconds 1 --script " + folders.Outside("raise.txt").string());
   if (immutable) (void)std::system(("chattr -i " + prefs.string()).c_str());
   ::chmod(prefs.c_str(), 0644);
   EXPECT_EQ(o.status, 3) << o.err;

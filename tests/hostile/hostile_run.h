@@ -33,7 +33,8 @@ struct HostileOutcome {
 /// Lines of `err` that are located messages ("file:line:column: path: message").
 inline int LocatedLines(const std::string& err) {
   static const std::regex located(R"(:[0-9]+:[0-9]+: [^\n]*)");
-  return static_cast<int>(std::distance(std::sregex_iterator(err.begin(), err.end(), located), std::sregex_iterator()));
+  return static_cast<int>(
+      std::distance(std::sregex_iterator(err.begin(), err.end(), located), std::sregex_iterator()));
 }
 
 /// How often `part` occurs in `text`.
@@ -116,8 +117,10 @@ inline void ExpectAnswer(const HostileCase& c, const std::function<void(HostileF
   if (!c.file.empty()) folders.Write(c.file, c.bytes);
   if (prepare) prepare(folders);
   std::string args = c.args;
-  for (size_t at; (at = args.find("{content}")) != std::string::npos;) args.replace(at, 9, folders.content().string());
-  for (size_t at; (at = args.find("{outside}")) != std::string::npos;) args.replace(at, 9, folders.Outside("").string());
+  for (size_t at; (at = args.find("{content}")) != std::string::npos;)
+    args.replace(at, 9, folders.content().string());
+  for (size_t at; (at = args.find("{outside}")) != std::string::npos;)
+    args.replace(at, 9, folders.Outside("").string());
   HostileOutcome o = folders.Run(args);
   EXPECT_FALSE(o.hung) << "killed by the watchdog";
   EXPECT_EQ(o.status, c.status) << o.err;

@@ -12,8 +12,8 @@ using dwtest::Located;
 
 const std::string kRun = "--headless --frames 2 --scene {content}/scenes/h.json";
 
-HostileCase SceneCase(const char* name, const std::string& text, const std::string& snippet, const std::string& path,
-                      const std::string& message) {
+HostileCase SceneCase(const char* name, const std::string& text, const std::string& snippet,
+                      const std::string& path, const std::string& message) {
   return {name, "scenes/h.json", text, kRun, 2, Located("h.json", text, snippet, path, message)};
 }
 
@@ -50,18 +50,22 @@ TEST(SceneHostileInput, EachIsRefusedWithOneLocatedMessage) {
                 "the number is out of range"),
       // Refused where the 201st level opens: after `{"objects": ` and 200 brackets.
       {"nested 100000 levels deep", "scenes/h.json", deep, kRun, 2,
-       "h.json:1:213: objects" + [] {
-         std::string p;
-         for (int i = 0; i < 200; ++i) p += "[0]";
-         return p;
-       }() + ": values are nested too deeply (more than 200 levels)"},
+       "h.json:1:213: objects" +
+           [] {
+             std::string p;
+             for (int i = 0; i < 200; ++i) p += "[0]";
+             return p;
+           }() +
+           ": values are nested too deeply (more than 200 levels)"},
       {"an array of 200001 numbers", "scenes/h.json", longArray, kRun, 2,
        "h.json:1:200014: objects: an array holds more than 100000 items"},
-      {"half a million values", "scenes/h.json", manyValues, kRun, 2, "the file holds more than 250000 values"},
+      {"half a million values", "scenes/h.json", manyValues, kRun, 2,
+       "the file holds more than 250000 values"},
       {"a file of 17 MB", "scenes/h.json", large, kRun, 2, "h.json: the file is larger than 16 MB"},
       SceneCase("a name that is not UTF-8", badUtf8, "\xff", "objects[0].name",
                 "a string holds byte 0xFF, which is not UTF-8"),
-      SceneCase("a NUL byte", nul, std::string(1, '\0'), "objects[0]", "unexpected character byte 0x00; expected a value"),
+      SceneCase("a NUL byte", nul, std::string(1, '\0'), "objects[0]",
+                "unexpected character byte 0x00; expected a value"),
       SceneCase("a negative radius", sphere, "\"radius\"", "objects[0].components[0].radius",
                 "SphereCollider: radius must be 0..10000"),
       SceneCase("a negative mass", body, "\"mass\"", "objects[0].components[1].mass",
@@ -74,8 +78,8 @@ TEST(SceneHostileInput, EachIsRefusedWithOneLocatedMessage) {
                 "a scale is at most 10000 in each direction"),
       SceneCase("a font outside the font folders", font, "\"font\"", "objects[0].components[0].font",
                 "TextMesh: \"../../../../etc/passwd\" is outside the content folder"),
-      SceneCase("a template outside the content folder", outside, "\"../../../../etc/passwd\"", "objects[0].template",
-                "\"../../../../etc/passwd\" is outside the content folder"),
+      SceneCase("a template outside the content folder", outside, "\"../../../../etc/passwd\"",
+                "objects[0].template", "\"../../../../etc/passwd\" is outside the content folder"),
       {"the scene is a folder", "", "", "--headless --frames 2 --scene {content}/scenes", 2,
        "cannot read {content}/scenes: it is a folder, not a file"},
       {"the scene is a device", "", "", "--headless --frames 2 --scene /dev/zero", 2,
@@ -95,7 +99,8 @@ TEST(SceneHostileInput, AFolderInPlaceOfProjectJsonIsNamedAsSuch) {
 
 TEST(SceneHostileInput, AByteOrderMarkAndManyRootObjectsAreAccepted) {
   std::string roots = "{\"objects\": [";
-  for (int i = 0; i < 100000; ++i) roots += (i ? ",{\"name\": \"o" : "{\"name\": \"o") + std::to_string(i) + "\"}";
+  for (int i = 0; i < 100000; ++i)
+    roots += (i ? ",{\"name\": \"o" : "{\"name\": \"o") + std::to_string(i) + "\"}";
   roots += "]}";
   const HostileCase cases[] = {
       {"a byte order mark", "scenes/h.json", "\xEF\xBB\xBF{\"objects\": [{\"name\": \"A\"}]}", kRun, 0, ""},

@@ -357,7 +357,8 @@ Result<std::shared_ptr<AnimatorController>> LoadAnimatorController(const std::fi
                                                                    std::string name) {
   auto read = ReadContentFile(file);
   if (!read)
-    return Error{FormatJsonProblem(file.string(), 1, 1, "$", "cannot read the controller file: " + read.error())};
+    return Error{
+        FormatJsonProblem(file.string(), 1, 1, "$", "cannot read the controller file: " + read.error())};
   std::string text = std::move(*read);
   if (name.empty()) {
     name = file.filename().string();

@@ -65,8 +65,8 @@ CLI::Validator NumberIn(double lo, double hi, bool openLow) {
         bool ok = !text.empty() && end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(v) &&
                   (openLow ? v > lo : v >= lo) && v <= hi;
         if (ok) return {};
-        return fmt::format("\"{}\" is not a number {} {} and at most {}", text, openLow ? "above" : "of at least", lo,
-                           hi);
+        return fmt::format("\"{}\" is not a number {} {} and at most {}", text,
+                           openLow ? "above" : "of at least", lo, hi);
       },
       fmt::format("NUMBER in {}{}, {}]", openLow ? "(" : "[", lo, hi));
 }
@@ -108,7 +108,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_option("--frames", o.frames, "Stop after this many frames (headless; 0 loads and stops)")
       ->check(WholeNumberIn(0, kMaxRunFrames))
       ->excludes(seconds);
-  app.add_option("--dt", o.dt, "Frame time in seconds for headless runs")->check(NumberIn(1e-4, 0.333, false));
+  app.add_option("--dt", o.dt, "Frame time in seconds for headless runs")
+      ->check(NumberIn(1e-4, 0.333, false));
   app.add_option("--trace", o.trace, "Print trace lines of these comma-separated categories (or all)");
   app.add_option("--data-dir", o.dataDir, "Folder for preferences and saves");
   app.add_option("--content", o.content, "The content folder (scenes, templates, project.json)");

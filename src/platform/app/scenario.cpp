@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/data/content_file.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
+#include "platform/data/content_file.h"
 #include "platform/data/content_library.h"
 #include "platform/data/field_io.h"
 #include "platform/data/registry.h"

@@ -209,7 +209,8 @@ void AudioClipLibrary::Clear() { Clips().clear(); }
 
 Result<int> AudioClipLibrary::LoadManifest(const std::string& path, const std::string& contentFolder) {
   auto text = ReadContentFile(path);
-  if (!text) return Error{FormatJsonProblem(path, 1, 1, "$", "cannot read the audio manifest: " + text.error())};
+  if (!text)
+    return Error{FormatJsonProblem(path, 1, 1, "$", "cannot read the audio manifest: " + text.error())};
   std::vector<std::string> errors;
   JsonFile f(path, *text, errors);
   const JsonNode& root = f.root();
@@ -235,7 +236,8 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path, const std::s
       entry.at = file;
       if (file->type != JsonType::String || file->text.empty()) {
         f.Error(*file, "must be a file name");
-      } else if (std::filesystem::path(file->text).is_absolute() || !IsInsideFolder(limit, folder / file->text)) {
+      } else if (std::filesystem::path(file->text).is_absolute() ||
+                 !IsInsideFolder(limit, folder / file->text)) {
         f.Error(*file, OutsideContentMessage(file->text));
       } else {
         entry.file = (folder / file->text).string();

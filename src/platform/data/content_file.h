@@ -20,7 +20,8 @@ inline constexpr size_t kMaxScriptFileBytes = size_t{1} << 20;
 /// The whole text of the regular file `path`, at most `maxBytes` long. The error is the reason
 /// alone ("no such file", "it is a folder, not a file", "the file is larger than 16 MB", ...),
 /// for the caller to place in its own message.
-Result<std::string> ReadContentFile(const std::filesystem::path& path, size_t maxBytes = kMaxContentFileBytes);
+Result<std::string> ReadContentFile(const std::filesystem::path& path,
+                                    size_t maxBytes = kMaxContentFileBytes);
 
 /// True when `path` (relative to `folder`, or absolute) stays inside `folder` once "." and ".."
 /// are resolved; false for an empty path.

@@ -71,7 +71,6 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
   return n;
 }
 
-
 // A byte as messages show it: printable ASCII in quotes, anything else by its code.
 std::string ByteText(std::string_view s, size_t i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
@@ -161,8 +160,10 @@ class Parser {
   }
 
   bool ParseValue(JsonNode& out, int depth) {
-    if (depth > kMaxJsonDepth) return Fail(fmt::format("values are nested too deeply (more than {} levels)", kMaxJsonDepth));
-    if (++values_ > kMaxJsonValues) return Fail(fmt::format("the file holds more than {} values", kMaxJsonValues));
+    if (depth > kMaxJsonDepth)
+      return Fail(fmt::format("values are nested too deeply (more than {} levels)", kMaxJsonDepth));
+    if (++values_ > kMaxJsonValues)
+      return Fail(fmt::format("the file holds more than {} values", kMaxJsonValues));
     out.line = line_;
     out.column = column_;
     char c = Peek();
@@ -346,7 +347,8 @@ class Parser {
       }
       if (static_cast<unsigned char>(c) < 0x20) {
         if (c == '\n') return Fail("a string is not closed before the end of the line");
-        return Fail(fmt::format("a control character ({}) inside a string must be escaped", ByteText(s_, pos_)));
+        return Fail(
+            fmt::format("a control character ({}) inside a string must be escaped", ByteText(s_, pos_)));
       }
       if (static_cast<unsigned char>(c) >= 0x80) {
         size_t n = Utf8SequenceLength(s_, pos_);
@@ -537,7 +539,6 @@ bool ParseJson(std::string_view text, JsonNode& out, JsonSyntaxError& error) {
   LinkParents(out);
   return true;
 }
-
 
 void AppendJsonString(std::string& out, std::string_view value) {
   out += '"';

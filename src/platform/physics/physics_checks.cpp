@@ -24,7 +24,9 @@ void CheckSize(const char* field, float value, std::vector<FieldProblem>& proble
 
 }  // namespace
 
-void SphereCollider::CheckFields(std::vector<FieldProblem>& problems) const { CheckSize("radius", radius_, problems); }
+void SphereCollider::CheckFields(std::vector<FieldProblem>& problems) const {
+  CheckSize("radius", radius_, problems);
+}
 
 void BoxCollider::CheckFields(std::vector<FieldProblem>& problems) const {
   for (float edge : {size_.x, size_.y, size_.z})

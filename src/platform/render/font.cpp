@@ -281,7 +281,8 @@ int Fonts::Face(std::string_view name, std::string* error) {
     if (file.path.empty()) return fail("no CJK font is installed");
   } else {
     std::filesystem::path rel{key};
-    if (NameLeavesFolders(key)) return fail("font \"" + key + "\": the path must stay inside the font folders");
+    if (NameLeavesFolders(key))
+      return fail("font \"" + key + "\": the path must stay inside the font folders");
     for (const std::string& folder : s.folders) {
       std::string full = (std::filesystem::path(folder) / rel).string();
       if (IsFile(full)) {

@@ -6,9 +6,9 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/data/content_file.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/data/content_file.h"
 #include "platform/data/json.h"
 #include "platform/services/internal/local_hub.h"
 

@@ -18,7 +18,8 @@ std::filesystem::path DefaultServiceKeysFile() { return DW_SERVICE_KEYS_FILE; }
 
 Result<ServiceKeys> LoadServiceKeys(const std::filesystem::path& file) {
   auto text = ReadContentFile(file);
-  if (!text) return Error{fmt::format("service keys {}:1:1: cannot read the file: {}", file.string(), text.error())};
+  if (!text)
+    return Error{fmt::format("service keys {}:1:1: cannot read the file: {}", file.string(), text.error())};
   // Messages name a place and a known field at most: a key's text never reaches them, so no
   // parser words (which may quote the text) and no path (which may hold a misplaced key).
   JsonNode root;

@@ -192,7 +192,8 @@ Result<LocalServiceSettings> ParseServiceSettings(std::string_view text, std::st
 
 Result<LocalServiceSettings> LoadServiceSettings(const std::filesystem::path& file) {
   auto text = ReadContentFile(file);
-  if (!text) return Error{FormatJsonProblem(file.string(), 1, 1, "$", "cannot read the file: " + text.error())};
+  if (!text)
+    return Error{FormatJsonProblem(file.string(), 1, 1, "$", "cannot read the file: " + text.error())};
   return ParseServiceSettings(*text, file.string());
 }
 

@@ -200,10 +200,11 @@ void PreferenceStore::Shutdown() {
   Flush();
   // Said once more at the end, so that a run whose writes kept failing does not end quietly.
   // The writer is idle after the flush: what it could not commit is still marked.
-  keysLostAtExit_ = isPersistent() ? (fileClearAll_ ? std::max<size_t>(fileDirty_.size(), 1) : fileDirty_.size()) : 0;
+  keysLostAtExit_ =
+      isPersistent() ? (fileClearAll_ ? std::max<size_t>(fileDirty_.size(), 1) : fileDirty_.size()) : 0;
   if (keysLostAtExit_ > 0)
-    Log("prefs: {} could not be written; {} changed {} of this run {} not kept", path_.string(), keysLostAtExit_,
-        keysLostAtExit_ == 1 ? "key" : "keys", keysLostAtExit_ == 1 ? "is" : "are");
+    Log("prefs: {} could not be written; {} changed {} of this run {} not kept", path_.string(),
+        keysLostAtExit_, keysLostAtExit_ == 1 ? "key" : "keys", keysLostAtExit_ == 1 ? "is" : "are");
 }
 
 void PreferenceStore::HandOver(bool poll) {

@@ -567,8 +567,10 @@ TEST_F(AnimTest, SystemAdvancesOnlyEnabledAnimatorsOnActiveObjects) {
 // its speed passes more loops in a frame than a double counts, yet the frame ends, firing the
 // event for a few loops only.
 TEST_F(AnimTest, AStateFarTooFastForItsLoopStillEndsItsFrame) {
-  auto parsed = dw::ParseAnimatorController(R"({"states": [{"name": "Spin", "loop": true, "clip": {"length": 0.001,
-      "events": [{"time": 0.0005, "operation": "Hit"}]}}]})", "test.controller.json", "test", ".");
+  auto parsed =
+      dw::ParseAnimatorController(R"({"states": [{"name": "Spin", "loop": true, "clip": {"length": 0.001,
+      "events": [{"time": 0.0005, "operation": "Hit"}]}}]})",
+                                  "test.controller.json", "test", ".");
   ASSERT_TRUE(parsed.ok()) << parsed.error();
   for (float speed : {1e3f, 1e30f}) {
     SCOPED_TRACE(speed);

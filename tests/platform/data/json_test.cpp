@@ -97,11 +97,16 @@ TEST(JsonTest, HostileBytesAndSizesAreRefusedWhereTheyAre) {
   };
   const Case cases[] = {
       {"not UTF-8", "{\"a\": \"caf\xff\"}", "1:11", "a", "a string holds byte 0xFF, which is not UTF-8"},
-      {"a cut-off sequence", "{\"a\": \"\xe4\xb8\"}", "1:8", "a", "a string holds byte 0xE4, which is not UTF-8"},
+      {"a cut-off sequence", "{\"a\": \"\xe4\xb8\"}", "1:8", "a",
+       "a string holds byte 0xE4, which is not UTF-8"},
       {"a NUL", std::string("{\"a\": \0}", 9), "1:7", "a", "unexpected character byte 0x00"},
       {"a raw control character", "{\"a\": \"x\x01\"}", "1:9", "a", "a control character (byte 0x01)"},
-      {"a byte order mark inside", "{\"a\": \xEF\xBB\xBF" "1}", "1:7", "a", "unexpected character U+FEFF"},
-      {"too many array items", many("[", 100001, "0", "]"), "1:200002", "$", "an array holds more than 100000 items"},
+      {"a byte order mark inside",
+       "{\"a\": \xEF\xBB\xBF"
+       "1}",
+       "1:7", "a", "unexpected character U+FEFF"},
+      {"too many array items", many("[", 100001, "0", "]"), "1:200002", "$",
+       "an array holds more than 100000 items"},
       {"too many members", members, nullptr, "$", "an object holds more than 100000 members"},
       {"too many values", many("[", 600, many("[", 500, "0", "]"), "]"), nullptr, "[499]",
        "the file holds more than 250000 values"},

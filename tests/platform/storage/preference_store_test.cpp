@@ -394,7 +394,8 @@ TEST_P(SalvageTest, ReadableRowsAreCarriedIntoTheNewFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SalvageTest,
-                         ::testing::Values(SalvageCase{"LastPage", 1, true}, SalvageCase{"MiddlePage", 3, false}),
+                         ::testing::Values(SalvageCase{"LastPage", 1, true},
+                                           SalvageCase{"MiddlePage", 3, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PreferenceStoreTest, WritesThatKeepFailingAreCountedAtShutdown) {
@@ -411,7 +412,8 @@ TEST_F(PreferenceStoreTest, WritesThatKeepFailingAreCountedAtShutdown) {
     store.Shutdown();
     other.Exec("ROLLBACK");
     EXPECT_EQ(log.Count("the changes are kept and tried again"), 1) << ::testing::PrintToString(log.lines());
-    EXPECT_EQ(log.Count("2 changed keys of this run are not kept"), 1) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.Count("2 changed keys of this run are not kept"), 1)
+        << ::testing::PrintToString(log.lines());
     EXPECT_EQ(PreferenceStore::KeysLostAtExit(), 2u);
   }
   {

@@ -300,7 +300,8 @@ class LoadOp : public FieldReadContext {
         } else {
           ReadField(FieldTypeOf<Vec3>(), &s.scale, k, *this);
         }
-        if (!(std::fabs(s.scale.x) <= kMaxScale && std::fabs(s.scale.y) <= kMaxScale && std::fabs(s.scale.z) <= kMaxScale)) {
+        if (!(std::fabs(s.scale.x) <= kMaxScale && std::fabs(s.scale.y) <= kMaxScale &&
+              std::fabs(s.scale.z) <= kMaxScale)) {
           Error(k, fmt::format("a scale is at most {} in each direction", kMaxScale), true);
           s.scale = Vec3(1.0f);
         }
@@ -610,7 +611,8 @@ class LoadOp : public FieldReadContext {
     for (const FieldProblem& p : problems)
       for (const FieldEntry& e : c.fields)
         if (e.name == p.field && !e.values.empty())
-          Add(e.values.back().scope->doc, *e.values.back().node, fmt::format("{}: {}", c.type->name, p.message), true);
+          Add(e.values.back().scope->doc, *e.values.back().node,
+              fmt::format("{}: {}", c.type->name, p.message), true);
   }
 
   ContentLibrary& library_;

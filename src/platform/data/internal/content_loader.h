@@ -44,7 +44,7 @@ struct ContentLibrary::Impl {
   std::unordered_map<std::string, std::unique_ptr<detail::Doc>> docs;  // by file key; null: unreadable
   std::unordered_map<std::string, Cached> templates;
   std::unordered_map<std::string, Cached> scenes;
-  std::vector<std::string> loading;  // file keys being loaded, outermost first
+  std::vector<std::string> loading;                           // file keys being loaded, outermost first
   std::unordered_map<std::string, std::string> readFailures;  // by file key: why it cannot be read
 
   /// The template file with this key, loaded once; its problems go to `errors`.
@@ -65,7 +65,8 @@ struct ContentLibrary::Impl {
   /// "cannot read <key>: <why>" for a file GetDoc could not read.
   std::string ReadProblem(const std::string& key) const {
     auto it = readFailures.find(key);
-    return "cannot read " + key + ": " + (it == readFailures.end() ? std::string("no such file") : it->second);
+    return "cannot read " + key + ": " +
+           (it == readFailures.end() ? std::string("no such file") : it->second);
   }
 };
 

@@ -18,7 +18,8 @@ bool ValidRow(int kind, int64_t value) {
 }
 
 // Reads rows in `order` until the first error; keys already taken are skipped.
-void Walk(sqlite3* db, const char* sql, std::set<std::string, std::less<>>& seen, std::vector<SalvagedPref>& out) {
+void Walk(sqlite3* db, const char* sql, std::set<std::string, std::less<>>& seen,
+          std::vector<SalvagedPref>& out) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return;
   while (out.size() < kMaxSalvagedPrefs && sqlite3_step(st) == SQLITE_ROW) {
