@@ -2,13 +2,17 @@
 // Items: a usable object of the world (pick-ups, doors, lifts, movers, rotators, buttons, toy
 // doors, rewarded doors, mini-game pieces). It carries the kinds the selection's dispatch switches
 // on, the references and tuning values of its animations, and the virtual operations the
-// dispatch calls; subclasses override the ones that concern them. The door, mover, rotator,
-// switch and lift operations are not built yet (each logs one line); the others do nothing here.
+// dispatch calls; subclasses override the ones that concern them. The base class animates doors
+// that slide or swing, movers, rotators, switches and the end-of-chapter lift with tweens of local
+// positions and rotations started from timed sequences; an animated item becomes unusable
+// (canPickUp) and turns its status light green. The other operations do nothing here. Items have
+// no per-frame hooks: an idle item costs nothing per frame.
 
 #include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
@@ -16,6 +20,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/tween/tween.h"
 #include "player/item_kinds.h"
 #include "world/enemy_controller.h"
 
@@ -134,17 +139,23 @@ class Items : public dw::Component {
     v("keyScareQuillop", keyScareQuillop);
   }
 
+  /// Before the first frame: material = the first material of the item's own mesh renderer (left
+  /// as it is without one). Subclasses with a start step of their own replace it.
+  void Start() override;
+
   // Called by the selection's dispatch on the selected item; none takes an argument.
   virtual void FlickerButton() {}
-  /// The door opening; not built yet.
+  /// The door: starts IeMoveDoor.
   virtual void MoveDoor();
-  /// The rewarded door's opening; not built yet.
+  /// The rewarded door's opening: "OpenDoor" at once, then the slide along movePosition with no
+  /// completion step; the tag stays.
   virtual void MoveDoorADS();
-  /// The mover; not built yet.
+  /// The mover: slides the first part by +distanceMove along movePosition (MOVEX, MOVEY or
+  /// MOVEZ; anything else does nothing at all) with the sequence of MoveP.
   virtual void MoveObj();
-  /// The rotator; not built yet.
+  /// The rotator: starts IERotationDo when movePosition is ROTATIONY.
   virtual void RotationObj();
-  /// The switch; not built yet.
+  /// The switch: shows setActiveCondition and turns the light green, disables boxCollider.
   virtual void SetActiveObj();
   virtual void PickUpPencils() {}
   virtual void ReleasePencils() {}
@@ -166,8 +177,45 @@ class Items : public dw::Component {
   /// Hook called after a key pick-up or a key door.
   virtual void SpeechItemMap() {}
   virtual void MiniGame1Map1() {}
-  /// The end-of-chapter lift; not built yet.
+  /// The end-of-chapter lift: nothing while GameController::loseGame. Otherwise the map's monster
+  /// stops catching, the light turns green, the stick goes, the player rides the cabin (the
+  /// first part) distanceMove down over 4 s from 2 s after use, and on arrival the chapter is
+  /// completed (CompleteChapter).
   virtual void MoveElevator();
+
+  /// Starts the mover sequence with offset (x, y, z), added to the first part's local position.
+  void MoveP(float x, float y, float z);
+  /// Starts IERotationDo without the checks of RotationObj.
+  void RotationDo();
+
+ protected:
+  /// The door sequence: untags the item, turns the light green and makes it unusable (when it has
+  /// parts), waits delaySoundOpenDoor, plays "OpenDoor", waits delayOpenDoor, then slides (MOVEX,
+  /// MOVEY, MOVEZ) or swings (ROTATIONY) its parts by distanceMove.
+  dw::Routine IeMoveDoor();
+  /// Slides a door open: one part to its position - `offset`, then animatorDoor enabled 0.5 s
+  /// after it arrives; two parts to - and + `offset`, animatorDoor enabled when the second
+  /// arrives. Any other number of parts moves nothing.
+  void MoveDo(dw::Vec3 offset);
+  /// Swings the first part to local Euler angles (0, `yaw`, 0) in degrees.
+  void RotationY(float yaw);
+  /// The rewarded door's slide: makes the item unusable, turns the light green, disables
+  /// boxCollider and slides as MoveDo without enabling animatorDoor.
+  void MoveDoADS(dw::Vec3 offset);
+  /// The mover sequence: canPickUp = `canPick`, untags the item, disables boxCollider, turns the
+  /// light green, waits delaySoundOpenDoor, then plays "OpenRoad" while the first part slides to
+  /// its position + `offset`.
+  dw::Routine IeMoveP(dw::Vec3 offset, bool canPick);
+  /// The rotator sequence: disables boxCollider, shows setActiveCondition, turns the light green,
+  /// makes the item unusable; 1 s later swings the two parts to yaw +distanceMove and
+  /// -distanceMove.
+  dw::Routine IERotationDo();
+
+ private:
+  /// Slides one part by -`offset` or two parts apart; returns the tween of the last part.
+  dw::Tween Slide(dw::Vec3 offset);
+  /// Two seconds after the lift is used: the HUD's end of game and the lift sound.
+  dw::Routine IeElevatorSound();
 };
 
 }  // namespace game

@@ -100,6 +100,7 @@ void RegisterPlayerTypes() {
   dw::RegisterComponent<SelectionManager>();
   dw::Methods::Add<SelectionManager>("Shooting", &SelectionManager::Shooting);
   dw::RegisterComponent<Items>();
+  dw::Methods::Add<Items>("RotationDo", &Items::RotationDo);
 }
 
 }  // namespace game

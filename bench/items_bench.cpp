@@ -1,0 +1,167 @@
+// Items in the items room (the player, the HUD and its selection step, a lit hall). Reports a
+// whole frame with no items, with 60 idle items (a chapter's worth: they have no per-frame hooks,
+// so they should cost nothing), and with 10 doors and movers sliding at once (their sequences
+// started and past their waits, their tweens running), each with heap allocations per steady
+// frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "core/game_controller.h"
+#include "game.h"
+#include "platform/app/platform_setup.h"
+#include "platform/app/ui_bridge.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
+#include "platform/data/content_library.h"
+#include "platform/input/action_map.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/register_render_types.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/preference_store.h"
+#include "platform/tween/tween_system.h"
+#include "platform/tween/tweens.h"
+#include "player/items.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kIdleItems = 60;
+constexpr int kSliding = 10;
+/// Long enough that no slide ends while it is measured.
+constexpr float kSlideSeconds = 3600.0f;
+
+struct Room {
+  std::filesystem::path dataDir;
+  std::unique_ptr<dw::Engine> engine;
+
+  Room() {
+    dw::SetLogToStderr(false);
+    dataDir = std::filesystem::temp_directory_path() / "dw-items-bench";
+    std::filesystem::create_directories(dataDir);
+    dw::RegisterPlatformTypes();
+    dw::RegisterRenderTypes();
+    game::RegisterGameTypes();
+    engine = std::make_unique<dw::Engine>();
+    (void)dw::SetUpDataFolder(dataDir.string());
+    dw::InstallPreferenceStore(*engine, dataDir);
+    dw::InstallActionMap(*engine);
+    dw::InstallInput(*engine);
+    dw::InstallAudio(*engine, dw::AudioDeviceKind::Null);
+    dw::TweenSystem::Install(*engine);
+    engine->AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
+    dw::InstallUi(*engine);
+    (void)dw::LoadPlatformAssets(DW_CONTENT_DIR);
+    auto& content = engine->AddSystem<dw::ContentLibrary>(0, DW_CONTENT_DIR);
+    auto project = content.LoadProject();
+    std::vector<std::string> names(32);
+    for (const auto& [name, index] : project->layers) names[static_cast<size_t>(index)] = name;
+    (void)dw::SetLayerNames(names);
+    auto scene = content.LoadScene(DW_ITEMS_ROOM);
+    if (!scene) {
+      std::fprintf(stderr, "%s\n", scene.error().c_str());
+      std::abort();
+    }
+    engine->InstantiateAll(**scene);
+    engine->Frame(kFrame);
+    game::UIManager::ins->ShowUI(game::MenuUI::GamePlay);
+    game::GameController::ins->inGame = true;
+  }
+
+  ~Room() {
+    engine->Shutdown();
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+
+  /// An item with a renderer, a collider and a status light, with `parts` parts of its own, in
+  /// a row along x at height `y`.
+  game::Items& Item(int i, float y, int parts) {
+    dw::SceneObject* o = engine->CreateObject("Item");
+    o->SetTag("Items");
+    o->transform()->SetPosition({static_cast<float>(i) * 0.5f - 15.0f, y, 14.0f});
+    o->transform()->SetLocalScale(dw::Vec3(0.4f));
+    o->AddComponent<dw::MeshFilter>();
+    o->AddComponent<dw::MeshRenderer>();
+    auto* item = o->AddComponent<game::Items>();
+    item->boxCollider = o->AddComponent<dw::BoxCollider>();
+    item->changeColorElevator = o->GetComponent<dw::MeshRenderer>();
+    item->statusItem = game::StatusItem::ANIM;
+    item->typeButton = game::TypeButton::ButtonNotKeyDoor;
+    for (int p = 0; p < parts; ++p) {
+      dw::SceneObject* part = engine->CreateObject("Part");
+      part->transform()->SetPosition({static_cast<float>(i) * 0.5f - 15.0f, y + 1.0f, 16.0f + p});
+      part->AddComponent<dw::MeshFilter>();
+      part->AddComponent<dw::MeshRenderer>();
+      part->AddComponent<dw::BoxCollider>();
+      item->animMove.push_back(part->transform());
+    }
+    return *item;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame(kFrame);
+  }
+};
+
+void MeasureFrames(benchmark::State& state, Room& room) {
+  room.Frames(120);  // warm: pools, contact pairs and queues fill
+  long long frames = 0;
+  const long long news0 = dwbench::Allocations();
+  for (auto _ : state) {
+    room.engine->Frame(kFrame);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(dwbench::Allocations() - news0) / static_cast<double>(frames);
+}
+
+void BM_FrameNoItems(benchmark::State& state) {
+  Room room;
+  MeasureFrames(state, room);
+}
+BENCHMARK(BM_FrameNoItems)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameSixtyIdleItems(benchmark::State& state) {
+  Room room;
+  for (int i = 0; i < kIdleItems; ++i) room.Item(i, 1.0f, 1);
+  MeasureFrames(state, room);
+}
+BENCHMARK(BM_FrameSixtyIdleItems)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameTenSliding(benchmark::State& state) {
+  Room room;
+  for (int i = 0; i < kIdleItems - kSliding; ++i) room.Item(i, 1.0f, 1);
+  std::vector<game::Items*> moving;
+  for (int i = 0; i < kSliding; ++i) {
+    // Half doors (one or two leaves) and half movers, all sliding at once.
+    game::Items& item = room.Item(i, 3.0f, i % 2 == 0 ? 1 + (i / 2) % 2 : 1);
+    item.movePosition = i % 3 == 0 ? game::MovePosition::MOVEX : game::MovePosition::MOVEY;
+    item.timeMove = kSlideSeconds;
+    moving.push_back(&item);
+    room.Frames(1);
+    if (i % 2 == 0) item.MoveDoor();
+    else item.MoveObj();
+  }
+  room.Frames(120);  // past the waits: every part is sliding now
+  int sliding = 0;
+  for (game::Items* item : moving)
+    for (const auto& part : item->animMove) sliding += dw::Tweens::Count(part.Get()) > 0 ? 1 : 0;
+  MeasureFrames(state, room);
+  state.counters["parts_sliding"] = sliding;
+}
+BENCHMARK(BM_FrameTenSliding)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
