@@ -84,10 +84,14 @@ class HostileFolders {
     return o;
   }
 
-  /// True when nothing was written to the data folder.
+  /// True when nothing was written to the data folder. Clips made for the next start may be kept
+  /// in its cache folder (made again from content when missing); nothing else may appear.
   bool DataUntouched() const {
     std::error_code ec;
-    return !std::filesystem::exists(data(), ec) || std::filesystem::is_empty(data(), ec);
+    if (!std::filesystem::exists(data(), ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator(data(), ec))
+      if (entry.path().filename() != "cache") return false;
+    return true;
   }
 
  private:

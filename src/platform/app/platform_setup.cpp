@@ -117,8 +117,11 @@ void AddPlatformInstallers(GameHooks& hooks) {
          TweenSystem::Install(e);
          AnimatorSystem::Install(e);
          auto* content = e.GetSystem<ContentLibrary>();
-         // Rendered and decoded clips are kept in the data folder for the next start.
-         AudioClipLibrary::SetCacheFolder((fs::path(PersistentDataPath()) / "cache" / "audio").string());
+         // Rendered and decoded clips are kept in the data folder for the next start. The folder
+         // is only chosen here: storage sets it up once the content has loaded (the cache makes
+         // its own folders when it first keeps a clip).
+         if (auto folder = ChooseDataFolder(o.dataDir))
+           AudioClipLibrary::SetCacheFolder((folder.value() / "cache" / "audio").string());
          return LoadPlatformAssets(content ? content->root() : std::string("content"));
        },
        [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
