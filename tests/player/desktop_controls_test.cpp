@@ -184,7 +184,7 @@ TEST(BindingStorageTest, ARemappedBindingSurvivesARestart) {
   auto run = [&](const std::function<void(dw::Engine&, dw::ActionMap&, dw::InputSystem&)>& body) {
     dw::Engine engine;
     dw::InputSystem& input = dw::InstallInput(engine);
-    auto storage = hooks.installers.front()(engine, options);  // storage, then the bindings in it
+    auto storage = hooks.lateInstallers.back()(engine, options);  // storage, then the bindings in it
     ASSERT_TRUE(storage) << storage.error();
     dw::ActionMap* actions = engine.GetSystem<dw::ActionMap>();
     ASSERT_NE(actions, nullptr);

@@ -17,6 +17,8 @@ namespace dw {
 namespace {
 
 const std::string kNoName;
+// Most loops of a looping clip whose events one step fires (a fast state on a short clip).
+constexpr double kMaxLoopsPerStep = 4.0;
 
 // Whether Methods::Call would take `arg` for an operation of `kind` (it converts numbers).
 bool ArgumentFits(ArgKind kind, const MethodArg& arg) {
@@ -340,8 +342,14 @@ bool Animator::FireEvents(Playhead& p) {
     }
     return true;
   }
-  // A looping clip fires each event once for every loop that passed over its time.
-  for (double k = std::floor(lo / length); k * length <= hi; k += 1.0) {
+  // A looping clip fires each event once for every loop that passed over its time, but a step
+  // that passed over more loops than kMaxLoopsPerStep fires only its last ones.
+  double first = std::floor(lo / length);
+  double last = std::floor(hi / length);
+  if (last - first > kMaxLoopsPerStep) first = last - kMaxLoopsPerStep;
+  int loops = static_cast<int>(last - first);
+  for (int n = 0; n <= loops; ++n) {
+    double k = first + n;
     for (size_t i = 0; i < clip.events.size(); ++i) {
       if (!due(k * length + clip.events[i].time)) continue;
       if (!CallEvent(s, static_cast<int>(i), clip.events[i]) || epoch != epoch_) return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/anim/clip_loader.h"
+#include "platform/data/content_file.h"
 #include "platform/data/json.h"
 
 namespace dw {
@@ -15,6 +16,8 @@ namespace dw {
 namespace {
 
 constexpr std::string_view kControllerSuffix = ".controller.json";
+// Faster than this is never meant; it keeps a state from passing thousands of loops a frame.
+constexpr float kMaxStateSpeed = 100.0f;
 
 bool SafeRelativePath(std::string_view text) {
   std::filesystem::path p(text);
@@ -214,21 +217,23 @@ std::map<std::string, std::shared_ptr<const AnimClip>> ReadClipTable(const JsonF
     }
     const std::string& relative = entry.text;
     if (!SafeRelativePath(relative)) {
-      f.Error(entry, fmt::format("\"{}\": clip files are named relative to the controller's folder, "
-                                 "without \"..\"",
-                                 relative));
+      f.Error(entry, OutsideContentMessage(relative) +
+                         "; clip files are named relative to the controller's folder, without \"..\"");
+      table[entry.key] = nullptr;
       continue;
     }
     std::filesystem::path file = folder / relative;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      f.Error(entry, fmt::format("cannot read clip file {}", file.string()));
+    auto text = ReadContentFile(file);
+    if (!text) {
+      f.Error(entry, fmt::format("cannot read clip file {}: {}", file.string(), text.error()));
+      table[entry.key] = nullptr;
       continue;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    JsonFile clipFile(file.string(), buffer.str(), f.problems());
-    if (!clipFile.ok()) continue;
+    JsonFile clipFile(file.string(), *text, f.problems());
+    if (!clipFile.ok()) {
+      table[entry.key] = nullptr;
+      continue;
+    }
     table[entry.key] = ReadAnimClip(clipFile, clipFile.root(), entry.key);
   }
   return table;
@@ -259,16 +264,17 @@ void ReadStates(const JsonFile& f, const JsonNode& v, AnimatorController& c,
         auto found = clips.find(clip->text);
         if (found == clips.end()) {
           f.Error(*clip, fmt::format("no clip called \"{}\" in \"clips\"", clip->text));
-        } else {
+        } else if (found->second) {
           state.clip = found->second;
-        }
+        }  // else the clip's own problem is reported already
       } else {
         f.Error(*clip, fmt::format("expected a clip object or the name of one in \"clips\", found {}",
                                    JsonTypeName(clip->type)));
       }
     }
-    if (f.ReadNumber(s, "speed", state.speed) && state.speed < 0.0f) {
-      f.Error(*s.Find("speed"), "must be 0 or more");
+    if (f.ReadNumber(s, "speed", state.speed) && !(state.speed >= 0.0f && state.speed <= kMaxStateSpeed)) {
+      f.Error(*s.Find("speed"), state.speed < 0.0f ? std::string("must be 0 or more")
+                                                   : fmt::format("must be at most {}", kMaxStateSpeed));
     }
     f.ReadBool(s, "loop", state.loop);
     // A failed state still takes its place so that later messages name the right states.
@@ -349,11 +355,11 @@ Result<std::shared_ptr<AnimatorController>> ParseAnimatorController(std::string_
 
 Result<std::shared_ptr<AnimatorController>> LoadAnimatorController(const std::filesystem::path& file,
                                                                    std::string name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{fmt::format("{}: cannot read the controller file", file.string())};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
+  auto read = ReadContentFile(file);
+  if (!read)
+    return Error{
+        FormatJsonProblem(file.string(), 1, 1, "$", "cannot read the controller file: " + read.error())};
+  std::string text = std::move(*read);
   if (name.empty()) {
     name = file.filename().string();
     if (name.size() > kControllerSuffix.size() && name.ends_with(kControllerSuffix))

@@ -73,11 +73,12 @@ Result<void> InstallStorage(Engine& engine, const RunOptions& o) {
 
 Result<void> LoadPlatformAssets(const std::string& contentDir) {
   const fs::path root(contentDir);
-  if (fs::is_regular_file(root / "audio" / "sounds.json")) {
+  // A settings file that is there but cannot be read (a folder, say) is reported by its loader.
+  if (fs::exists(root / "audio" / "sounds.json")) {
     auto clips = LoadAudioContent(contentDir);
     if (!clips) return Error{clips.error()};
   }
-  if (fs::is_regular_file(root / "materials.json")) {
+  if (fs::exists(root / "materials.json")) {
     auto materials = LoadMaterials(root / "materials.json");
     if (!materials) return Error{materials.error()};
   }
@@ -111,51 +112,58 @@ Result<void> InstallPhysics(Engine& engine, ContentLibrary* content) {
 void AddPlatformInstallers(GameHooks& hooks) {
   hooks.installers.insert(
       hooks.installers.begin(),
-      {
-          [](Engine& e, const RunOptions& o) { return InstallStorage(e, o); },
-          [](Engine& e, const RunOptions& o) -> Result<void> {
-            InstallAudio(e, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Mixer);
-            TweenSystem::Install(e);
-            AnimatorSystem::Install(e);
-            auto* content = e.GetSystem<ContentLibrary>();
-            // Rendered and decoded clips are kept in the data folder for the next start.
-            AudioClipLibrary::SetCacheFolder((fs::path(PersistentDataPath()) / "cache" / "audio").string());
-            return LoadPlatformAssets(content ? content->root() : std::string("content"));
-          },
-          [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
-          [](Engine& e, const RunOptions&) -> Result<void> {
-            auto* content = e.GetSystem<ContentLibrary>();
-            auto settings = LoadNavigationSettings(
-                (fs::path(content ? content->root() : std::string("content")) / "navigation.json").string());
-            if (!settings) return Error{settings.error()};
-            // Maps load their shipped meshes from content/nav (dronewalk --bake-nav writes them).
-            NavigationSystem::Install(e, *settings)
-                .SetBakedMeshFolder(
-                    (fs::path(content ? content->root() : std::string("content")) / "nav").string());
-            return {};
-          },
-          [](Engine& e, const RunOptions&) -> Result<void> {
-            InstallUi(e);
-            if (!e.GetSystem<CameraSystem>()) e.AddSystem<CameraSystem>(SystemOrder::kCameras);
-            return {};
-          },
-          [](Engine& e, const RunOptions& o) -> Result<void> {
-            LocalServicesOptions s;
-            auto* content = e.GetSystem<ContentLibrary>();
-            s.contentFolder = content ? content->root() : std::string("content");
-            // A content folder without service settings (a test's) runs without services.
-            if (!fs::is_regular_file(s.contentFolder / "services.json")) return {};
-            s.dataFolder = PersistentDataPath();
-            s.ads = o.ads;
-            s.offline = o.offline;
-            auto installed = InstallLocalServices(e, s);
-            if (!installed) return Error{installed.error()};
-            // Headless runs get the same card objects (scripts tap them), but a finished card
-            // closes by itself so that an unattended run never waits on it.
-            InstallUiAdView(e, **installed, o.headless);
-            return {};
-          },
-      });
+      {[](Engine& e, const RunOptions& o) -> Result<void> {
+         InstallAudio(e, o.headless ? AudioDeviceKind::Null : AudioDeviceKind::Mixer);
+         TweenSystem::Install(e);
+         AnimatorSystem::Install(e);
+         auto* content = e.GetSystem<ContentLibrary>();
+         // Rendered and decoded clips are kept in the data folder for the next start. The folder
+         // is only chosen here: storage sets it up once the content has loaded (the cache makes
+         // its own folders when it first keeps a clip).
+         if (auto folder = ChooseDataFolder(o.dataDir))
+           AudioClipLibrary::SetCacheFolder((folder.value() / "cache" / "audio").string());
+         return LoadPlatformAssets(content ? content->root() : std::string("content"));
+       },
+       [](Engine& e, const RunOptions&) { return InstallPhysics(e, e.GetSystem<ContentLibrary>()); },
+       [](Engine& e, const RunOptions&) -> Result<void> {
+         auto* content = e.GetSystem<ContentLibrary>();
+         auto settings = LoadNavigationSettings(
+             (fs::path(content ? content->root() : std::string("content")) / "navigation.json").string());
+         if (!settings) return Error{settings.error()};
+         // Maps load their shipped meshes from content/nav (dronewalk --bake-nav writes them).
+         NavigationSystem::Install(e, *settings)
+             .SetBakedMeshFolder(
+                 (fs::path(content ? content->root() : std::string("content")) / "nav").string());
+         return {};
+       },
+       [](Engine& e, const RunOptions&) -> Result<void> {
+         InstallUi(e);
+         if (!e.GetSystem<CameraSystem>()) e.AddSystem<CameraSystem>(SystemOrder::kCameras);
+         return {};
+       }});
+  // Storage and the services write to the data folder, so they wait until the content loaded.
+  hooks.lateInstallers.insert(hooks.lateInstallers.begin(),
+                              {// The services first: their settings are checked before anything is written.
+                               [](Engine& e, const RunOptions& o) -> Result<void> {
+                                 LocalServicesOptions s;
+                                 auto* content = e.GetSystem<ContentLibrary>();
+                                 s.contentFolder = content ? content->root() : std::string("content");
+                                 // A content folder without service settings (a test's) runs without
+                                 // services.
+                                 if (!fs::exists(s.contentFolder / "services.json")) return {};
+                                 auto folder = SetUpDataFolder(o.dataDir);
+                                 if (!folder) return Error{folder.error()};
+                                 s.dataFolder = folder.value();
+                                 s.ads = o.ads;
+                                 s.offline = o.offline;
+                                 auto installed = InstallLocalServices(e, s);
+                                 if (!installed) return Error{installed.error()};
+                                 // Headless runs get the same card objects (scripts tap them), but a finished
+                                 // card closes by itself so that an unattended run never waits on it.
+                                 InstallUiAdView(e, **installed, o.headless);
+                                 return {};
+                               },
+                               [](Engine& e, const RunOptions& o) { return InstallStorage(e, o); }});
   hooks.locateUiElement = [](Engine& engine, std::string_view path, Vec2& centre, std::string& error) {
     SceneObject* object = engine.Find(path);
     if (!object) {

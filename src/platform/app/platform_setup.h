@@ -1,7 +1,8 @@
 #pragma once
 // The engine subsystems every run of the game sets up: registration of their types, and the
-// installers the runner calls once the engine exists (storage, audio, tweens, animators,
-// physics), each loading its content from the content folder.
+// installers the runner calls once the engine exists (audio, tweens, animators, physics,
+// navigation, UI), each loading its content from the content folder, and the late ones it calls
+// once the start scene has loaded (storage, services: they write to the data folder).
 
 #include <string>
 
@@ -17,7 +18,7 @@ void RegisterPlatformTypes();
 /// content folder; files that are absent are skipped. Every problem of a file is reported.
 Result<void> LoadPlatformAssets(const std::string& contentDir);
 
-/// Appends the platform's installers to `hooks` (before the game's own).
+/// Puts the platform's installers and late installers in `hooks` (before the game's own).
 void AddPlatformInstallers(GameHooks& hooks);
 
 }  // namespace dw

@@ -5,8 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -21,6 +24,8 @@
 #include "platform/input/sdl_input.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/render/screenshot.h"
+#include "platform/storage/preference_store.h"
 
 namespace dw {
 
@@ -30,6 +35,10 @@ namespace {
 constexpr double kDefaultSeconds = 10.0;
 // A script without --seconds or --frames runs until it is done, but never longer than this.
 constexpr double kScriptCapSeconds = 3600.0;
+// The longest run --seconds and --frames ask for (over eleven days of game time at 60 frames a
+// second); more is a typing mistake, and would run until killed.
+constexpr double kMaxRunSeconds = 1e6;
+constexpr long long kMaxRunFrames = 100'000'000;
 
 void PrintUsage() {
   std::fprintf(stderr,
@@ -44,6 +53,50 @@ void PrintErrors(const std::string& text) {
 long long FramesFor(double seconds, double dt) {
   return static_cast<long long>(std::ceil(seconds / dt - 1e-9));
 }
+
+// A number option in [lo, hi], written as a plain decimal number: NaN, infinities and numbers
+// beyond a double are refused, and the message shows the bounds the way a person writes them.
+CLI::Validator NumberIn(double lo, double hi, bool openLow) {
+  return CLI::Validator(
+      [lo, hi, openLow](std::string& text) -> std::string {
+        char* end = nullptr;
+        errno = 0;
+        double v = std::strtod(text.c_str(), &end);
+        bool ok = !text.empty() && end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(v) &&
+                  (openLow ? v > lo : v >= lo) && v <= hi;
+        if (ok) return {};
+        return fmt::format("\"{}\" is not a number {} {} and at most {}", text,
+                           openLow ? "above" : "of at least", lo, hi);
+      },
+      fmt::format("NUMBER in {}{}, {}]", openLow ? "(" : "[", lo, hi));
+}
+
+// A whole number in [lo, hi]; digits beyond a 64-bit integer are refused, not clamped.
+CLI::Validator WholeNumberIn(long long lo, long long hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& text) -> std::string {
+        long long v = 0;
+        auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (r.ec == std::errc() && r.ptr == text.data() + text.size() && v >= lo && v <= hi) return {};
+        return fmt::format("\"{}\" is not a whole number from {} to {}", text, lo, hi);
+      },
+      fmt::format("INT in [{}, {}]", lo, hi));
+}
+
+// Screenshot requests are checked before anything runs: a folder that is not there is an error
+// now rather than a lost picture at the end.
+std::string CheckScreenshots(const std::vector<std::string>& requests) {
+  for (const std::string& text : requests) {
+    ScreenshotRequest r;
+    std::string error;
+    if (!ParseScreenshotRequest(text, r, error)) return error;
+    fs::path folder = fs::path(r.path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+      return fmt::format("screenshot \"{}\": the folder {} does not exist", text, folder.string());
+  }
+  return {};
+}
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
@@ -51,11 +104,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.set_version_flag("--version", std::string("dronewalk ") + DW_VERSION);
   app.add_flag("--headless", o.headless, "Run without a window or sound device on a fixed frame time");
   auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this much game time (headless)")
-                      ->check(CLI::PositiveNumber);
+                      ->check(NumberIn(0.0, kMaxRunSeconds, true));
   app.add_option("--frames", o.frames, "Stop after this many frames (headless; 0 loads and stops)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(WholeNumberIn(0, kMaxRunFrames))
       ->excludes(seconds);
-  app.add_option("--dt", o.dt, "Frame time in seconds for headless runs")->check(CLI::Range(1e-4, 0.333));
+  app.add_option("--dt", o.dt, "Frame time in seconds for headless runs")
+      ->check(NumberIn(1e-4, 0.333, false));
   app.add_option("--trace", o.trace, "Print trace lines of these comma-separated categories (or all)");
   app.add_option("--data-dir", o.dataDir, "Folder for preferences and saves");
   app.add_option("--content", o.content, "The content folder (scenes, templates, project.json)");
@@ -73,7 +127,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
                "Check that every map's navigation mesh in <content>/nav matches it, then stop");
   app.add_option("--bench-frames", o.benchFrames,
                  "Windowed: run N frames unpaced, then print frame times and each system's time")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumberIn(1, kMaxRunFrames));
   app.add_option("--screenshot", o.screenshots, "Write a screenshot at T seconds: T:FILE.png");
   try {
     app.parse(argc, argv);
@@ -84,6 +138,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   } catch (const CLI::ParseError& e) {
     app.exit(e);
     PrintUsage();
+    return 2;
+  }
+  if (std::string error = CheckScreenshots(o.screenshots); !error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   return std::nullopt;
@@ -169,17 +227,21 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   Engine engine;
   InputSystem& input = InstallInput(engine);
   ContentLibrary& content = engine.AddSystem<ContentLibrary>(SystemOrder::kContent, contentDir);
-  for (const Installer& install : game.installers) {
-    if (!install) continue;
-    if (auto done = install(engine, options); !done) {
-      PrintErrors(done.error());
-      return 2;
+  auto installAll = [&](const std::vector<Installer>& list) {
+    for (const Installer& install : list) {
+      if (!install) continue;
+      if (auto done = install(engine, options); !done) {
+        PrintErrors(done.error());
+        return false;
+      }
     }
-  }
+    return true;
+  };
+  if (!installAll(game.installers)) return 2;
 
   std::error_code ec;
   Project project;
-  if (fs::is_regular_file(fs::path(contentDir) / "project.json", ec)) {
+  if (fs::exists(fs::path(contentDir) / "project.json", ec)) {
     auto loaded = content.LoadProject();
     if (!loaded) {
       PrintErrors(loaded.error());
@@ -228,7 +290,8 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
         ok = false;
       }
     }
-    return ok ? 0 : 2;
+    if (!ok) return 2;
+    return installAll(game.lateInstallers) ? 0 : 2;
   }
 
   if (options.bakeNav || options.checkNav) {
@@ -257,6 +320,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     }
     scenario = std::move(*loaded);
   }
+  if (!installAll(game.lateInstallers)) return 2;
 
   if (scenario) {
     // Checks read every category; only the asked-for ones are printed.
@@ -335,6 +399,8 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   engine.Shutdown();
   Trace::SetSink({});
   Log("dronewalk: ran {} frames ({:.3f} s of game time)", frames, Time::time);
+  // A headless run is a test or a tool: preferences it could not keep make it fail.
+  if (options.headless && status == 0 && PreferenceStore::KeysLostAtExit() > 0) status = 3;
   return status;
 }
 

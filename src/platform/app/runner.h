@@ -1,10 +1,12 @@
 #pragma once
 // The runner: command line, engine set-up, then the headless loop (the windowed loop comes with
 // the desktop runtime). Exit status: 0 when the run ends normally, 1 when a scenario check
-// failed, 2 for bad arguments or bad content (the messages go to stderr).
+// failed, 2 for bad arguments or bad content (the messages go to stderr), 3 for a headless run
+// whose preference changes could not be written.
 //
 // Subsystems plug into the engine set-up through GameHooks::installers, which run in order
-// once the engine, its input and its content library exist and before the first scene loads:
+// once the engine, its input and its content library exist and before the first scene loads
+// (GameHooks::lateInstallers run after the start scene and the script have loaded):
 //   hooks.installers.push_back([](dw::Engine& e, const dw::RunOptions& o) -> dw::Result<void> {
 //     InstallPhysics(e);
 //     return {};
@@ -70,6 +72,9 @@ struct GameHooks {
   std::function<void()> registerTypes;
   /// Subsystems to set up, in order, after the engine is made and before the first scene.
   std::vector<Installer> installers;
+  /// Subsystems that write to the data folder (preferences, the analytics outbox), set up after
+  /// them once the start scene and the script have loaded: refused content writes nothing.
+  std::vector<Installer> lateInstallers;
   /// Finds UI elements for scenario `tap` commands (filled by the UI toolkit).
   UiElementLocator locateUiElement;
 };

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
+#include "platform/data/content_file.h"
 #include "platform/data/content_library.h"
 #include "platform/data/field_io.h"
 #include "platform/data/registry.h"
@@ -282,11 +283,9 @@ Result<Scenario> ParseScenario(std::string_view file, std::string_view text, boo
 }
 
 Result<Scenario> LoadScenario(const std::string& file, bool uiAvailable) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{fmt::format("{}: cannot read the script", file)};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseScenario(file, ss.str(), uiAvailable);
+  auto text = ReadContentFile(file, kMaxScriptFileBytes);
+  if (!text) return Error{fmt::format("{}: cannot read the script: {}", file, text.error())};
+  return ParseScenario(file, *text, uiAvailable);
 }
 
 ScenarioPlayer::ScenarioPlayer(Engine& engine, Scenario scenario, InputSystem& input,
@@ -493,8 +492,9 @@ void ScenarioPlayer::Finish() {
   checks_.clear();
   for (; next_ < scenario_.commands.size(); ++next_) {
     const ScenarioCommand& c = scenario_.commands[next_];
-    if (c.kind == ScenarioCommand::Kind::Expect) Fail(c, "the run ended before this check");
-    else Log("{}:{}: {}: the run ended before this command", scenario_.file, c.line, c.source);
+    // A command never reached means the script did not play as written: a failure too.
+    Fail(c, c.kind == ScenarioCommand::Kind::Expect ? "the run ended before this check"
+                                                    : "the run ended before this command");
   }
   nextFrame_.clear();
 }

@@ -35,7 +35,7 @@ AudioSystem& InstallAudio(Engine& engine, AudioDeviceKind kind) {
 Result<int> LoadAudioContent(const std::string& contentDir) {
   int total = 0;
   for (const char* manifest : {"/audio/sounds.json", "/audio/voices.json"}) {
-    auto loaded = AudioClipLibrary::LoadManifest(contentDir + manifest);
+    auto loaded = AudioClipLibrary::LoadManifest(contentDir + manifest, contentDir);
     if (!loaded) return Error{loaded.error()};
     total += *loaded;
   }

@@ -13,6 +13,7 @@
 
 #include "platform/audio/internal/clip_cache.h"
 #include "platform/audio/synth.h"
+#include "platform/data/content_file.h"
 #include "platform/data/json.h"
 
 namespace dw {
@@ -206,13 +207,12 @@ size_t AudioClipLibrary::size() { return Clips().size(); }
 
 void AudioClipLibrary::Clear() { Clips().clear(); }
 
-Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return Error{path + ": cannot open the audio manifest"};
-  std::stringstream text;
-  text << in.rdbuf();
+Result<int> AudioClipLibrary::LoadManifest(const std::string& path, const std::string& contentFolder) {
+  auto text = ReadContentFile(path);
+  if (!text)
+    return Error{FormatJsonProblem(path, 1, 1, "$", "cannot read the audio manifest: " + text.error())};
   std::vector<std::string> errors;
-  JsonFile f(path, text.str(), errors);
+  JsonFile f(path, *text, errors);
   const JsonNode& root = f.root();
   const JsonNode* list = nullptr;
   if (f.ok() && f.IsObject(root)) {
@@ -224,6 +224,7 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
   std::vector<Entry> entries;
   std::set<std::string, std::less<>> seen;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::filesystem::path limit = contentFolder.empty() ? folder : std::filesystem::path(contentFolder);
   static const std::vector<JsonNode> kNoItems;
   for (const JsonNode& item : list ? list->items : kNoItems) {
     Entry entry;
@@ -235,6 +236,9 @@ Result<int> AudioClipLibrary::LoadManifest(const std::string& path) {
       entry.at = file;
       if (file->type != JsonType::String || file->text.empty()) {
         f.Error(*file, "must be a file name");
+      } else if (std::filesystem::path(file->text).is_absolute() ||
+                 !IsInsideFolder(limit, folder / file->text)) {
+        f.Error(*file, OutsideContentMessage(file->text));
       } else {
         entry.file = (folder / file->text).string();
         for (const char* synthKey : {"duration", "gain", "layers"})

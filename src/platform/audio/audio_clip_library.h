@@ -35,8 +35,9 @@ class AudioClipLibrary {
   static AudioClipRef Find(std::string_view name);
   /// Reads every clip of the manifest at `path`; the clips are made later (see above). Every entry is checked
   /// first; when any is wrong nothing is added and the error lists each problem on its own line as
-  /// "<path>:line:column: clips[i].field: <what>". Returns the number of clips added.
-  static Result<int> LoadManifest(const std::string& path);
+  /// "<path>:line:column: clips[i].field: <what>". Returns the number of clips added. Clip files must stay
+  /// inside `contentFolder` (empty: the manifest's own folder); one that leaves it is refused unopened.
+  static Result<int> LoadManifest(const std::string& path, const std::string& contentFolder = {});
   /// Keeps made clips in `folder` ("" keeps none; the folder is created when needed).
   static void SetCacheFolder(const std::string& folder);
   /// Makes every clip not made yet, on the workers and this thread, and returns when all are.

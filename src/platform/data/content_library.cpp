@@ -39,7 +39,7 @@ TemplateRef ContentLibrary::Impl::LoadTemplateKey(ContentLibrary& lib, const std
     if (const detail::Doc* doc = GetDoc(key))
       entry.value = detail::LoadDocument(lib, *this, lib.project(), *doc, key,
                                          detail::RelativeName(lib.root(), key), false, entry.errors);
-    else entry.errors.push_back(Diagnostic{key, 1, 1, "$", fmt::format("cannot read {}: no such file", key)});
+    else entry.errors.push_back(Diagnostic{key, 1, 1, "$", ReadProblem(key)});
     it = templates.emplace(key, std::move(entry)).first;
   }
   errors = it->second.errors;
@@ -67,7 +67,7 @@ Result<TemplateRef> ContentLibrary::LoadScene(std::string_view file) {
     if (const detail::Doc* doc = impl_->GetDoc(key))
       entry.value = detail::LoadDocument(*this, *impl_, project_, *doc, key, detail::RelativeName(root_, key),
                                          true, entry.errors);
-    else entry.errors.push_back(Diagnostic{key, 1, 1, "$", fmt::format("cannot read {}: no such file", key)});
+    else entry.errors.push_back(Diagnostic{key, 1, 1, "$", impl_->ReadProblem(key)});
     it = impl_->scenes.emplace(key, std::move(entry)).first;
   }
   diagnostics_ = it->second.errors;
@@ -98,7 +98,7 @@ Result<Project> ContentLibrary::LoadProject() {
   std::string key = (fs::path(root_) / "project.json").lexically_normal().string();
   const detail::Doc* doc = impl_->GetDoc(key);
   if (!doc) {
-    diagnostics_.push_back(Diagnostic{key, 1, 1, "$", fmt::format("cannot read {}: no such file", key)});
+    diagnostics_.push_back(Diagnostic{key, 1, 1, "$", impl_->ReadProblem(key)});
     return Error{detail::JoinDiagnostics(diagnostics_)};
   }
   if (!doc->ok) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 namespace dw {
 
@@ -53,13 +54,44 @@ void AppendStep(std::string& out, bool inObject, std::string_view key, size_t in
   }
 }
 
-constexpr int kMaxDepth = 200;
+// Length of the well-formed UTF-8 sequence starting at `s[i]` (1 for ASCII), or 0 when it is not
+// one (stray continuation bytes, overlong forms, surrogates, cut-off sequences).
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  unsigned char second = byte(i + 1);
+  if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) || (c == 0xF0 && second < 0x90) ||
+      (c == 0xF4 && second >= 0x90))
+    return 0;
+  return n;
+}
+
+// A byte as messages show it: printable ASCII in quotes, anything else by its code.
+std::string ByteText(std::string_view s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c >= 0x20 && c < 0x7F) return fmt::format("'{}'", static_cast<char>(c));
+  if (c >= 0x80) {
+    size_t n = Utf8SequenceLength(s, i);
+    if (n > 0) {
+      uint32_t cp = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+      for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      return fmt::format("U+{:04X}", cp);
+    }
+  }
+  return fmt::format("byte 0x{:02X}", static_cast<unsigned>(c));
+}
 
 class Parser {
  public:
   Parser(std::string_view text, JsonSyntaxError& error) : s_(text), error_(error) {}
 
   bool ParseDocument(JsonNode& out) {
+    if (s_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
     SkipSpace();
     if (failed_) return false;
     if (AtEnd()) return Fail("the file is empty; expected a JSON value");
@@ -128,7 +160,10 @@ class Parser {
   }
 
   bool ParseValue(JsonNode& out, int depth) {
-    if (depth > kMaxDepth) return Fail("values are nested too deeply");
+    if (depth > kMaxJsonDepth)
+      return Fail(fmt::format("values are nested too deeply (more than {} levels)", kMaxJsonDepth));
+    if (++values_ > kMaxJsonValues)
+      return Fail(fmt::format("the file holds more than {} values", kMaxJsonValues));
     out.line = line_;
     out.column = column_;
     char c = Peek();
@@ -154,7 +189,7 @@ class Parser {
     }
     if (AtEnd()) return Fail("the document ends where a value was expected");
     if (c == '\'') return Fail("strings are written in double quotes");
-    return Fail(fmt::format("unexpected character '{}'; expected a value", c));
+    return Fail(fmt::format("unexpected character {}; expected a value", ByteText(s_, pos_)));
   }
 
   bool Word(std::string_view w) {
@@ -172,6 +207,7 @@ class Parser {
   bool ParseObject(JsonNode& out, int depth) {
     out.type = JsonType::Object;
     Advance();  // {
+    std::unordered_set<std::string> keys;
     for (;;) {
       SkipSpace();
       if (failed_) return false;
@@ -187,13 +223,22 @@ class Parser {
       member.keyLine = line_;
       member.keyColumn = column_;
       if (!ParseString(member.key)) return false;
-      for (const JsonNode& m : out.items) {
-        if (m.key == member.key) {
-          line_ = member.keyLine;
-          column_ = member.keyColumn;
-          return Fail(fmt::format("the key \"{}\" is written twice", member.key));
-        }
+      // Small objects are searched; large ones keep a set, so a big object is not quadratic.
+      bool twice = false;
+      if (out.items.size() < 16) {
+        for (const JsonNode& m : out.items) twice = twice || m.key == member.key;
+      } else {
+        if (keys.empty())
+          for (const JsonNode& m : out.items) keys.insert(m.key);
+        twice = !keys.insert(member.key).second;
       }
+      if (twice) {
+        line_ = member.keyLine;
+        column_ = member.keyColumn;
+        return Fail(fmt::format("the key \"{}\" is written twice", member.key));
+      }
+      if (out.items.size() >= kMaxJsonItems)
+        return Fail(fmt::format("an object holds more than {} members", kMaxJsonItems));
       SkipSpace();
       if (failed_) return false;
       if (Peek() != ':') return Fail(fmt::format("expected ':' after the key \"{}\"", member.key));
@@ -231,6 +276,8 @@ class Parser {
         return true;
       }
       if (AtEnd()) return Fail("the document ends inside an array; expected ']'");
+      if (out.items.size() >= kMaxJsonItems)
+        return Fail(fmt::format("an array holds more than {} items", kMaxJsonItems));
       out.items.emplace_back();
       path_.push_back({false, {}, out.items.size() - 1});
       if (!ParseValue(out.items.back(), depth + 1)) return false;
@@ -300,7 +347,15 @@ class Parser {
       }
       if (static_cast<unsigned char>(c) < 0x20) {
         if (c == '\n') return Fail("a string is not closed before the end of the line");
-        return Fail("a control character inside a string must be escaped");
+        return Fail(
+            fmt::format("a control character ({}) inside a string must be escaped", ByteText(s_, pos_)));
+      }
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        size_t n = Utf8SequenceLength(s_, pos_);
+        if (n == 0) return Fail(fmt::format("a string holds {}, which is not UTF-8", ByteText(s_, pos_)));
+        out.append(s_.substr(pos_, n));
+        for (size_t k = 0; k < n; ++k) Advance();
+        continue;
       }
       if (c != '\\') {
         out += c;
@@ -394,6 +449,7 @@ class Parser {
   size_t pos_ = 0;
   uint32_t line_ = 1, column_ = 1;
   bool failed_ = false;
+  size_t values_ = 0;
   std::vector<Step> path_;
 };
 
@@ -483,27 +539,6 @@ bool ParseJson(std::string_view text, JsonNode& out, JsonSyntaxError& error) {
   LinkParents(out);
   return true;
 }
-
-namespace {
-
-// Length of the well-formed UTF-8 sequence starting at `s[i]` (1 for ASCII), or 0 when it is not
-// one (stray continuation bytes, overlong forms, surrogates, cut-off sequences).
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = byte(i);
-  if (c < 0x80) return 1;
-  size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  unsigned char second = byte(i + 1);
-  if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) || (c == 0xF0 && second < 0x90) ||
-      (c == 0xF4 && second >= 0x90))
-    return 0;
-  return n;
-}
-
-}  // namespace
 
 void AppendJsonString(std::string& out, std::string_view value) {
   out += '"';

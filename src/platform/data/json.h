@@ -48,8 +48,18 @@ struct JsonSyntaxError {
   std::string message;
 };
 
+/// Deepest nesting of arrays and objects a document may have (content never needs more).
+inline constexpr int kMaxJsonDepth = 200;
+/// Most values (numbers, strings, arrays, objects, ...) in one document, so that a hostile file
+/// is refused before its tree (and the objects a scene makes of it) takes 100 MB.
+inline constexpr size_t kMaxJsonValues = 250'000;
+/// Most items in one array or members in one object.
+inline constexpr size_t kMaxJsonItems = 100'000;
+
 /// Parses `text`. On a syntax error returns false and fills `error`; `out` is then unspecified.
-/// Nesting deeper than 200 levels is refused as an error (it is never needed by content).
+/// A leading UTF-8 byte order mark is skipped. Refused as errors: nesting deeper than
+/// kMaxJsonDepth, more than kMaxJsonValues values or kMaxJsonItems items in one array or object,
+/// strings that are not UTF-8, and numbers outside a double's range.
 bool ParseJson(std::string_view text, JsonNode& out, JsonSyntaxError& error);
 
 /// One problem as "file:line:column: path: message", the form every content loader reports.

@@ -9,6 +9,7 @@ namespace {
 struct Registries {
   std::vector<const TypeInfo*> components;
   std::unordered_map<const TypeInfo*, ComponentFieldsFn> fields;
+  std::unordered_map<const TypeInfo*, ComponentCheckFn> checks;
   std::unordered_map<std::type_index, EnumInfo> enums;
   std::unordered_map<std::type_index, RecordInfo> records;
 };
@@ -57,10 +58,16 @@ const RecordInfo* TypeRegistry::FindRecord(std::type_index type) {
   return it == R().records.end() ? nullptr : &it->second;
 }
 
-void TypeRegistry::AddComponent(const TypeInfo& type, ComponentFieldsFn fields) {
+void TypeRegistry::AddComponent(const TypeInfo& type, ComponentFieldsFn fields, ComponentCheckFn check) {
   auto& list = R().components;
   if (std::find(list.begin(), list.end(), &type) == list.end()) list.push_back(&type);
   if (fields) R().fields[&type] = fields;
+  if (check) R().checks[&type] = check;
+}
+
+ComponentCheckFn TypeRegistry::CheckOf(const TypeInfo& type) {
+  auto it = R().checks.find(&type);
+  return it == R().checks.end() ? nullptr : it->second;
 }
 
 ComponentFieldsFn TypeRegistry::FieldsOf(const TypeInfo& type) {

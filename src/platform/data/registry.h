@@ -43,6 +43,14 @@ struct RecordInfo {
 /// Visits the declared fields of a component of one registered type.
 using ComponentFieldsFn = void (*)(Component&, FieldVisitor&);
 
+/// A setting a component refuses once its fields are read: the field's name and what is wrong.
+struct FieldProblem {
+  std::string field;
+  std::string message;
+};
+/// Checks the settings of a component of one registered type (its `CheckFields`).
+using ComponentCheckFn = void (*)(const Component&, std::vector<FieldProblem>&);
+
 class TypeRegistry {
  public:
   /// The registered component type written `name` in scene files, or null.
@@ -54,8 +62,11 @@ class TypeRegistry {
 
   /// The field visitor of a registered component type; null for types never registered.
   static ComponentFieldsFn FieldsOf(const TypeInfo& type);
+  /// The settings check of a registered component type; null when it has none.
+  static ComponentCheckFn CheckOf(const TypeInfo& type);
 
-  static void AddComponent(const TypeInfo& type, ComponentFieldsFn fields = nullptr);
+  static void AddComponent(const TypeInfo& type, ComponentFieldsFn fields = nullptr,
+                           ComponentCheckFn check = nullptr);
   static void AddEnum(std::type_index type, EnumInfo info);
   static void AddRecord(std::type_index type, RecordInfo info);
 };
@@ -65,13 +76,22 @@ template <class T>
 void VisitComponentFields(Component& c, FieldVisitor& v) {
   VisitFields(static_cast<T&>(c), v);
 }
+template <class T>
+void CheckComponentFields(const Component& c, std::vector<FieldProblem>& problems) {
+  static_cast<const T&>(c).CheckFields(problems);
+}
 }  // namespace detail
 
 /// Makes the component type T known to scene files by its name (T::StaticType().name), with
-/// its declared fields. Registering the same type twice is harmless.
+/// its declared fields. A type with `void CheckFields(std::vector<FieldProblem>&) const` has
+/// its settings checked by the loader once they are read; each problem is reported at the
+/// field. Registering the same type twice is harmless.
 template <class T>
 void RegisterComponent() {
-  TypeRegistry::AddComponent(T::StaticType(), &detail::VisitComponentFields<T>);
+  ComponentCheckFn check = nullptr;
+  if constexpr (requires(const T& t, std::vector<FieldProblem>& p) { t.CheckFields(p); })
+    check = &detail::CheckComponentFields<T>;
+  TypeRegistry::AddComponent(T::StaticType(), &detail::VisitComponentFields<T>, check);
 }
 
 /// Makes an enum known by name, with the names scene files may use for its values.

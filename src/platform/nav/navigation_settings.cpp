@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/data/content_file.h"
 #include "platform/data/field_io.h"
 #include "platform/data/json.h"
 
@@ -106,11 +107,9 @@ Result<NavigationSettings> ParseNavigationSettings(const std::string& fileName, 
 Result<NavigationSettings> LoadNavigationSettings(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return NavigationSettings{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{fmt::format("{}:1:1: $: cannot read the file", path)};
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseNavigationSettings(path, text.str());
+  auto text = ReadContentFile(path);
+  if (!text) return Error{fmt::format("{}:1:1: $: cannot read the file: {}", path, text.error())};
+  return ParseNavigationSettings(path, *text);
 }
 
 }  // namespace dw

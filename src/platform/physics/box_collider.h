@@ -1,9 +1,13 @@
 #pragma once
 // BoxCollider: a box of `size` centred at `center` (local units, scaled by the object's scale).
 
+#include <vector>
+
 #include "platform/physics/collider.h"
 
 namespace dw {
+
+struct FieldProblem;
 
 class BoxCollider : public Collider {
   DW_COMPONENT(BoxCollider, Collider)
@@ -15,6 +19,8 @@ class BoxCollider : public Collider {
     v("size", size_);
   }
 
+  /// Refuses sizes below 0 or above 10000 in a scene file (the loader reports them at the field).
+  void CheckFields(std::vector<FieldProblem>& problems) const;
   Vec3 center() const { return center_; }
   void SetCenter(Vec3 center);
   /// Edge lengths in local units; negative values count as their magnitude.

@@ -2,9 +2,13 @@
 // CapsuleCollider: a capsule of `radius` and total `height` (caps included) along the local
 // axis `direction`, centred at `center`.
 
+#include <vector>
+
 #include "platform/physics/collider.h"
 
 namespace dw {
+
+struct FieldProblem;
 
 /// The local axis a capsule lies along.
 enum class CapsuleDirection : int { X = 0, Y = 1, Z = 2 };
@@ -21,6 +25,8 @@ class CapsuleCollider : public Collider {
     v("direction", direction_);
   }
 
+  /// Refuses sizes below 0 or above 10000 in a scene file (the loader reports them at the field).
+  void CheckFields(std::vector<FieldProblem>& problems) const;
   Vec3 center() const { return center_; }
   void SetCenter(Vec3 center);
   float radius() const { return radius_; }

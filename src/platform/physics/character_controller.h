@@ -6,9 +6,13 @@
 // kinematic body for triggers (so a trigger sees it enter, stay and leave). Setting the
 // transform places it; parented to a moving platform it rides along.
 
+#include <vector>
+
 #include "platform/physics/collider.h"
 
 namespace dw {
+
+struct FieldProblem;
 
 /// What a move touched; combine with | and test with &.
 enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
@@ -55,6 +59,8 @@ class CharacterController : public Collider {
 
   Vec3 center() const { return center_; }
   void SetCenter(Vec3 center);
+  /// Refuses sizes below 0 or above 10000 in a scene file (the loader reports them at the field).
+  void CheckFields(std::vector<FieldProblem>& problems) const;
   float radius() const { return radius_; }
   void SetRadius(float radius);
   /// Total height including both caps (at least 2 × radius).

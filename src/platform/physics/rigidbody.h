@@ -17,6 +17,8 @@ class btEmptyShape;
 
 namespace dw {
 
+struct FieldProblem;
+
 class Collider;
 class PhysicsWorld;
 
@@ -47,6 +49,8 @@ class Rigidbody : public Component {
   }
 
   /// Mass in kilograms (values below 0.0001 count as 0.0001).
+  /// Refuses a mass that is not above 0 or is above 1000000 in a scene file.
+  void CheckFields(std::vector<FieldProblem>& problems) const;
   float mass() const { return mass_; }
   void SetMass(float mass);
   /// Linear drag: the velocity decays as exp(-drag × t) (0 = none).

@@ -2,9 +2,13 @@
 // SphereCollider: a sphere of `radius` at `center`; the radius scales with the largest axis of
 // the object's scale.
 
+#include <vector>
+
 #include "platform/physics/collider.h"
 
 namespace dw {
+
+struct FieldProblem;
 
 class SphereCollider : public Collider {
   DW_COMPONENT(SphereCollider, Collider)
@@ -16,6 +20,8 @@ class SphereCollider : public Collider {
     v("radius", radius_);
   }
 
+  /// Refuses sizes below 0 or above 10000 in a scene file (the loader reports them at the field).
+  void CheckFields(std::vector<FieldProblem>& problems) const;
   Vec3 center() const { return center_; }
   void SetCenter(Vec3 center);
   float radius() const { return radius_; }

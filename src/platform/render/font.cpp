@@ -258,6 +258,14 @@ const std::string& Fonts::DefaultFontPath() { return DefaultFace().path; }
 
 void Fonts::SetSearchPaths(std::vector<std::string> folders) { TheStore().folders = std::move(folders); }
 
+bool Fonts::NameLeavesFolders(std::string_view name) {
+  std::filesystem::path rel{name};
+  bool escapes = rel.is_absolute() || rel.has_root_name();
+  for (const auto& part : rel)
+    if (part == "..") escapes = true;
+  return escapes;
+}
+
 int Fonts::Face(std::string_view name, std::string* error) {
   Store& s = TheStore();
   std::string key(name);
@@ -273,10 +281,8 @@ int Fonts::Face(std::string_view name, std::string* error) {
     if (file.path.empty()) return fail("no CJK font is installed");
   } else {
     std::filesystem::path rel{key};
-    bool escapes = rel.is_absolute() || rel.has_root_name();
-    for (const auto& part : rel)
-      if (part == "..") escapes = true;
-    if (escapes) return fail("font \"" + key + "\": the path must stay inside the font folders");
+    if (NameLeavesFolders(key))
+      return fail("font \"" + key + "\": the path must stay inside the font folders");
     for (const std::string& folder : s.folders) {
       std::string full = (std::filesystem::path(folder) / rel).string();
       if (IsFile(full)) {

@@ -54,6 +54,9 @@ class Fonts {
   static const std::string& DefaultFontPath();
   /// Folders searched, in order, for font files that texts name (default: "content/fonts").
   static void SetSearchPaths(std::vector<std::string> folders);
+  /// True when a font name leaves the font folders (absolute, or with a ".." part); such a
+  /// name is never opened.
+  static bool NameLeavesFolders(std::string_view name);
   /// The face id for `name` ("" is the default font; otherwise a file relative to the font
   /// folders), opened once and kept. -1 with `error` set when it cannot be opened.
   static int Face(std::string_view name, std::string* error = nullptr);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/content_file.h"
 #include "platform/data/field_io.h"
 #include "platform/data/field_type.h"
 #include "platform/data/json.h"
@@ -52,14 +53,12 @@ std::string Join(const std::vector<std::string>& lines) {
 
 Result<int> LoadMaterials(const std::filesystem::path& file) {
   const std::string name = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{fmt::format("{}: cannot be read", name)};
-  std::stringstream text;
-  text << in.rdbuf();
+  auto text = ReadContentFile(file);
+  if (!text) return Error{FormatJsonProblem(name, 1, 1, "$", "cannot read the file: " + text.error())};
   JsonNode root;
   JsonSyntaxError syntax;
-  if (!ParseJson(text.str(), root, syntax))
-    return Error{fmt::format("{}:{}:{}: {}", name, syntax.line, syntax.column, syntax.message)};
+  if (!ParseJson(*text, root, syntax))
+    return Error{FormatJsonProblem(name, syntax.line, syntax.column, syntax.path, syntax.message)};
 
   MaterialReadContext ctx(name);
   const JsonNode* list = root.Find("materials");

@@ -3,6 +3,7 @@
 // object's XY plane, read from the side its forward axis points away from.
 
 #include <string>
+#include <vector>
 #include "platform/render/text_anchor.h"
 
 #include "platform/core/component.h"
@@ -10,6 +11,8 @@
 #include "platform/render/render_world.h"
 
 namespace dw {
+
+struct FieldProblem;
 
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
@@ -27,6 +30,8 @@ class TextMesh : public Component {
   TextAlignment alignment = TextAlignment::Center;
   /// A font file relative to the font folders (as for UI texts); empty uses the game's CJK font.
   std::string font;
+  /// Refuses a font name that leaves the font folders (the loader reports it at the field).
+  void CheckFields(std::vector<FieldProblem>& problems) const;
 
   template <class V>
   void Fields(V& v) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/data/content_file.h"
 #include "platform/data/json.h"
 #include "platform/services/internal/local_hub.h"
 
@@ -175,15 +176,13 @@ bool LocalRemoteConfig::ReadServerValues(Values& out) {
       if (required) Log("remote config: {} is missing", file.string());
       return !required;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      Log("remote config: cannot read {}", file.string());
+    auto text = ReadContentFile(file);
+    if (!text) {
+      Log("remote config: cannot read {}: {}", file.string(), text.error());
       return false;
     }
     std::vector<std::string> problems;
-    JsonFile f(file.string(), text.str(), problems);
+    JsonFile f(file.string(), *text, problems);
     if (f.ok() && f.IsObject(f.root())) {
       for (const JsonNode& value : f.root().items) {
         switch (value.type) {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/data/content_file.h"
 #include "platform/data/json.h"
 
 #ifndef DW_SERVICE_KEYS_FILE
@@ -16,17 +17,19 @@ namespace dw {
 std::filesystem::path DefaultServiceKeysFile() { return DW_SERVICE_KEYS_FILE; }
 
 Result<ServiceKeys> LoadServiceKeys(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{fmt::format("service keys {}: cannot be read", file.string())};
-  std::stringstream text;
-  text << in.rdbuf();
+  auto text = ReadContentFile(file);
+  if (!text)
+    return Error{fmt::format("service keys {}:1:1: cannot read the file: {}", file.string(), text.error())};
   // Messages name a place and a known field at most: a key's text never reaches them, so no
   // parser words (which may quote the text) and no path (which may hold a misplaced key).
   JsonNode root;
   JsonSyntaxError syntax;
-  if (!ParseJson(text.str(), root, syntax))
-    return Error{
-        fmt::format("service keys {}:{}:{}: not valid JSON", file.string(), syntax.line, syntax.column)};
+  if (!ParseJson(*text, root, syntax)) {
+    // The one parser message known to quote nothing of the text.
+    bool range = syntax.message == "the number is out of range";
+    return Error{fmt::format("service keys {}:{}:{}: {}", file.string(), syntax.line, syntax.column,
+                             range ? syntax.message : "not valid JSON")};
+  }
   if (!root.isObject())
     return Error{
         fmt::format("service keys {}:{}:{}: must be an object", file.string(), root.line, root.column)};

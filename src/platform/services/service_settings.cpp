@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/data/content_file.h"
 #include "platform/data/json.h"
 
 namespace dw {
@@ -190,11 +191,10 @@ Result<LocalServiceSettings> ParseServiceSettings(std::string_view text, std::st
 }
 
 Result<LocalServiceSettings> LoadServiceSettings(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{fmt::format("{}: cannot be read", file.string())};
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseServiceSettings(text.str(), file.string());
+  auto text = ReadContentFile(file);
+  if (!text)
+    return Error{FormatJsonProblem(file.string(), 1, 1, "$", "cannot read the file: " + text.error())};
+  return ParseServiceSettings(*text, file.string());
 }
 
 Result<void> ApplyAdsOption(LocalServiceSettings& settings, std::string_view value) {

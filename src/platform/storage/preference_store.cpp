@@ -1,5 +1,6 @@
 #include "platform/storage/preference_store.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/storage/internal/prefs_salvage.h"
 #include "platform/storage/sqlite_helpers.h"
 
 namespace dw {
@@ -194,7 +196,16 @@ void PreferenceStore::ApplicationPause(bool paused) {
   if (paused) Flush();
 }
 
-void PreferenceStore::Shutdown() { Flush(); }
+void PreferenceStore::Shutdown() {
+  Flush();
+  // Said once more at the end, so that a run whose writes kept failing does not end quietly.
+  // The writer is idle after the flush: what it could not commit is still marked.
+  keysLostAtExit_ =
+      isPersistent() ? (fileClearAll_ ? std::max<size_t>(fileDirty_.size(), 1) : fileDirty_.size()) : 0;
+  if (keysLostAtExit_ > 0)
+    Log("prefs: {} could not be written; {} changed {} of this run {} not kept", path_.string(),
+        keysLostAtExit_, keysLostAtExit_ == 1 ? "key" : "keys", keysLostAtExit_ == 1 ? "is" : "are");
+}
 
 void PreferenceStore::HandOver(bool poll) {
   BackgroundWriter& writer = BackgroundWriter::Shared();
@@ -489,10 +500,14 @@ bool PreferenceStore::Open() {
 }
 
 bool PreferenceStore::OpenAttempts() {
+  std::string broken;
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::string reason;
     OpenOutcome outcome = OpenOnce(reason);
-    if (outcome == OpenOutcome::Ok) return true;
+    if (outcome == OpenOutcome::Ok) {
+      if (!broken.empty()) CarryOver(broken);
+      return true;
+    }
     CloseDb();
     if (outcome == OpenOutcome::Unusable) {
       Say("prefs: cannot open {} ({}); running from memory, changes of this session will not be "
@@ -500,7 +515,7 @@ bool PreferenceStore::OpenAttempts() {
           path_.string(), reason);
       return false;
     }
-    if (attempt == 0) MoveAside(reason, "starting from defaults");
+    if (attempt == 0) broken = MoveAside(reason, "starting from defaults");
     else
       Say("prefs: a new {} is unusable too ({}); running from memory, changes of this session "
           "will not be kept",
@@ -605,7 +620,7 @@ void PreferenceStore::CloseDb() {
   db_ = nullptr;
 }
 
-void PreferenceStore::MoveAside(std::string_view reason, std::string_view next) {
+std::string PreferenceStore::MoveAside(std::string_view reason, std::string_view next) {
   std::string base = path_.string() + ".broken-" + TimeStamp();
   std::string target = base;
   std::error_code ec;
@@ -613,7 +628,7 @@ void PreferenceStore::MoveAside(std::string_view reason, std::string_view next) 
   if (std::rename(path_.c_str(), target.c_str()) != 0) {
     Say("prefs: {} is unusable ({}) and could not be moved aside: {}", path_.string(), reason,
         std::strerror(errno));
-    return;
+    return {};
   }
   // The journal files belong to the broken database; a new database must not pick them up.
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -621,6 +636,24 @@ void PreferenceStore::MoveAside(std::string_view reason, std::string_view next) 
     if (std::filesystem::exists(side, ec)) std::rename(side.c_str(), (target + suffix).c_str());
   }
   Say("prefs: {} is unusable ({}); moved aside to {}, {}", path_.string(), reason, target, next);
+  return target;
+}
+
+void PreferenceStore::CarryOver(const std::string& broken) {
+  std::vector<detail::SalvagedPref> rows = detail::SalvagePrefs(broken, kApplicationId);
+  size_t carried = 0;
+  for (const detail::SalvagedPref& row : rows) {
+    if (file_.count(row.key)) continue;  // the other copy already wrote it to the new file
+    auto it = file_.emplace(row.key, Entry{}).first;
+    it->second.kind = row.kind == 0 ? Kind::Int : Kind::Float;
+    it->second.bits = static_cast<uint32_t>(row.value);
+    it->second.dirty = true;
+    fileDirty_.push_back(&*it);
+    ++carried;
+  }
+  if (carried == 0) return;
+  Say("prefs: carried {} keys still readable in {} into the new file", carried, broken);
+  Commit(kSlowBusyMs);
 }
 
 void PreferenceStore::RecoverFromDamage(const std::string& reason) {

@@ -95,6 +95,9 @@ class PreferenceStore : public EngineSystem {
   }
   /// Path of prefs.sqlite.
   const std::filesystem::path& path() const { return path_; }
+  /// Keys whose changes the last store to shut down could not write to its file (0 when all
+  /// were kept); the headless runner exits non-zero when it is not 0.
+  static size_t KeysLostAtExit() { return keysLostAtExit_; }
 
   // EngineSystem
   void EndFrame() override;
@@ -151,7 +154,10 @@ class PreferenceStore : public EngineSystem {
   OpenOutcome OpenOnce(std::string& reason);
   bool Prepare();
   void CloseDb();
-  void MoveAside(std::string_view reason, std::string_view next);
+  /// Moves the file aside; returns where it went (empty when it could not be moved).
+  std::string MoveAside(std::string_view reason, std::string_view next);
+  /// Writes the rows still readable in `broken` (moved aside) into the new file.
+  void CarryOver(const std::string& broken);
   bool Commit(int busyTimeoutMs);
   int CommitOnce(int busyTimeoutMs);
   bool ReloadIfChanged();
@@ -198,6 +204,7 @@ class PreferenceStore : public EngineSystem {
   uint64_t appliedSeq_ = 0;  // the last hand-over applied to file_
 
   static inline PreferenceStore* current_ = nullptr;
+  static inline size_t keysLostAtExit_ = 0;
 };
 
 /// Adds a PreferenceStore on `dataFolder` to `engine` (it becomes Current()).

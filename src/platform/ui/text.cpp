@@ -1,5 +1,9 @@
 #include "platform/ui/text.h"
 
+#include "platform/data/content_file.h"
+#include "platform/data/registry.h"
+#include "platform/render/font.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +14,10 @@
 #include "platform/ui/rect_transform.h"
 
 namespace dw {
+
+void Text::CheckFields(std::vector<FieldProblem>& problems) const {
+  if (Fonts::NameLeavesFolders(font)) problems.push_back({"font", OutsideContentMessage(font)});
+}
 namespace {
 
 bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }

@@ -13,6 +13,8 @@
 
 namespace dw {
 
+struct FieldProblem;
+
 enum class TextEffect { None = 0, Shadow = 1, Outline = 2 };
 
 /// One placed glyph: its code point and pen position on the baseline, in the rect's space.
@@ -45,6 +47,8 @@ class Text : public Graphic {
   std::string text;
   /// A font file relative to the font folders; empty for the default UI font.
   std::string font;
+  /// Refuses a font name that leaves the font folders (the loader reports it at the field).
+  void CheckFields(std::vector<FieldProblem>& problems) const;
   /// Height of the font in canvas units.
   int fontSize = 32;
   TextAnchor alignment = TextAnchor::UpperLeft;

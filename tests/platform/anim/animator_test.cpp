@@ -562,3 +562,26 @@ TEST_F(AnimTest, SystemAdvancesOnlyEnabledAnimatorsOnActiveObjects) {
   Step();
   EXPECT_EQ(system->animatorCount(), 0);
 }
+
+// A state built in code may be faster than a controller file allows: a 0.001 s loop at 1e30 times
+// its speed passes more loops in a frame than a double counts, yet the frame ends, firing the
+// event for a few loops only.
+TEST_F(AnimTest, AStateFarTooFastForItsLoopStillEndsItsFrame) {
+  auto parsed =
+      dw::ParseAnimatorController(R"({"states": [{"name": "Spin", "loop": true, "clip": {"length": 0.001,
+      "events": [{"time": 0.0005, "operation": "Hit"}]}}]})",
+                                  "test.controller.json", "test", ".");
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  for (float speed : {1e3f, 1e30f}) {
+    SCOPED_TRACE(speed);
+    parsed.value()->states[0].speed = speed;
+    rig = engine().CreateObject("Rig");
+    sink = rig->AddComponent<animtest::EventSink>();
+    rig->AddComponent<dw::Animator>()->controller = dw::AnimatorControllerRef(parsed.value());
+    Step(10);
+    EXPECT_GT(sink->received.size(), 0u);
+    EXPECT_LE(sink->received.size(), 10u * 5u) << "at most five loops' events a frame";
+    engine().Destroy(rig);
+    Step();
+  }
+}

@@ -190,9 +190,11 @@ TEST(ControllerLoaderTest, BrokenFilesNameFileLineAndField) {
        "\"clip\"", "states[0].clip", "no clip called \"Swing\""},
       {"clip file outside the folder",
        "{\"clips\": {\n \"Swing\": \"../secret.clip.json\"},\n" + states + "}", "\"Swing\"", "clips.Swing",
-       "\"../secret.clip.json\": clip files are named relative to the controller's folder"},
+       "\"../secret.clip.json\" is outside the content folder; clip files are named relative to the "
+       "controller's folder"},
       {"clip file from an absolute path", "{\"clips\": {\n \"Swing\": \"/etc/passwd\"},\n" + states + "}",
-       "\"Swing\"", "clips.Swing", "\"/etc/passwd\": clip files are named relative"},
+       "\"Swing\"", "clips.Swing",
+       "\"/etc/passwd\" is outside the content folder; clip files are named relative"},
   };
   dw::AnimColorProperties::Add<Lamp>(
       "color", [](const Lamp& l) { return l.color; }, [](Lamp& l, dw::Color c) { l.color = c; });

@@ -74,6 +74,66 @@ TEST(JsonTest, DeepNestingIsRefusedNotACrash) {
   EXPECT_NE(e.message.find("nested too deeply"), std::string::npos);
 }
 
+// Bytes and sizes a hostile file may hold: each refused where it is, with the byte named by its
+// code and never printed raw.
+TEST(JsonTest, HostileBytesAndSizesAreRefusedWhereTheyAre) {
+  auto many = [](const std::string& open, int n, const std::string& item, const std::string& close) {
+    std::string t = open;
+    for (int i = 0; i < n; ++i) t += (i ? "," : "") + item;
+    return t + close;
+  };
+  std::string members = "{";
+  for (int i = 0; i <= 100000; ++i) members += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": 0";
+  members += "}";
+  std::string twice = "{";
+  for (int i = 0; i < 40; ++i) twice += "\"k" + std::to_string(i) + "\": 0, ";
+  twice += "\"k7\": 1}";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* at;  // "line:column", or null for anywhere
+    const char* path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not UTF-8", "{\"a\": \"caf\xff\"}", "1:11", "a", "a string holds byte 0xFF, which is not UTF-8"},
+      {"a cut-off sequence", "{\"a\": \"\xe4\xb8\"}", "1:8", "a",
+       "a string holds byte 0xE4, which is not UTF-8"},
+      {"a NUL", std::string("{\"a\": \0}", 9), "1:7", "a", "unexpected character byte 0x00"},
+      {"a raw control character", "{\"a\": \"x\x01\"}", "1:9", "a", "a control character (byte 0x01)"},
+      {"a byte order mark inside",
+       "{\"a\": \xEF\xBB\xBF"
+       "1}",
+       "1:7", "a", "unexpected character U+FEFF"},
+      {"too many array items", many("[", 100001, "0", "]"), "1:200002", "$",
+       "an array holds more than 100000 items"},
+      {"too many members", members, nullptr, "$", "an object holds more than 100000 members"},
+      {"too many values", many("[", 600, many("[", 500, "0", "]"), "]"), nullptr, "[499]",
+       "the file holds more than 250000 values"},
+      {"a key twice in a large object", twice, nullptr, "$", "the key \"k7\" is written twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dw::JsonNode root;
+    dw::JsonSyntaxError e;
+    ASSERT_FALSE(dw::ParseJson(c.text, root, e));
+    if (c.at) {
+      EXPECT_EQ(std::to_string(e.line) + ":" + std::to_string(e.column), c.at);
+    }
+    EXPECT_EQ(e.path, c.path);
+    EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
+  }
+}
+
+TEST(JsonTest, ALeadingByteOrderMarkIsSkipped) {
+  dw::JsonNode root;
+  dw::JsonSyntaxError e;
+  ASSERT_TRUE(dw::ParseJson("\xEF\xBB\xBF{\"a\": \"\xe9\x97\xa8\"}", root, e)) << e.message;
+  ASSERT_NE(root.Find("a"), nullptr);
+  EXPECT_EQ(root.Find("a")->text, "\xe9\x97\xa8");
+  EXPECT_EQ(root.Find("a")->keyColumn, 2u) << "columns count from after the mark";
+}
+
 TEST(JsonTest, WrittenTextReadsBackTheSame) {
   dw::JsonNode doc = dw::JsonObject();
   dw::JsonNode arr = dw::JsonArray();

@@ -241,13 +241,6 @@ const BrokenCase kBrokenCases[] = {
        WriteManyKeys(file.parent_path(), 3000);
        std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
      }},
-    {"DamagedPages",
-     [](const std::filesystem::path& file) {
-       WriteManyKeys(file.parent_path(), 3000);
-       std::string bytes = dwtest::ReadFileBytes(file);
-       for (size_t i = 4096 * 2; i < 4096 * 4 && i < bytes.size(); ++i) bytes[i] = '\x5a';
-       dwtest::WriteFileBytes(file, bytes);
-     }},
     {"AnotherProgramsDatabase",
      [](const std::filesystem::path& file) {
        RawDb(file).Exec(
@@ -354,6 +347,80 @@ TEST_F(PreferenceStoreTest, TwoCopiesOnOneFolderSeeEachOthersKeys) {
   frame(a);
   EXPECT_FALSE(a.HasKey("Level"));
   EXPECT_EQ(RawDb(file()).Text("PRAGMA integrity_check"), "ok");
+}
+
+// A file damaged in a few pages is moved aside as it was, and the rows still readable in it are
+// carried into the new file: losing a page costs the keys on it, not every key.
+struct SalvageCase {
+  const char* name;
+  size_t firstDamagedPage;  // of 4096 bytes; counted from the end when `fromEnd`
+  bool fromEnd;
+};
+
+class SalvageTest : public PreferenceStoreTest, public ::testing::WithParamInterface<SalvageCase> {};
+
+TEST_P(SalvageTest, ReadableRowsAreCarriedIntoTheNewFile) {
+  WriteManyKeys(folder.path(), 3000);
+  std::string bytes = dwtest::ReadFileBytes(file());
+  size_t pages = bytes.size() / 4096;
+  ASSERT_GT(pages, 6u);
+  size_t first = GetParam().fromEnd ? pages - GetParam().firstDamagedPage : GetParam().firstDamagedPage;
+  for (size_t i = 4096 * first; i < 4096 * (first + 1) && i < bytes.size(); ++i) bytes[i] = '\x5a';
+  dwtest::WriteFileBytes(file(), bytes);
+  log.Clear();
+  {
+    PreferenceStore store(folder.path());
+    EXPECT_TRUE(store.isPersistent());
+    store.SetInt("Level", 4);
+  }
+  EXPECT_EQ(log.Count("moved aside"), 1) << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(log.Count("carried"), 1) << ::testing::PrintToString(log.lines());
+  auto broken = BrokenFiles();
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_TRUE(dwtest::ReadFileBytes(broken[0]) == bytes) << "the broken file is kept as it was";
+
+  PreferenceStore store(folder.path());
+  EXPECT_EQ(store.GetInt("Level"), 4);
+  int kept = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string key = "key number " + std::to_string(i);
+    if (!store.HasKey(key)) continue;
+    EXPECT_EQ(store.GetInt(key), i) << key;
+    ++kept;
+  }
+  EXPECT_GT(kept, 2500) << "one damaged page holds far fewer rows";
+  EXPECT_LT(kept, 3000);
+  EXPECT_EQ(RawDb(file()).Text("PRAGMA integrity_check"), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SalvageTest,
+                         ::testing::Values(SalvageCase{"LastPage", 1, true},
+                                           SalvageCase{"MiddlePage", 3, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PreferenceStoreTest, WritesThatKeepFailingAreCountedAtShutdown) {
+  { PreferenceStore store(folder.path()); }
+  log.Clear();
+  {
+    PreferenceStore store(folder.path());
+    RawDb other(file());
+    other.Exec("BEGIN IMMEDIATE");  // holds the write lock for the whole run (as a read-only file would)
+    store.SetInt("Level", 2);
+    store.SetFloat("Volume", 0.5f);
+    store.EndFrame();
+    store.EndFrame();
+    store.Shutdown();
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(log.Count("the changes are kept and tried again"), 1) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(log.Count("2 changed keys of this run are not kept"), 1)
+        << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(PreferenceStore::KeysLostAtExit(), 2u);
+  }
+  {
+    PreferenceStore store(folder.path());
+    store.Shutdown();
+  }
+  EXPECT_EQ(PreferenceStore::KeysLostAtExit(), 0u);
 }
 
 TEST_F(PreferenceStoreTest, ABusyFileKeepsTheWritesAndTakesThemLater) {

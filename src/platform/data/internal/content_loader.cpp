@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "platform/data/content_file.h"
 #include "platform/data/field_io.h"
 #include "platform/data/registry.h"
 
@@ -20,7 +22,9 @@ namespace {
 
 constexpr size_t kMaxTemplateNesting = 64;
 constexpr int kMaxObjectDepth = 256;
-constexpr size_t kMaxObjects = 1000000;
+constexpr size_t kMaxObjects = 100000;
+// Larger than any level; a scale beyond it breaks physics (bodies fall through the floor).
+constexpr float kMaxScale = 10000.0f;
 
 struct ObjectPlan;
 
@@ -165,7 +169,7 @@ class LoadOp : public FieldReadContext {
 
   ObjectPlan* NewPlan(const JsonNode& at) {
     if (plans_.size() >= kMaxObjects) {
-      if (!tooMany_) Error(at, "the file makes too many objects");
+      if (!tooMany_) Error(at, fmt::format("the file makes too many objects (more than {})", kMaxObjects));
       tooMany_ = true;
       return nullptr;
     }
@@ -295,6 +299,11 @@ class LoadOp : public FieldReadContext {
           s.scale = Vec3(static_cast<float>(k.number));
         } else {
           ReadField(FieldTypeOf<Vec3>(), &s.scale, k, *this);
+        }
+        if (!(std::fabs(s.scale.x) <= kMaxScale && std::fabs(s.scale.y) <= kMaxScale &&
+              std::fabs(s.scale.z) <= kMaxScale)) {
+          Error(k, fmt::format("a scale is at most {} in each direction", kMaxScale), true);
+          s.scale = Vec3(1.0f);
         }
       } else {
         Error(k, fmt::format("unknown key \"{}\" in a transform (expected position, rotation, scale)", k.key),
@@ -445,7 +454,7 @@ class LoadOp : public FieldReadContext {
     }
     const Doc* tdoc = impl_.GetDoc(key);
     if (!tdoc) {
-      Error(pathNode, fmt::format("cannot read {}: no such file", key));
+      Error(pathNode, impl_.ReadProblem(key));
       return nullptr;
     }
     if (!tdoc->ok) {
@@ -594,6 +603,16 @@ class LoadOp : public FieldReadContext {
     ComponentReader reader(*this, c);
     if (ComponentFieldsFn fields = TypeRegistry::FieldsOf(*c.type)) fields(*c.built, reader);
     reader.ReportUnused();
+    ComponentCheckFn check = TypeRegistry::CheckOf(*c.type);
+    if (!check) return;
+    std::vector<FieldProblem> problems;
+    check(*c.built, problems);
+    // Placed at the value that took effect; a default that fails is a fault of ours, not the file's.
+    for (const FieldProblem& p : problems)
+      for (const FieldEntry& e : c.fields)
+        if (e.name == p.field && !e.values.empty())
+          Add(e.values.back().scope->doc, *e.values.back().node,
+              fmt::format("{}: {}", c.type->name, p.message), true);
   }
 
   ContentLibrary& library_;
@@ -619,7 +638,7 @@ TemplateRef LoadOp::LoadTemplate(std::string_view file, std::string& error) {
     return nullptr;
   }
   if (!impl_.GetDoc(key)) {
-    error = fmt::format("cannot read {}: no such file", key);
+    error = impl_.ReadProblem(key);
     return nullptr;
   }
   std::vector<Diagnostic> nested;
@@ -653,14 +672,13 @@ std::string RelativeName(const std::string& root, const std::string& key) {
   return rel.generic_string();
 }
 
-bool ReadFileText(const std::string& path, std::string& out) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+bool ReadFileText(const std::string& path, std::string& out, std::string& reason) {
+  auto text = ReadContentFile(path);
+  if (!text) {
+    reason = text.error();
+    return false;
+  }
+  out = std::move(*text);
   return true;
 }
 

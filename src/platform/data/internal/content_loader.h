@@ -26,8 +26,8 @@ struct Doc {
 
 /// The name a template carries: its file inside the content folder ("templates/key.json").
 std::string RelativeName(const std::string& root, const std::string& key);
-/// The whole text of a regular file; false when it cannot be read.
-bool ReadFileText(const std::string& path, std::string& out);
+/// The whole text of a regular file within the size limit; false (and why) when it cannot be read.
+bool ReadFileText(const std::string& path, std::string& out, std::string& reason);
 /// `text` parsed as the file `name`; a syntax error is kept in the result.
 std::unique_ptr<Doc> ParseDoc(std::string name, std::string_view text);
 /// Problems one per line, as Diagnostic::ToString writes them.
@@ -44,7 +44,8 @@ struct ContentLibrary::Impl {
   std::unordered_map<std::string, std::unique_ptr<detail::Doc>> docs;  // by file key; null: unreadable
   std::unordered_map<std::string, Cached> templates;
   std::unordered_map<std::string, Cached> scenes;
-  std::vector<std::string> loading;  // file keys being loaded, outermost first
+  std::vector<std::string> loading;                           // file keys being loaded, outermost first
+  std::unordered_map<std::string, std::string> readFailures;  // by file key: why it cannot be read
 
   /// The template file with this key, loaded once; its problems go to `errors`.
   TemplateRef LoadTemplateKey(ContentLibrary& lib, const std::string& key, std::vector<Diagnostic>& errors);
@@ -53,12 +54,19 @@ struct ContentLibrary::Impl {
   const detail::Doc* GetDoc(const std::string& key) {
     auto it = docs.find(key);
     if (it != docs.end()) return it->second.get();
-    std::string text;
+    std::string text, reason;
     std::unique_ptr<detail::Doc> doc;
-    if (detail::ReadFileText(key, text)) doc = detail::ParseDoc(key, text);
+    if (detail::ReadFileText(key, text, reason)) doc = detail::ParseDoc(key, text);
+    else readFailures[key] = std::move(reason);
     const detail::Doc* raw = doc.get();
     docs.emplace(key, std::move(doc));
     return raw;
+  }
+  /// "cannot read <key>: <why>" for a file GetDoc could not read.
+  std::string ReadProblem(const std::string& key) const {
+    auto it = readFailures.find(key);
+    return "cannot read " + key + ": " +
+           (it == readFailures.end() ? std::string("no such file") : it->second);
   }
 };
 
