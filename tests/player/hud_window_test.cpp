@@ -106,6 +106,7 @@ PixelTest Near(dw::Vec3 c, float tolerance) {
 PixelTest Light(float luma) {
   return [luma](dw::Vec3 p) { return dwtest::Luma(p / 255.0f) > luma; };
 }
+/// Glyph and icon white.
 bool White(dw::Vec3 p) { return p.x > 225 && p.y > 225 && p.z > 225; }
 
 class HudWindowTest : public playertest::PlayerTest {
@@ -129,6 +130,7 @@ class HudWindowTest : public playertest::PlayerTest {
     input().FeedMouseButton(0, false);
     Step(1, playertest::kFrame);
   }
+  /// The rect transform of the object at `path`.
   dw::RectTransform& Rect(const std::string& path) {
     auto* rt = Object(path).GetComponent<dw::RectTransform>();
     EXPECT_NE(rt, nullptr) << path;
@@ -203,6 +205,8 @@ TEST_F(HudWindowTest, CountersButtonsStickAndAChineseSubtitleShowWhereTheLayoutP
       {"Canvas/GamePlay/Main/Keys/Icon", Near(yellow, 40), false, 0.08f, 0.02f},
       {"Canvas/GamePlay/Main/Keys/Number", White, false, 0.03f, 0.01f},
   };
+  for (const char* counter : {"Canvas/GamePlay/Main/Objective", "Canvas/GamePlay/Main/Keys"})
+    EXPECT_GT(Expected(Rect(counter)).x1, kWidth - 50.0f) << counter << " sits at the right edge";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const PixelRect want = Expected(Rect(c.path));
