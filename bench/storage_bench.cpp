@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "alloc_counter.h"
+#include "platform/core/background_writer.h"
 #include "platform/core/log.h"
 #include "platform/storage/preference_store.h"
 
@@ -83,7 +85,28 @@ void BM_WriteOneKeyPerFrameMainThread(benchmark::State& state) {
   }
   state.counters["process CPU us/frame"] = processCpu * 1e6 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WriteOneKeyPerFrameMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteOneKeyPerFrameMainThread)
+    ->UseManualTime()
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+// One key written after the game wrote nothing for a while: the writer has gone to sleep and the
+// hand-over pays for waking it.
+void BM_WriteOneKeyAfterIdleMainThread(benchmark::State& state) {
+  Folder folder;
+  dw::PreferenceStore store(folder.path);
+  float value = 0.0f;
+  for (auto _ : state) {
+    std::this_thread::sleep_for(dw::BackgroundWriter::kStayAwake + std::chrono::milliseconds(50));
+    value += 0.001f;
+    auto t0 = std::chrono::steady_clock::now();
+    store.SetFloat("Save_Sensitivity", value);
+    store.EndFrame();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    store.WaitForWriter();
+  }
+}
+BENCHMARK(BM_WriteOneKeyAfterIdleMainThread)->UseManualTime()->Iterations(8)->Unit(benchmark::kMicrosecond);
 
 // One frame of play: 20 keys read, nothing written, the frame ends (the store looks for the
 // other copy's commits).
