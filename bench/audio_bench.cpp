@@ -75,6 +75,8 @@ void BM_AudioFrameMixer(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioFrameMixer)->Args({70, 0})->Args({70, 10})->Unit(benchmark::kMicrosecond);
 
+// Clips render and decode on worker threads: the time column is the wall clock, the CPU column
+// the CPU time of every thread of the process.
 void BM_LoadGameClips(benchmark::State& state) {
   dw::SetLogToStderr(false);
   int clips = 0;
@@ -88,9 +90,13 @@ void BM_LoadGameClips(benchmark::State& state) {
     clips = *loaded;
   }
   state.counters["clips"] = clips;
-  state.SetLabel("40 synthesized clips and 27 voice files");
+  state.SetLabel("40 synthesized clips and 27 voice files; wall time, CPU of all threads");
 }
-BENCHMARK(BM_LoadGameClips)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadGameClips)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -109,9 +109,12 @@ struct ChapterMap {
   }
 };
 
+// The bake runs on worker threads: the time column is the wall clock, the CPU column the CPU
+// time of every thread of the process.
 void BM_BakeChapterMap(benchmark::State& state) {
   ChapterMap m(static_cast<float>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(m.surface->Bake());
+  state.SetLabel("wall time; CPU of all threads");
   state.counters["colliders"] = m.colliders;
   state.counters["polygons"] = m.surface->polygonCount();
 }
@@ -177,7 +180,12 @@ void BM_FiveChasersWholeFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BakeChapterMap)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeChapterMap)
+    ->Arg(100)
+    ->Arg(200)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadShippedChapterMap)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiveChasersNavigationOnly)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FiveChasersWholeFrame)->Arg(100)->Unit(benchmark::kMicrosecond);

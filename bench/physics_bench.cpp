@@ -139,8 +139,34 @@ void BM_BulletStepOnly(benchmark::State& state) {
   for (auto _ : state) bullet.stepSimulation(0.02f, 0, 0.02f);
 }
 
+void BM_GlueOverBulletSideBySide(benchmark::State& state) {
+  // Our whole step and Bullet's bare step of the same world, one after the other in each
+  // iteration, so both see the same machine load and caches: the ratio is the glue's cost.
+  ChapterWorld w;
+  btDiscreteDynamicsWorld& bullet = w.world->impl().world;
+  double ours = 0.0, bare = 0.0, inside = 0.0;
+  long long steps = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    w.world->FixedStep(0.02f);
+    auto t1 = std::chrono::steady_clock::now();
+    bullet.stepSimulation(0.02f, 0, 0.02f);
+    auto t2 = std::chrono::steady_clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    bare += std::chrono::duration<double>(t2 - t1).count();
+    inside += w.world->lastSimulationSeconds();
+    ++steps;
+  }
+  const double n = static_cast<double>(steps);
+  state.counters["our_step_us"] = ours / n * 1e6;
+  state.counters["bullet_alone_us"] = bare / n * 1e6;
+  state.counters["bullet_inside_ours_us"] = inside / n * 1e6;
+  state.counters["ratio"] = ours / bare;
+}
+
 }  // namespace
 
+BENCHMARK(BM_GlueOverBulletSideBySide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChapterFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChapterPhysicsStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChapterStepOnly)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,12 @@
 // Frame cost of the renderer at 1280x720: the demo scene and a 600-box hall with 8 lights.
 // Each case runs the windowed loop for a fixed number of frames as fast as it can (waiting for
 // the GPU to finish every frame) and reports the median and 99th percentile frame times, draw
-// calls and heap allocations per frame (those of the GL driver included).
-// Needs a display: run under xvfb-run -a, or it uses SDL's off-screen driver.
+// calls and heap allocations per steady frame (those of the GL driver included), counted from
+// frame kWarmFrames on, so the window's and the driver's setup are not spread over the frames;
+// the setup's allocations are reported on their own. Needs a display: tools/bench runs it under
+// xvfb-run (SDL's off-screen driver draws nothing like a real one and is never used here).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "alloc_counter.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr long long kFrames = 600;
+constexpr long long kWarmFrames = 60;  // shaders compiled, meshes and textures uploaded
 
 void RunScene(benchmark::State& state, const std::function<void(dw::Engine&)>& build) {
   for (auto _ : state) {
@@ -29,18 +31,24 @@ void RunScene(benchmark::State& state, const std::function<void(dw::Engine&)>& b
     o.width = 1280;
     o.height = 720;
     o.benchFrames = kFrames;
-    dw::WindowedResult r;
     long long allocBefore = dwbench::Allocations();
-    if (dw::RunWindowed(engine, o, &r) != 0) {
-      state.SkipWithError("no display");
+    long long allocWarm = 0, allocLast = 0;
+    o.afterFrame = [&](long long frames) {
+      if (frames == kWarmFrames) allocWarm = dwbench::Allocations();
+      if (frames == kFrames) allocLast = dwbench::Allocations();
+    };
+    dw::WindowedResult r;
+    if (dw::RunWindowed(engine, o, &r) != 0 || r.frames < kFrames) {
+      state.SkipWithError("no display (run under xvfb-run -a)");
       return;
     }
-    long long allocs = dwbench::Allocations() - allocBefore;
 
     state.counters["median_ms"] = r.medianMs;
     state.counters["p99_ms"] = r.p99Ms;
     state.counters["draw_calls"] = r.meanDrawCalls;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(r.frames);
+    state.counters["allocs_per_steady_frame"] =
+        static_cast<double>(allocLast - allocWarm) / static_cast<double>(kFrames - kWarmFrames);
+    state.counters["setup_allocs"] = static_cast<double>(allocWarm - allocBefore);
     engine.Shutdown();
   }
 }
@@ -75,7 +83,6 @@ BENCHMARK(BM_LitBoxes600Lights8)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   dw::SetLogToStderr(false);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

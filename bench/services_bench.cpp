@@ -115,7 +115,7 @@ void BM_LogEventMainThread(benchmark::State& state) {
   }
   state.counters["process CPU us/event"] = processCpu * 1e6 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LogEventMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogEventMainThread)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 // A whole rewarded cycle: load, show, skip, close, with the frames in between.
 void BM_RewardedCycle(benchmark::State& state) {

@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "alloc_counter.h"
+#include "platform/core/background_writer.h"
 #include "platform/core/log.h"
 #include "platform/storage/preference_store.h"
 
@@ -83,7 +85,46 @@ void BM_WriteOneKeyPerFrameMainThread(benchmark::State& state) {
   }
   state.counters["process CPU us/frame"] = processCpu * 1e6 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WriteOneKeyPerFrameMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteOneKeyPerFrameMainThread)
+    ->UseManualTime()
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+// One key written after half a second of frames at 60 per second that wrote nothing (their
+// ends still hand the writer a look at the file), then the game's own cost of a frame with a
+// write; and the same after the writer has slept (frames stopped for longer than it stays awake),
+// when the hand-over pays for waking it.
+void BM_WriteOneKeyAfterQuietFramesMainThread(benchmark::State& state) {
+  Folder folder;
+  dw::PreferenceStore store(folder.path);
+  const bool framesStop = state.range(0) != 0;
+  float value = 0.0f;
+  store.SetFloat("Save_Sensitivity", value);  // the key's first write allocates its entry
+  store.WaitForWriter();
+  for (auto _ : state) {
+    if (framesStop) {
+      std::this_thread::sleep_for(dw::BackgroundWriter::kStayAwake + std::chrono::milliseconds(100));
+    } else {
+      for (int frame = 0; frame < 30; ++frame) {
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        store.EndFrame();
+      }
+    }
+    value += 0.001f;
+    auto t0 = std::chrono::steady_clock::now();
+    store.SetFloat("Save_Sensitivity", value);
+    store.EndFrame();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    store.WaitForWriter();
+  }
+}
+BENCHMARK(BM_WriteOneKeyAfterQuietFramesMainThread)
+    ->ArgName("framesStop")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
 
 // One frame of play: 20 keys read, nothing written, the frame ends (the store looks for the
 // other copy's commits).

@@ -103,7 +103,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   CLI::App app{"Dronewalk: a first-person adventure in three chapters", "dronewalk"};
   app.set_version_flag("--version", std::string("dronewalk ") + DW_VERSION);
   app.add_flag("--headless", o.headless, "Run without a window or sound device on a fixed frame time");
-  auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this much game time (headless)")
+  auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this much game time")
                       ->check(NumberIn(0.0, kMaxRunSeconds, true));
   app.add_option("--frames", o.frames, "Stop after this many frames (headless; 0 loads and stops)")
       ->check(WholeNumberIn(0, kMaxRunFrames))
@@ -362,7 +362,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     w.screenshots = options.screenshots;
     w.benchFrames = options.benchFrames;
     if (options.frames) w.maxFrames = *options.frames;
-    else if (options.seconds) w.maxFrames = FramesFor(*options.seconds, 1.0 / 60.0);
+    else if (options.seconds) w.maxGameSeconds = *options.seconds;
     SdlInput devices(input);
     w.onEvent = [&devices](const SDL_Event& e) { devices.HandleEvent(e); };
     WindowedResult result;

@@ -175,6 +175,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   bool isFullscreen = options.fullscreen;
   int f12Counter = 0;
   const Clock::time_point start = Clock::now();
+  const double gameStart = Time::unscaledTime;
   Clock::time_point last = start, deadline = start;
   long long frames = 0;
 
@@ -224,7 +225,9 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     if (bench && frames == 10 && limit > 20) Profiler::Reset();
     drawCalls += rs->stats().drawCalls;
 
-    const bool lastFrame = engine.quitRequested() || (limit > 0 && frames >= limit);
+    const bool lastFrame = engine.quitRequested() || (limit > 0 && frames >= limit) ||
+                           (!bench && options.maxGameSeconds > 0 &&
+                            Time::unscaledTime - gameStart >= options.maxGameSeconds - 1e-9);
     for (ScreenshotRequest& s : shots) {
       if (s.taken || (s.seconds > wall && !lastFrame)) continue;
       if (s.seconds > wall) Log("screenshot: the run ends before {} s; taking {} now", s.seconds, s.path);
@@ -238,9 +241,13 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     SDL_GL_SwapWindow(win.window);
     // Some drivers queue frames without waiting; a benchmark must count the finished work.
     if (bench) rs->Finish();
-    double ms = Seconds(Clock::now() - frameStart) * 1000.0;
+    const Clock::time_point presented = Clock::now();
+    double ms = Seconds(presented - frameStart) * 1000.0;
     frameMs.push_back(ms);
+    // The frame times leave out the pacing wait; the frame rate counts what reached the screen.
     rs->debugOverlay().RecordFrame(static_cast<float>(ms));
+    rs->debugOverlay().RecordPresented(Seconds(presented - start));
+    if (options.afterFrame) options.afterFrame(frames);
     if (lastFrame) break;
 
     if (!bench && Time::targetFrameRate > 0) {

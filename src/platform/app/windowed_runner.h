@@ -27,6 +27,12 @@ struct WindowedOptions {
   std::string screenshotDir = ".";
   /// Stops after this many frames (0: when the window closes or the game quits).
   long long maxFrames = 0;
+  /// Stops on the frame that brings the game clock (unscaled, so a paused game still ends) this
+  /// many seconds past the start of the run (0: no limit). Frame times are capped, so after a
+  /// stall the run lasts longer on the wall clock than in the game.
+  double maxGameSeconds = 0.0;
+  /// Called after every frame that reached the screen, with the frames run so far.
+  std::function<void(long long frames)> afterFrame;
   /// Runs this many frames as fast as possible, then prints the median and 99th percentile
   /// frame times and the draw calls (0: a normal run).
   long long benchFrames = 0;

@@ -38,6 +38,32 @@ void DebugOverlay::RecordFrame(float ms) {
   if (recorded_ < history_.size()) ++recorded_;
 }
 
+void DebugOverlay::RecordPresented(double wallSeconds) {
+  presented_[presentHead_] = wallSeconds;
+  presentHead_ = (presentHead_ + 1) % presented_.size();
+  if (presentCount_ < presented_.size()) ++presentCount_;
+}
+
+float DebugOverlay::PresentedFps() const {
+  if (presentCount_ < 2) return 0.0f;
+  const size_t n = presented_.size();
+  const double last = presented_[(presentHead_ + n - 1) % n];
+  // Back from the newest present to the oldest one within a second of it.
+  size_t intervals = 0;
+  double first = last;
+  for (size_t k = 2; k <= presentCount_; ++k) {
+    double t = presented_[(presentHead_ + n - k) % n];
+    if (last - t > 1.0) break;
+    first = t;
+    ++intervals;
+  }
+  if (intervals == 0) {  // slower than one frame a second
+    double previous = presented_[(presentHead_ + n - 2) % n];
+    return last > previous ? static_cast<float>(1.0 / (last - previous)) : 0.0f;
+  }
+  return last > first ? static_cast<float>(static_cast<double>(intervals) / (last - first)) : 0.0f;
+}
+
 float DebugOverlay::MedianMs() const {
   if (recorded_ == 0) return 0.0f;
   std::vector<float> v(history_.begin(), history_.begin() + static_cast<long>(recorded_));
@@ -83,12 +109,12 @@ void DebugOverlay::Draw(Draw2D& out, const RenderStats& stats, size_t objectCoun
     lastTextUpdate_ = Time::realtimeSinceStartup;
     float median = MedianMs();
     text_ = fmt::format(
-        "{:.0f} fps  median {:.1f} ms  p99 {:.1f} ms\n"
+        "{:.0f} fps  frame median {:.1f} ms  p99 {:.1f} ms\n"
         "objects {}  renderers {} (culled {})\n"
         "draw calls {}  triangles {}\n"
         "lights {}  particles {}  filters {}",
-        median > 0 ? 1000.0f / median : 0.0f, median, P99Ms(), objectCount, stats.meshRenderers, stats.culled,
-        stats.drawCalls, stats.triangles, stats.lights, stats.particles, stats.screenFilters);
+        PresentedFps(), median, P99Ms(), objectCount, stats.meshRenderers, stats.culled, stats.drawCalls,
+        stats.triangles, stats.lights, stats.particles, stats.screenFilters);
     for (const auto& [name, source] : sources_) text_ += "  [" + name + "]";
     text_ += ProfileLines(8);
   }

@@ -36,6 +36,10 @@ class DebugOverlay {
 
   /// Records the real duration of the last frame, in milliseconds.
   void RecordFrame(float milliseconds);
+  /// Records that a frame reached the screen at `wallSeconds` (any steady clock).
+  void RecordPresented(double wallSeconds);
+  /// Frames that reached the screen per second over about the last second (0 before two did).
+  float PresentedFps() const;
   /// Draws the panel for the stats of the previous frame.
   void Draw(Draw2D& out, const RenderStats& stats, size_t objectCount);
 
@@ -51,6 +55,9 @@ class DebugOverlay {
   std::vector<float> history_ = std::vector<float>(240, 0.0f);
   size_t head_ = 0;
   size_t recorded_ = 0;
+  std::vector<double> presented_ = std::vector<double>(256, 0.0);  // a ring of present times
+  size_t presentHead_ = 0;
+  size_t presentCount_ = 0;
   std::vector<std::pair<std::string, LineSource>> sources_;
   std::vector<VisibilityListener> visibilityListeners_;
   DebugLines lines_;

@@ -248,19 +248,55 @@ void LocalAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsPa
   for (const AnalyticsParameter& p : parameters)
     if (const double* number = std::get_if<double>(&p.value); number && !std::isfinite(*number))
       Log("analytics: {}: parameter {} is not a finite number; kept as null", name, p.name);
-  // The main thread only copies the event; the writer thread turns it into JSON and inserts it.
+  // The main thread only copies the event into the outbox (into storage earlier events left
+  // there, so nothing is allocated once the outbox has seen events of this size); the writer
+  // thread turns it into JSON and inserts it.
   const double time = WallSeconds();
   std::string text;
   if (Trace::Enabled("analytics")) {
     text = EventJson(parameters);
     DW_TRACE("analytics", "{} {}", name, text);
   }
-  BackgroundWriter::Shared().Post(
-      [this, time, name = std::string(name), text = std::move(text),
-       copy = std::vector<AnalyticsParameter>(parameters.begin(), parameters.end())]() mutable {
-        if (text.empty()) text = EventJson(copy);
-        Write(name, text, time);
-      });
+  bool post;
+  {
+    std::lock_guard lock(outboxMutex_);
+    if (outboxCount_ == outbox_.size()) outbox_.emplace_back();
+    PendingEvent& event = outbox_[outboxCount_++];
+    event.time = time;
+    event.name.assign(name);
+    event.text = std::move(text);
+    event.parameters.assign(parameters.begin(), parameters.end());
+    post = !outboxPosted_;
+    outboxPosted_ = true;
+  }
+  if (post) BackgroundWriter::Shared().Post([this] { WriteOutbox(); });
+}
+
+void LocalAnalytics::WriteOutbox() {
+  size_t count;
+  {
+    std::lock_guard lock(outboxMutex_);
+    outbox_.swap(writing_);
+    count = outboxCount_;
+    outboxCount_ = 0;
+    outboxPosted_ = false;
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (writing_[i].text.empty()) writing_[i].text = EventJson(writing_[i].parameters);
+  std::lock_guard lock(mutex_);
+  if (!db_) return;
+  // The events waiting together go in one transaction: a burst of events costs one commit.
+  const bool together = count > 1 && Exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+  for (size_t i = 0; i < count; ++i) {
+    PendingEvent& event = writing_[i];
+    Write(event.name, event.text, event.time);
+    event.text.clear();
+  }
+  if (together && Exec(db_, "COMMIT") != SQLITE_OK) {
+    writerLines_.push_back(
+        fmt::format("analytics: {} events not stored in {}: {}", count, path_.string(), sqlite3_errmsg(db_)));
+    Exec(db_, "ROLLBACK");
+  }
 }
 
 void LocalAnalytics::WaitForWriter() {
@@ -303,8 +339,6 @@ std::string LocalAnalytics::EventJson(std::span<const AnalyticsParameter> parame
 }
 
 void LocalAnalytics::Write(std::string_view name, const std::string& json, double time) {
-  std::lock_guard lock(mutex_);
-  if (!db_) return;
   sqlite3_bind_double(insert_, 1, time);
   sqlite3_bind_int64(insert_, 2, session_);
   sqlite3_bind_text(insert_, 3, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);

@@ -7,8 +7,9 @@
 //
 // Parameters keep their order and their types (JSON strings and numbers). Each run of the game
 // is one session (analytics_sessions gives its start). Each event is handed to the background
-// writer thread, which writes it in its own transaction within moments, so an event logged
-// before a crash is kept unless the crash comes in those moments; the main thread only copies it. Each event
+// writer thread, which writes it within moments (the events that wait together, in one
+// transaction), so an event logged before a crash is kept unless the crash comes in those
+// moments; the main thread only copies it. Each event
 // is also written to the trace, category "analytics": `analytics <name> <parameters as JSON>`.
 //
 // A file that is not a database, is damaged or belongs to another program is moved aside as
@@ -71,8 +72,10 @@ class LocalAnalytics final : public AnalyticsService {
   bool Open(std::string& reason, bool& broken);
   void Close();
   void MoveAside(const std::string& reason);
+  // Inserts one event; the caller holds mutex_ and db_ is open.
   void Write(std::string_view name, const std::string& json, double time);
   void TakeInLines();
+  void WriteOutbox();
   static std::string EventJson(std::span<const AnalyticsParameter> parameters);
   void RunContinuation(std::function<void(DependencyStatus)> continuation);
 
@@ -87,6 +90,19 @@ class LocalAnalytics final : public AnalyticsService {
   bool warnedDropped_ = false;
   std::vector<std::string> writerLines_;  // the writer's lines for the main thread to log
   std::future<void> worker_;
+  // Events logged and not yet taken by the writer; the writer swaps the two lists, so each keeps
+  // the storage of the events it held.
+  struct PendingEvent {
+    double time = 0.0;
+    std::string name;
+    std::string text;  // its JSON when the trace already made it
+    std::vector<AnalyticsParameter> parameters;
+  };
+  std::mutex outboxMutex_;
+  std::vector<PendingEvent> outbox_;
+  size_t outboxCount_ = 0;
+  bool outboxPosted_ = false;          // a WriteOutbox job is queued and has not taken the outbox yet
+  std::vector<PendingEvent> writing_;  // writer thread
 };
 
 }  // namespace dw

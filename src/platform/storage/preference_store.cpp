@@ -229,26 +229,37 @@ void PreferenceStore::HandOver(bool poll) {
   }
   // The previous frame's commit is done before this one is handed over, so a kill loses at most
   // the frame it lands in and the one being committed. It finished long ago unless the disk
-  // stalls.
-  for (uint64_t tried = triedSeq_.load(std::memory_order_acquire); tried < handedSeq_;
-       tried = triedSeq_.load(std::memory_order_acquire))
-    triedSeq_.wait(tried, std::memory_order_acquire);
-  Batch batch;
+  // stalls or the frames come faster than the writer looks for work.
+  if (triedSeq_.load(std::memory_order_acquire) < handedSeq_) {
+    writer.Wake();
+    for (uint64_t tried = triedSeq_.load(std::memory_order_acquire); tried < handedSeq_;
+         tried = triedSeq_.load(std::memory_order_acquire))
+      triedSeq_.wait(tried, std::memory_order_acquire);
+  }
+  // The writer is done with the last batch: its keys' storage is used again, so a frame's
+  // hand-over allocates nothing once the keys it carries have been seen.
+  Batch& batch = outgoing_;
   batch.seq = ++handedSeq_;
   batch.clearAll = clearAll_;
-  batch.changes.reserve(dirty_.size());
-  for (Map::value_type* kv : dirty_) {
-    batch.changes.push_back({kv->first, kv->second.kind, kv->second.bits});
+  if (batch.changes.size() < dirty_.size()) batch.changes.resize(dirty_.size());
+  batch.count = dirty_.size();
+  for (size_t i = 0; i < dirty_.size(); ++i) {
+    Map::value_type* kv = dirty_[i];
+    Change& c = batch.changes[i];
+    c.key.assign(kv->first);
+    c.kind = kv->second.kind;
+    c.bits = kv->second.bits;
     kv->second.dirty = false;
     kv->second.sentSeq = batch.seq;
   }
   dirty_.clear();
   clearAll_ = false;
-  writer.Post([this, batch = std::move(batch)] {
-    Apply(batch);
+  writer.Post([this] {
+    const Batch& handed = outgoing_;
+    Apply(handed);
     if (db_ && Commit(kFrameBusyMs)) committedSeq_.store(appliedSeq_, std::memory_order_release);
     Publish();
-    triedSeq_.store(batch.seq, std::memory_order_release);
+    triedSeq_.store(handed.seq, std::memory_order_release);
     triedSeq_.notify_all();
   });
 }
@@ -259,7 +270,8 @@ void PreferenceStore::Apply(const Batch& batch) {
     fileDirty_.clear();
     fileClearAll_ = true;
   }
-  for (const Change& c : batch.changes) {
+  for (size_t i = 0; i < batch.count; ++i) {
+    const Change& c = batch.changes[i];
     auto it = file_.find(c.key);
     if (it == file_.end()) it = file_.emplace(c.key, Entry{}).first;
     Entry& e = it->second;

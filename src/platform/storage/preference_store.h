@@ -116,12 +116,13 @@ class PreferenceStore : public EngineSystem {
   // One frame's changes as handed to the writer.
   struct Change {
     std::string key;
-    Kind kind;
-    uint32_t bits;
+    Kind kind = Kind::Deleted;
+    uint32_t bits = 0;
   };
   struct Batch {
     uint64_t seq = 0;
     bool clearAll = false;
+    size_t count = 0;  // changes in use; the rest keep their keys' storage
     std::vector<Change> changes;
   };
   enum class OpenOutcome { Ok, Broken, Unusable };
@@ -175,6 +176,7 @@ class PreferenceStore : public EngineSystem {
   bool standIn_ = false;
   mutable bool warnedEarlyUse_ = false;
   uint64_t handedSeq_ = 0;
+  Batch outgoing_;                 // the last hand-over; the writer reads it until triedSeq_ reaches its seq
   uint64_t ignoreFileBefore_ = 0;  // DeleteAll: files read before this hand-over are out of date
   bool hasLocalChanges() const { return clearAll_ || !dirty_.empty(); }
   // Shared with the writer.

@@ -78,6 +78,24 @@ TEST_F(ProfileTest, TheOverlayListsTheSlowestScopesOfTheFramesSinceItLastLooked)
   EXPECT_EQ(overlay.ProfileLines(8), "") << "no frame profiled since";
 }
 
+TEST(DebugOverlayTest, TheFrameRateCountsPresentedFramesNotTheWorkOfEach) {
+  struct Case {
+    double period;  // seconds between presents
+    float workMs;   // each frame's own time, the pacing wait left out
+    float fps;
+  };
+  for (Case c : {Case{1.0 / 60.0, 3.0f, 60.0f}, Case{1.0 / 30.0, 30.0f, 30.0f}, Case{2.0, 5.0f, 0.5f}}) {
+    dw::DebugOverlay overlay;
+    EXPECT_EQ(overlay.PresentedFps(), 0.0f);
+    for (int i = 0; i < 300; ++i) {
+      overlay.RecordFrame(c.workMs);
+      overlay.RecordPresented(100.0 + i * c.period);
+    }
+    EXPECT_NEAR(overlay.PresentedFps(), c.fps, c.fps * 0.02f) << "period " << c.period;
+    EXPECT_FLOAT_EQ(overlay.MedianMs(), c.workMs);
+  }
+}
+
 TEST_F(ProfileTest, NothingIsRecordedWhileProfilingIsOff) {
   Step(3);
   { DW_PROFILE_SCOPE("ProfileTest.Off"); }

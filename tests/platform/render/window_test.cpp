@@ -242,6 +242,28 @@ TEST_F(WindowTest, TargetFrameRateSixtyDoesNotRunFaster) {
   EXPECT_GE(dw::Time::unscaledTime, 28.0 / 60.0);
 }
 
+TEST_F(WindowTest, SecondsOfGameTimeEndTheRunEvenWhenTheGameIsPaused) {
+  engine().AddSystem<dw::CameraSystem>(dw::SystemOrder::kCameras);
+  dw::BuildRenderDemoScene(engine());
+  dw::Time::targetFrameRate = 30;
+  dw::Time::timeScale = 0.0f;  // the game clock the run counts is the unscaled one
+  const double before = dw::Time::unscaledTime;
+  dw::WindowedOptions o;
+  o.width = 320;
+  o.height = 180;
+  o.maxGameSeconds = 0.5;
+  o.vsync = false;
+  long long called = 0;
+  o.afterFrame = [&](long long frames) { called = frames; };
+  dw::WindowedResult result;
+  ASSERT_EQ(dw::RunWindowed(engine(), o, &result), 0);
+  const double played = dw::Time::unscaledTime - before;
+  EXPECT_GE(played, 0.5 - 1e-6);
+  EXPECT_LT(played, 0.5 + dw::Time::kMaxDeltaTime + 1e-6) << "it ends on the frame that reaches the time";
+  EXPECT_EQ(called, result.frames);
+  dw::Time::timeScale = 1.0f;
+}
+
 TEST_F(WindowTest, NoDisplayIsReportedWithStatusTwoAtOnce) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
