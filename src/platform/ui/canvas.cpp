@@ -63,6 +63,10 @@ void Canvas::Drive() {
     }
   }
   Vec2 size = screen / s;
+  // A new screen size or scale changes the rect every element is placed in.
+  if (rt->anchorMin_ != Vec2(0.0f) || rt->anchorMax_ != Vec2(0.0f) || rt->pivot_ != Vec2(0.5f) ||
+      rt->sizeDelta_ != size || !rt->layoutApplied_)
+    rt->MarkLayoutDirty();
   rt->anchorMin_ = rt->anchorMax_ = Vec2(0.0f);
   rt->pivot_ = Vec2(0.5f);
   rt->sizeDelta_ = size;
@@ -70,6 +74,7 @@ void Canvas::Drive() {
   rt->ParentRect(ps, pp);
   rt->anchoredPosition_ = Vec2(rt->localPosition()) - rt->AnchorReference(ps, pp);
   rt->applied_ = Vec2(rt->localPosition());
+  rt->appliedScale_ = rt->localScale();
   rt->layoutApplied_ = true;
 }
 

@@ -151,7 +151,7 @@ const std::vector<Canvas*>& EventSystem::SortedCanvases() {
 void EventSystem::UpdateLayout() {
   for (Canvas* c : SortedCanvases()) {
     c->Drive();
-    if (auto* rt = AsRect(c->transform())) rt->ApplyLayoutTree();
+    if (auto* rt = AsRect(c->transform())) rt->UpdateDirtyLayout();
   }
 }
 

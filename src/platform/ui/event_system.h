@@ -62,7 +62,7 @@ class EventSystem : public EngineSystem {
   /// something drawn over it.
   std::optional<Vec2> TapPoint(const SceneObject& object);
 
-  /// Sizes every root canvas to the screen and re-applies anchored positions.
+  /// Sizes every root canvas to the screen and re-applies the anchored positions marked dirty.
   void UpdateLayout();
   /// Rebuilds `out` for the current frame (layout first); the renderer calls it in frame step 7.
   void BuildDrawList(UiDrawList& out);
