@@ -92,10 +92,10 @@ void Image::Draw(const UiDrawContext& ctx) {
   }
   Painter p{ctx,
             r,
-            sprite ? sprite->uvTopLeft : Vec2(0.0f),
-            sprite ? sprite->uvBottomRight : Vec2(1.0f),
+            sprite ? sprite->drawUvTopLeft() : Vec2(0.0f),
+            sprite ? sprite->drawUvBottomRight() : Vec2(1.0f),
             c,
-            sprite ? sprite->texture.get() : nullptr};
+            sprite ? sprite->drawTexture() : nullptr};
   float amount = Clamp01(fillAmount);
   switch (type) {
     case ImageType::Simple: p.Box({0, 0}, {1, 1}); break;
