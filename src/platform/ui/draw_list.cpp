@@ -6,13 +6,16 @@ void UiDrawList::Clear() {
   quads.clear();
   batches.clear();
   layers.clear();
+  breakBatch_ = false;
 }
 
 void UiDrawList::Add(const UiQuad& quad, UiBatchKind kind, const CpuImage* texture, const UiRect* clip) {
-  bool same = !batches.empty() && batches.back().kind == kind && batches.back().texture == texture &&
-              batches.back().clipped == (clip != nullptr) && (!clip || batches.back().clip == *clip) &&
+  bool same = !breakBatch_ && !batches.empty() && batches.back().kind == kind &&
+              batches.back().texture == texture && batches.back().clipped == (clip != nullptr) &&
+              (!clip || batches.back().clip == *clip) &&
               batches.back().firstQuad + batches.back().quadCount == quads.size() &&
               (layers.empty() || batches.size() > layers.back().firstBatch);
+  breakBatch_ = false;
   if (!same) {
     UiBatch b;
     b.kind = kind;

@@ -63,6 +63,12 @@ struct UiDrawList {
   void Clear();
   /// Appends a quad, starting a new batch when texture, clip or kind differ from the last one.
   void Add(const UiQuad& quad, UiBatchKind kind, const CpuImage* texture, const UiRect* clip);
+  /// Makes the next Add start a new batch whatever it shares with the last one (the event
+  /// system keeps each element in batches of its own before it merges them).
+  void BreakBatch() { breakBatch_ = true; }
+
+ private:
+  bool breakBatch_ = false;
 };
 
 }  // namespace dw

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/internal/ui_batcher.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
@@ -44,7 +45,10 @@ void DrawTree(SceneObject* o, const Mat4& fix, float scale, const UiRect* clip, 
   ctx.canvasScale = scale;
   ctx.clip = clip;
   for (Component* c : o->components())
-    if (c->GetType().IsA(Graphic::StaticType()) && c->enabled()) static_cast<Graphic*>(c)->Draw(ctx);
+    if (c->GetType().IsA(Graphic::StaticType()) && c->enabled()) {
+      out.BreakBatch();
+      static_cast<Graphic*>(c)->Draw(ctx);
+    }
   UiRect inner;
   if (Masks(o)) {
     inner = static_cast<RectTransform*>(o->transform())->screenRect();
@@ -64,7 +68,8 @@ SceneObject* FindPointerHandler(SceneObject* from, uint32_t bit) {
   return nullptr;
 }
 
-EventSystem::EventSystem() = default;
+EventSystem::EventSystem()
+    : elements_(std::make_unique<UiDrawList>()), batcher_(std::make_unique<UiBatcher>()) {}
 EventSystem::~EventSystem() = default;
 
 void EventSystem::SetScreenSize(Vec2 pixels) {
@@ -354,18 +359,20 @@ void EventSystem::HandleSubmit() {
 
 void EventSystem::BuildDrawList(UiDrawList& out) {
   UpdateLayout();
-  out.Clear();
-  out.screenSize = screenSize_;
+  UiDrawList& elements = *elements_;
+  elements.Clear();
+  elements.screenSize = screenSize_;
   for (Canvas* c : SortedCanvases()) {
     UiLayer layer;
     layer.mode = c->renderMode;
     layer.sortOrder = c->sortOrder;
     layer.planeDistance = c->planeDistance;
     layer.camera = c->worldCamera;
-    layer.firstBatch = uint32_t(out.batches.size());
-    out.layers.push_back(layer);
-    DrawTree(c->gameObject(), c->screenFromWorld(), c->scaleFactor(), nullptr, out);
+    layer.firstBatch = uint32_t(elements.batches.size());
+    elements.layers.push_back(layer);
+    DrawTree(c->gameObject(), c->screenFromWorld(), c->scaleFactor(), nullptr, elements);
   }
+  batcher_->Merge(elements, out);
 }
 
 }  // namespace dw

@@ -11,6 +11,7 @@
 // pointer is down and moves, to the nearest drag handler found at the down. A raycast target
 // with no handler above it swallows the pointer, so a panel blocks what is under it.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,7 @@ class Canvas;
 class Component;
 class Graphic;
 class SceneObject;
+class UiBatcher;
 struct UiDrawList;
 
 class EventSystem : public EngineSystem {
@@ -64,7 +66,9 @@ class EventSystem : public EngineSystem {
 
   /// Sizes every root canvas to the screen and re-applies the anchored positions marked dirty.
   void UpdateLayout();
-  /// Rebuilds `out` for the current frame (layout first); the renderer calls it in frame step 7.
+  /// Rebuilds `out` for the current frame (layout first), with elements that share a texture
+  /// and do not overlap what lies between them merged into one batch; the renderer calls it
+  /// in frame step 7.
   void BuildDrawList(UiDrawList& out);
 
   /// Root canvases in drawing order (camera canvases far to near, then overlays by sort order).
@@ -117,6 +121,9 @@ class EventSystem : public EngineSystem {
   std::vector<Queued> queue_, processing_;
   std::vector<Pointer> pointers_;
   Ref<Selectable> selected_;
+  // This frame's quads, one batch per element, before the batcher merges them.
+  std::unique_ptr<UiDrawList> elements_;
+  std::unique_ptr<UiBatcher> batcher_;
 };
 
 /// The nearest object from `from` up to the root whose active, enabled components handle the

@@ -1,0 +1,41 @@
+#pragma once
+// UiBatcher: reorders the UI's draw list so that elements sharing a texture, kind and clip draw
+// in one batch wherever the picture stays the same. Each element (one graphic's quads) gets a
+// depth: the highest depth of the earlier elements it overlaps on screen, plus one where their
+// batches differ. Drawing by depth, then by batch, then in tree order changes nothing a player
+// sees: two elements swap only when they do not overlap. A grid over the screen keeps the
+// overlap search to the neighbours of each element. Storage is kept between frames.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/draw_list.h"
+
+namespace dw {
+
+class UiBatcher {
+ public:
+  /// Writes `elements` into `out` reordered as above; each batch of `elements` is one element
+  /// (the event system starts a batch for every graphic). Layers keep their order.
+  void Merge(const UiDrawList& elements, UiDrawList& out);
+
+ private:
+  struct Element {
+    UiRect bounds;
+    uint32_t batch = 0;
+    uint32_t key = 0;
+    uint32_t depth = 0;
+  };
+  void MergeLayer(const UiDrawList& in, const UiLayer& layer, UiDrawList& out);
+  uint32_t KeyOf(const UiBatch& b);
+
+  static constexpr int kCellsX = 32, kCellsY = 18;
+  std::vector<Element> elements_;
+  std::vector<uint32_t> order_;
+  std::vector<UiBatch> keys_;
+  std::vector<std::vector<uint32_t>> cells_;
+  std::vector<uint32_t> touched_;
+  Vec2 cellSize_{1.0f};
+};
+
+}  // namespace dw
