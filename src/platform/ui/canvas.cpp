@@ -65,11 +65,13 @@ void Canvas::Drive() {
   Vec2 size = screen / s;
   // A new screen size or scale changes the rect every element is placed in.
   if (rt->anchorMin_ != Vec2(0.0f) || rt->anchorMax_ != Vec2(0.0f) || rt->pivot_ != Vec2(0.5f) ||
-      rt->sizeDelta_ != size || !rt->layoutApplied_)
+      rt->sizeDelta_ != size || !rt->layoutApplied_) {
+    rt->anchorMin_ = rt->anchorMax_ = Vec2(0.0f);
+    rt->pivot_ = Vec2(0.5f);
+    rt->sizeDelta_ = size;
+    RectTransform::BumpLayoutEpoch();
     rt->MarkLayoutDirty();
-  rt->anchorMin_ = rt->anchorMax_ = Vec2(0.0f);
-  rt->pivot_ = Vec2(0.5f);
-  rt->sizeDelta_ = size;
+  }
   Vec2 ps, pp;
   rt->ParentRect(ps, pp);
   rt->anchoredPosition_ = Vec2(rt->localPosition()) - rt->AnchorReference(ps, pp);

@@ -8,6 +8,13 @@
 #include "platform/ui/canvas.h"
 
 namespace dw {
+namespace {
+// Bumped whenever anything that sizes a rect may have changed; cached sizes of an older epoch
+// are computed again.
+uint64_t gLayoutEpoch = 1;
+}  // namespace
+
+void RectTransform::BumpLayoutEpoch() { ++gLayoutEpoch; }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   anchorMin_ = v;
@@ -53,9 +60,12 @@ void RectTransform::ParentRect(Vec2& size, Vec2& pivot) const {
 }
 
 Vec2 RectTransform::size() const {
+  if (sizeEpoch_ == gLayoutEpoch) return size_;
   Vec2 ps, pp;
   ParentRect(ps, pp);
-  return (anchorMax_ - anchorMin_) * ps + sizeDelta_;
+  size_ = (anchorMax_ - anchorMin_) * ps + sizeDelta_;
+  sizeEpoch_ = gLayoutEpoch;
+  return size_;
 }
 
 UiRect RectTransform::rect() const {
@@ -75,7 +85,9 @@ void RectTransform::ApplyOwn(Vec2 parentSize, Vec2 parentPivot) {
   appliedScale_ = localScale();
   layoutApplied_ = true;
   layoutDirty_ = false;
+  layoutParent_ = parent();
   ++layoutCount_;
+  ++gLayoutEpoch;
   Vec3 p = localPosition();
   if (p.x != target.x || p.y != target.y) SetLocalPosition(Vec3(target, p.z));
 }
@@ -151,6 +163,12 @@ void RectTransform::OnEnable() {
 }
 
 void RectTransform::OnPoseChanged() {
+  if (parent() != layoutParent_) {
+    // Moved under another parent: its rect is placed in the new parent's rect.
+    layoutParent_ = parent();
+    ++gLayoutEpoch;
+    if (layoutApplied_) MarkLayoutDirty();
+  }
   if (!layoutApplied_) return;
   Vec3 p = localPosition();
   bool moved = p.x != applied_.x || p.y != applied_.y;

@@ -98,6 +98,7 @@ class RectTransform : public Transform {
   void ApplyOwn(Vec2 parentSize, Vec2 parentPivot);
   static void ApplyBelow(Transform* t, Vec2 size, Vec2 pivot);
   static void UpdateBelow(Transform* t, Vec2 size, Vec2 pivot);
+  static void BumpLayoutEpoch();
 
   Vec2 anchorMin_{0.5f};
   Vec2 anchorMax_{0.5f};
@@ -112,6 +113,11 @@ class RectTransform : public Transform {
   // This rect needs placing (and everything below it); something below it does.
   bool layoutDirty_ = false;
   bool childLayoutDirty_ = false;
+  // The parent the layout last placed this rect in.
+  Transform* layoutParent_ = nullptr;
+  // size() as of layout epoch sizeEpoch_ (0: never).
+  mutable Vec2 size_{0.0f};
+  mutable uint64_t sizeEpoch_ = 0;
 };
 
 /// `t` as a RectTransform, or null (cheaper than dynamic_cast on the per-frame paths).

@@ -217,6 +217,7 @@ TEST_F(LayoutTest, OnlyTheChangedSubtreeIsLaidOutAgain) {
          side->gameObject()->SetActive(true);
        },
        {side, badge, deep}},
+      {"moved under another parent", [&] { badge->SetParent(title, false); }, {badge}},
       {"screen size",
        [&] {
          ui->SetScreenSize({1280, 800});

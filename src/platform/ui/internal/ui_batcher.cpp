@@ -32,14 +32,14 @@ void UiBatcher::Merge(const UiDrawList& in, UiDrawList& out) {
   if (in.layers.empty()) {
     UiLayer all;
     all.batchCount = uint32_t(in.batches.size());
-    MergeLayer(in, all, out);
+    MergeLayer(in, all, 0, out);
     out.layers.clear();
     return;
   }
-  for (const UiLayer& layer : in.layers) MergeLayer(in, layer, out);
+  for (size_t i = 0; i < in.layers.size(); ++i) MergeLayer(in, in.layers[i], i, out);
 }
 
-void UiBatcher::MergeLayer(const UiDrawList& in, const UiLayer& layer, UiDrawList& out) {
+void UiBatcher::MergeLayer(const UiDrawList& in, const UiLayer& layer, size_t layerIndex, UiDrawList& out) {
   UiLayer merged = layer;
   merged.firstBatch = uint32_t(out.batches.size());
   merged.batchCount = 0;
@@ -52,50 +52,60 @@ void UiBatcher::MergeLayer(const UiDrawList& in, const UiLayer& layer, UiDrawLis
     Element e;
     e.batch = b;
     e.key = KeyOf(batch);
-    e.bounds = {in.quads[batch.firstQuad].corners[0].position, in.quads[batch.firstQuad].corners[0].position};
-    for (uint32_t q = batch.firstQuad; q < batch.firstQuad + batch.quadCount; ++q)
-      for (const UiVertex& v : in.quads[q].corners) {
-        e.bounds.min = glm::min(e.bounds.min, v.position);
-        e.bounds.max = glm::max(e.bounds.max, v.position);
-      }
-    if (batch.clipped) e.bounds = UiRect::Intersect(e.bounds, batch.clip);
+    e.bounds = batch.clipped ? UiRect::Intersect(batch.bounds, batch.clip) : batch.bounds;
     elements_.push_back(e);
   }
 
-  for (uint32_t i = 0; i < elements_.size(); ++i) {
-    Element& e = elements_[i];
-    if (e.bounds.min.x >= e.bounds.max.x || e.bounds.min.y >= e.bounds.max.y) continue;  // covers nothing
-    const int x0 = std::clamp(int(e.bounds.min.x / cellSize_.x), 0, kCellsX - 1);
-    const int x1 = std::clamp(int(e.bounds.max.x / cellSize_.x), 0, kCellsX - 1);
-    const int y0 = std::clamp(int(e.bounds.min.y / cellSize_.y), 0, kCellsY - 1);
-    const int y1 = std::clamp(int(e.bounds.max.y / cellSize_.y), 0, kCellsY - 1);
-    uint32_t depth = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        for (uint32_t j : cells_[size_t(y * kCellsX + x)]) {
-          const Element& o = elements_[j];
-          uint32_t d = o.depth + (o.key != e.key ? 1u : 0u);
-          if (d > depth && Overlap(e.bounds, o.bounds)) depth = d;
-        }
-    e.depth = depth;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        std::vector<uint32_t>& cell = cells_[size_t(y * kCellsX + x)];
-        if (cell.empty()) touched_.push_back(uint32_t(y * kCellsX + x));
-        cell.push_back(i);
-      }
+  // Elements placed as in the last frame, after elements that were, keep their depth: a still
+  // screen costs one comparison per element.
+  if (previous_.size() <= layerIndex) previous_.resize(layerIndex + 1);
+  std::vector<Element>& previous = previous_[layerIndex];
+  size_t same = 0;
+  while (same < elements_.size() && same < previous.size() && elements_[same].key == previous[same].key &&
+         elements_[same].bounds == previous[same].bounds) {
+    elements_[same].depth = previous[same].depth;
+    ++same;
   }
-  for (uint32_t c : touched_) cells_[c].clear();
-  touched_.clear();
+  if (same < elements_.size()) {
+    for (uint32_t i = 0; i < elements_.size(); ++i) {
+      Element& e = elements_[i];
+      if (e.bounds.min.x >= e.bounds.max.x || e.bounds.min.y >= e.bounds.max.y) continue;  // covers nothing
+      const int x0 = std::clamp(int(e.bounds.min.x / cellSize_.x), 0, kCellsX - 1);
+      const int x1 = std::clamp(int(e.bounds.max.x / cellSize_.x), 0, kCellsX - 1);
+      const int y0 = std::clamp(int(e.bounds.min.y / cellSize_.y), 0, kCellsY - 1);
+      const int y1 = std::clamp(int(e.bounds.max.y / cellSize_.y), 0, kCellsY - 1);
+      if (i >= same) {
+        uint32_t depth = 0;
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x)
+            for (const Entry& o : cells_[size_t(y * kCellsX + x)]) {
+              uint32_t d = o.depth + (o.key != e.key ? 1u : 0u);
+              if (d > depth && Overlap(e.bounds, o.bounds)) depth = d;
+            }
+        e.depth = depth;
+      }
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+          std::vector<Entry>& cell = cells_[size_t(y * kCellsX + x)];
+          if (cell.empty()) touched_.push_back(uint32_t(y * kCellsX + x));
+          cell.push_back({e.bounds, e.key, e.depth});
+        }
+    }
+    for (uint32_t c : touched_) cells_[c].clear();
+    touched_.clear();
+  }
+  previous.assign(elements_.begin(), elements_.end());
 
+  // Counting sort by depth, then key; tree order stays within each group.
+  uint32_t maxDepth = 0;
+  for (const Element& e : elements_) maxDepth = std::max(maxDepth, e.depth);
+  const size_t groups = size_t(maxDepth + 1) * keys_.size();
+  starts_.assign(groups + 1, 0);
+  for (const Element& e : elements_) ++starts_[size_t(e.depth) * keys_.size() + e.key + 1];
+  for (size_t g = 1; g <= groups; ++g) starts_[g] += starts_[g - 1];
   order_.resize(elements_.size());
-  for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
-    const Element &ea = elements_[a], &eb = elements_[b];
-    if (ea.depth != eb.depth) return ea.depth < eb.depth;
-    if (ea.key != eb.key) return ea.key < eb.key;
-    return a < b;
-  });
+  for (uint32_t i = 0; i < elements_.size(); ++i)
+    order_[starts_[size_t(elements_[i].depth) * keys_.size() + elements_[i].key]++] = i;
 
   for (uint32_t i : order_) {
     const UiBatch& src = in.batches[elements_[i].batch];
@@ -103,12 +113,16 @@ void UiBatcher::MergeLayer(const UiDrawList& in, const UiLayer& layer, UiDrawLis
       UiBatch b = src;
       b.firstQuad = uint32_t(out.quads.size());
       b.quadCount = 0;
+      b.bounds = src.bounds;
       out.batches.push_back(b);
       ++merged.batchCount;
     }
-    out.quads.insert(out.quads.end(), in.quads.begin() + src.firstQuad,
-                     in.quads.begin() + src.firstQuad + src.quadCount);
-    out.batches.back().quadCount += src.quadCount;
+    out.quads.insert(out.quads.end(), in.quads.data() + src.firstQuad,
+                     in.quads.data() + src.firstQuad + src.quadCount);
+    UiBatch& last = out.batches.back();
+    last.quadCount += src.quadCount;
+    last.bounds.min = glm::min(last.bounds.min, src.bounds.min);
+    last.bounds.max = glm::max(last.bounds.max, src.bounds.max);
   }
   out.layers.push_back(merged);
 }

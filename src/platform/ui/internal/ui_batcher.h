@@ -4,7 +4,8 @@
 // depth: the highest depth of the earlier elements it overlaps on screen, plus one where their
 // batches differ. Drawing by depth, then by batch, then in tree order changes nothing a player
 // sees: two elements swap only when they do not overlap. A grid over the screen keeps the
-// overlap search to the neighbours of each element. Storage is kept between frames.
+// overlap search to the neighbours of each element, and elements that sit as they did in the
+// last frame keep their depth. Storage is kept between frames.
 
 #include <cstdint>
 #include <vector>
@@ -26,14 +27,23 @@ class UiBatcher {
     uint32_t key = 0;
     uint32_t depth = 0;
   };
-  void MergeLayer(const UiDrawList& in, const UiLayer& layer, UiDrawList& out);
+  // What a grid cell knows of an element that covers it.
+  struct Entry {
+    UiRect bounds;
+    uint32_t key = 0;
+    uint32_t depth = 0;
+  };
+  void MergeLayer(const UiDrawList& in, const UiLayer& layer, size_t layerIndex, UiDrawList& out);
   uint32_t KeyOf(const UiBatch& b);
 
   static constexpr int kCellsX = 32, kCellsY = 18;
   std::vector<Element> elements_;
   std::vector<uint32_t> order_;
+  std::vector<uint32_t> starts_;
   std::vector<UiBatch> keys_;
-  std::vector<std::vector<uint32_t>> cells_;
+  std::vector<std::vector<Entry>> cells_;
+  // Each layer's elements of the last frame.
+  std::vector<std::vector<Element>> previous_;
   std::vector<uint32_t> touched_;
   Vec2 cellSize_{1.0f};
 };
