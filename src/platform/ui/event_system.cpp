@@ -37,11 +37,13 @@ bool IsSelfOrBelow(const SceneObject* hit, const SceneObject& object) {
   return hit && (hit == &object || hit->transform()->IsChildOf(*object.transform()));
 }
 
-void DrawTree(SceneObject* o, const Mat4& fix, float scale, const UiRect* clip, UiDrawList& out) {
+/// `identity` says that `fix` is the identity (a root canvas is placed on the screen directly).
+void DrawTree(SceneObject* o, const Mat4& fix, bool identity, float scale, const UiRect* clip,
+              UiDrawList& out) {
   if (!o->activeInHierarchy()) return;
   UiDrawContext ctx;
   ctx.list = &out;
-  ctx.toScreen = fix * o->transform()->localToWorldMatrix();
+  ctx.toScreen = identity ? o->transform()->localToWorldMatrix() : fix * o->transform()->localToWorldMatrix();
   ctx.canvasScale = scale;
   ctx.clip = clip;
   for (Component* c : o->components())
@@ -55,7 +57,8 @@ void DrawTree(SceneObject* o, const Mat4& fix, float scale, const UiRect* clip, 
     if (clip) inner = UiRect::Intersect(*clip, inner);
     clip = &inner;
   }
-  for (Transform* child : o->transform()->children()) DrawTree(child->gameObject(), fix, scale, clip, out);
+  for (Transform* child : o->transform()->children())
+    DrawTree(child->gameObject(), fix, identity, scale, clip, out);
 }
 
 }  // namespace
@@ -370,7 +373,8 @@ void EventSystem::BuildDrawList(UiDrawList& out) {
     layer.camera = c->worldCamera;
     layer.firstBatch = uint32_t(elements.batches.size());
     elements.layers.push_back(layer);
-    DrawTree(c->gameObject(), c->screenFromWorld(), c->scaleFactor(), nullptr, elements);
+    Mat4 fix = c->screenFromWorld();
+    DrawTree(c->gameObject(), fix, fix == Mat4(1.0f), c->scaleFactor(), nullptr, elements);
   }
   batcher_->Merge(elements, out);
 }

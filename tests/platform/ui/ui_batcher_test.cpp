@@ -111,17 +111,19 @@ TEST(UiBatcher, MergedListsDrawTheSamePicture) {
     EXPECT_LT(out.batches.size(), in.batches.size());
     for (float y = -15; y < 480; y += 6)
       for (float x = -15; x < 480; x += 6) ASSERT_EQ(Stack(out, {x, y}), Stack(in, {x, y})) << round;
-    // The next frame one element in the middle moves: the batcher that saw the last frame
-    // gives what a fresh one gives.
-    boxes[30].min += Vec2(35, -20);
-    boxes[30].max += Vec2(35, -20);
-    dw::UiDrawList moved = Elements(boxes, textures), again, fresh;
-    batcher.Merge(moved, again);
-    dw::UiBatcher().Merge(moved, fresh);
-    ASSERT_EQ(again.quads.size(), fresh.quads.size());
-    for (size_t i = 0; i < fresh.quads.size(); ++i)
-      ASSERT_EQ(again.quads[i].color, fresh.quads[i].color) << round;
-    EXPECT_EQ(again.batches.size(), fresh.batches.size());
+    // In the next frames one element in the middle, then the last one, moves: the batcher that
+    // saw the frame before gives what a fresh one gives.
+    for (size_t moving : {size_t(30), boxes.size() - 1}) {
+      boxes[moving].min += Vec2(35, -20);
+      boxes[moving].max += Vec2(35, -20);
+      dw::UiDrawList moved = Elements(boxes, textures), again, fresh;
+      batcher.Merge(moved, again);
+      dw::UiBatcher().Merge(moved, fresh);
+      ASSERT_EQ(again.quads.size(), fresh.quads.size());
+      for (size_t i = 0; i < fresh.quads.size(); ++i)
+        ASSERT_EQ(again.quads[i].color, fresh.quads[i].color) << round << " moving " << moving;
+      EXPECT_EQ(again.batches.size(), fresh.batches.size());
+    }
   }
 }
 

@@ -49,11 +49,10 @@ void UiBatcher::MergeLayer(const UiDrawList& in, const UiLayer& layer, size_t la
   for (uint32_t b = layer.firstBatch; b < end; ++b) {
     const UiBatch& batch = in.batches[b];
     if (batch.quadCount == 0 || batch.firstQuad + batch.quadCount > in.quads.size()) continue;
-    Element e;
+    Element& e = elements_.emplace_back();
     e.batch = b;
     e.key = KeyOf(batch);
     e.bounds = batch.clipped ? UiRect::Intersect(batch.bounds, batch.clip) : batch.bounds;
-    elements_.push_back(e);
   }
 
   // Elements placed as in the last frame, after elements that were, keep their depth: a still
@@ -66,7 +65,20 @@ void UiBatcher::MergeLayer(const UiDrawList& in, const UiLayer& layer, size_t la
     elements_[same].depth = previous[same].depth;
     ++same;
   }
-  if (same < elements_.size()) {
+  if (same < elements_.size() && (elements_.size() - same) * 16 <= elements_.size()) {
+    // A few elements changed at the end (a moving knob): checking them against all the others
+    // costs less than filling the grid.
+    for (size_t i = same; i < elements_.size(); ++i) {
+      Element& e = elements_[i];
+      uint32_t depth = 0;
+      for (size_t j = 0; j < i; ++j) {
+        const Element& o = elements_[j];
+        uint32_t d = o.depth + (o.key != e.key ? 1u : 0u);
+        if (d > depth && Overlap(e.bounds, o.bounds)) depth = d;
+      }
+      e.depth = depth;
+    }
+  } else if (same < elements_.size()) {
     for (uint32_t i = 0; i < elements_.size(); ++i) {
       Element& e = elements_[i];
       if (e.bounds.min.x >= e.bounds.max.x || e.bounds.min.y >= e.bounds.max.y) continue;  // covers nothing
