@@ -36,7 +36,7 @@ float Canvas::scaleFactor() const {
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform()->parent(); t; t = t->parent())
-    if (t->gameObject()->GetComponent<Canvas>()) return false;
+    if (t->gameObject()->GetComponentOfType(Canvas::StaticType())) return false;
   return true;
 }
 

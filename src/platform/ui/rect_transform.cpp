@@ -186,7 +186,8 @@ void RectTransform::OnPoseChanged() {
 Canvas* RectTransform::rootCanvas() const {
   Canvas* found = nullptr;
   for (const Transform* t = this; t; t = t->parent())
-    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+    if (Component* c = t->gameObject()->GetComponentOfType(Canvas::StaticType()))
+      found = static_cast<Canvas*>(c);
   return found;
 }
 
