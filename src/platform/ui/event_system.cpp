@@ -46,13 +46,22 @@ void DrawTree(SceneObject* o, const Mat4& fix, bool identity, float scale, const
   ctx.toScreen = identity ? o->transform()->localToWorldMatrix() : fix * o->transform()->localToWorldMatrix();
   ctx.canvasScale = scale;
   ctx.clip = clip;
-  for (Component* c : o->components())
-    if (c->GetType().IsA(Graphic::StaticType()) && c->enabled()) {
-      out.BreakBatch();
-      static_cast<Graphic*>(c)->Draw(ctx);
+  // One walk over the components finds both the graphics and a mask.
+  bool masks = false, seenMask = false;
+  for (Component* c : o->components()) {
+    const TypeInfo& type = c->GetType();
+    if (type.IsA(Graphic::StaticType())) {
+      if (c->enabled()) {
+        out.BreakBatch();
+        static_cast<Graphic*>(c)->Draw(ctx);
+      }
+    } else if (!seenMask && type.IsA(RectMask::StaticType())) {
+      seenMask = true;
+      masks = c->enabled();
     }
+  }
   UiRect inner;
-  if (Masks(o)) {
+  if (masks && AsRect(o->transform())) {
     inner = static_cast<RectTransform*>(o->transform())->screenRect();
     if (clip) inner = UiRect::Intersect(*clip, inner);
     clip = &inner;
