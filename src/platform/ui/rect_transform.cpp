@@ -164,10 +164,11 @@ void RectTransform::OnEnable() {
 
 void RectTransform::OnPoseChanged() {
   if (parent() != layoutParent_) {
-    // Moved under another parent: its rect is placed in the new parent's rect.
+    // New in its parent, or moved under another one: the next pass places it in the parent's
+    // rect, even while it is inactive (loaded values are read before it is first shown).
     layoutParent_ = parent();
     ++gLayoutEpoch;
-    if (layoutApplied_) MarkLayoutDirty();
+    MarkLayoutDirty();
   }
   if (!layoutApplied_) return;
   Vec3 p = localPosition();

@@ -249,6 +249,27 @@ TEST_F(LayoutTest, OnlyTheChangedSubtreeIsLaidOutAgain) {
   }
 }
 
+// A rect whose values are loaded into an inactive object is placed by the next layout pass,
+// so that code reading where a hidden popup's parts are finds them in place.
+TEST_F(LayoutTest, AnInactiveRectWithLoadedValuesIsPlacedByTheNextPass) {
+  dw::Canvas* canvas = MakeCanvas();
+  dw::RectTransform* panel = Element("Panel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100});
+  Step();
+  dw::SceneObject* o = engine().CreateObject("Hidden", panel);
+  o->SetActive(false);
+  auto* hidden = o->AddComponent<dw::RectTransform>();
+  struct Load {
+    void operator()(const char* name, Vec2& field) {
+      if (std::string_view(name) == "anchorMin" || std::string_view(name) == "anchorMax") field = Vec2(1.0f);
+      if (std::string_view(name) == "anchoredPosition") field = Vec2(-30, -20);
+    }
+  } load;
+  hidden->Fields(load);
+  Step();
+  EXPECT_FALSE(o->activeInHierarchy());
+  EXPECT_EQ(Vec2(hidden->localPosition()), Vec2(910 - 30, 490 - 20));
+}
+
 TEST_F(LayoutTest, ACanvasReplacesThePlainTransformAndCoversTheScreen) {
   dw::Canvas* canvas = MakeCanvas();
   auto* rt = dynamic_cast<dw::RectTransform*>(canvas->transform());
