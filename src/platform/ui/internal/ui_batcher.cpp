@@ -17,8 +17,11 @@ bool Overlap(const UiRect& a, const UiRect& b) {
 }  // namespace
 
 uint32_t UiBatcher::KeyOf(const UiBatch& b) {
+  // Neighbours in the tree mostly share a batch: try the last key found first.
+  if (lastKey_ < keys_.size() && SameBatch(keys_[lastKey_], b)) return lastKey_;
   for (size_t i = 0; i < keys_.size(); ++i)
-    if (SameBatch(keys_[i], b)) return uint32_t(i);
+    if (SameBatch(keys_[i], b)) return lastKey_ = uint32_t(i);
+  lastKey_ = uint32_t(keys_.size());
   keys_.push_back(b);
   return uint32_t(keys_.size() - 1);
 }
@@ -119,9 +122,14 @@ void UiBatcher::MergeLayer(const UiDrawList& in, const UiLayer& layer, size_t la
   for (uint32_t i = 0; i < elements_.size(); ++i)
     order_[starts_[size_t(elements_[i].depth) * keys_.size() + elements_[i].key]++] = i;
 
+  size_t quads = 0;
+  for (const Element& e : elements_) quads += in.batches[e.batch].quadCount;
+  out.quads.reserve(out.quads.size() + quads);
+  uint32_t lastKey = 0;
   for (uint32_t i : order_) {
     const UiBatch& src = in.batches[elements_[i].batch];
-    if (merged.batchCount == 0 || !SameBatch(out.batches.back(), src)) {
+    if (merged.batchCount == 0 || elements_[i].key != lastKey) {
+      lastKey = elements_[i].key;
       UiBatch b = src;
       b.firstQuad = uint32_t(out.quads.size());
       b.quadCount = 0;

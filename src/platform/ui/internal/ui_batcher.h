@@ -41,6 +41,7 @@ class UiBatcher {
   std::vector<uint32_t> order_;
   std::vector<uint32_t> starts_;
   std::vector<UiBatch> keys_;
+  uint32_t lastKey_ = 0;
   std::vector<std::vector<Entry>> cells_;
   // Each layer's elements of the last frame.
   std::vector<std::vector<Element>> previous_;
