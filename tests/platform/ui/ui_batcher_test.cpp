@@ -3,6 +3,7 @@
 // quads, in the same order, as before the merge.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "platform/ui/internal/ui_batcher.h"
@@ -78,6 +79,12 @@ TEST(UiBatcher, MergedListsDrawTheSamePicture) {
         {{100, 100}, {200, 200}, 1},
         {{110, 110}, {190, 190}, 2}},
        5},
+      {"bounds past any screen and not a number",
+       {{{-1e30f, 0}, {1e30f, 50}, 1},
+        {{0, 0}, {50, 1e38f}, 2},
+        {{NAN, NAN}, {NAN, NAN}, 1},
+        {{10, 10}, {20, 20}, 1}},
+       3},
       {"elements off the screen",
        {{{-500, -500}, {-400, -400}, 1}, {{-450, -450}, {900, 900}, 2}, {{600, 600}, {700, 700}, 1}},
        3},

@@ -14,6 +14,9 @@ bool Overlap(const UiRect& a, const UiRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
+/// The grid column (or row) of screen coordinate `v`; far off the screen is the edge cell.
+int Cell(float v, float cellSize, int cells) { return int(std::clamp(v / cellSize, 0.0f, float(cells - 1))); }
+
 }  // namespace
 
 uint32_t UiBatcher::KeyOf(const UiBatch& b) {
@@ -84,11 +87,12 @@ void UiBatcher::MergeLayer(const UiDrawList& in, const UiLayer& layer, size_t la
   } else if (same < elements_.size()) {
     for (uint32_t i = 0; i < elements_.size(); ++i) {
       Element& e = elements_[i];
-      if (e.bounds.min.x >= e.bounds.max.x || e.bounds.min.y >= e.bounds.max.y) continue;  // covers nothing
-      const int x0 = std::clamp(int(e.bounds.min.x / cellSize_.x), 0, kCellsX - 1);
-      const int x1 = std::clamp(int(e.bounds.max.x / cellSize_.x), 0, kCellsX - 1);
-      const int y0 = std::clamp(int(e.bounds.min.y / cellSize_.y), 0, kCellsY - 1);
-      const int y1 = std::clamp(int(e.bounds.max.y / cellSize_.y), 0, kCellsY - 1);
+      // Empty, inverted or not-a-number bounds cover nothing.
+      if (!(e.bounds.min.x < e.bounds.max.x && e.bounds.min.y < e.bounds.max.y)) continue;
+      const int x0 = Cell(e.bounds.min.x, cellSize_.x, kCellsX),
+                x1 = Cell(e.bounds.max.x, cellSize_.x, kCellsX);
+      const int y0 = Cell(e.bounds.min.y, cellSize_.y, kCellsY),
+                y1 = Cell(e.bounds.max.y, cellSize_.y, kCellsY);
       if (i >= same) {
         uint32_t depth = 0;
         for (int y = y0; y <= y1; ++y)
