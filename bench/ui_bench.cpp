@@ -159,10 +159,17 @@ BENCHMARK(BM_HudRecord)->Unit(benchmark::kMicrosecond);
 void BM_TapRouting(benchmark::State& state) {
   Hud hud;
   for (int i = 0; i < 10; ++i) hud.engine.Frame(1.0f / 60.0f);
+  hud.ui->Tap(1, {1260, 800});
+  hud.engine.Frame(1.0f / 60.0f);  // the finger's state is made once
+  long long allocBefore = dwbench::Allocations();
+  long long frames = 0;
   for (auto _ : state) {
     hud.ui->Tap(1, {1260, 800});  // a button of the last panel
     hud.engine.Frame(1.0f / 60.0f);
+    ++frames;
   }
+  long long allocs = dwbench::Allocations() - allocBefore;
+  state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
   state.SetLabel("one tap per frame over the HUD");
 }
 BENCHMARK(BM_TapRouting)->Unit(benchmark::kMicrosecond);
