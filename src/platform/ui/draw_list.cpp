@@ -78,4 +78,17 @@ void UiQuadCache::AppendTo(UiDrawList& list, const UiRect* clip) const {
     list.AddQuads(quads.data() + r.firstQuad, r.quadCount, r.bounds, r.kind, r.texture, clip);
 }
 
+void UiQuadCache::AppendTo(std::vector<UiElementRun>& out, const UiRect* clip) const {
+  for (const Run& r : runs) {
+    UiElementRun& e = out.emplace_back();
+    e.quads = quads.data() + r.firstQuad;
+    e.quadCount = r.quadCount;
+    e.kind = r.kind;
+    e.texture = r.texture;
+    e.clipped = clip != nullptr;
+    if (clip) e.clip = *clip;
+    e.bounds = r.bounds;
+  }
+}
+
 }  // namespace dw

@@ -77,6 +77,19 @@ struct UiDrawList {
   bool breakBatch_ = false;
 };
 
+/// One element's quads where they already lie (a graphic's cache, another list) and what
+/// batches them: the event system collects runs and its batcher copies each quad once.
+struct UiElementRun {
+  const UiQuad* quads = nullptr;
+  uint32_t quadCount = 0;
+  UiBatchKind kind = UiBatchKind::Shapes;
+  const CpuImage* texture = nullptr;
+  bool clipped = false;
+  UiRect clip;
+  /// Screen bounds of the quads, before clipping.
+  UiRect bounds;
+};
+
 /// The quads a graphic drew last, in runs of one texture: appended again as they are while
 /// nothing they were made from has changed, so a still element costs a copy.
 struct UiQuadCache {
@@ -96,6 +109,9 @@ struct UiQuadCache {
   void Add(const UiQuad& quad, UiBatchKind kind, const CpuImage* texture);
   /// Appends every run to `list` under `clip`.
   void AppendTo(UiDrawList& list, const UiRect* clip) const;
+  /// Adds every run to `runs` under `clip`, pointing at this cache's quads (valid until the
+  /// cache changes).
+  void AppendTo(std::vector<UiElementRun>& runs, const UiRect* clip) const;
 };
 
 }  // namespace dw

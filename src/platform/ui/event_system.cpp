@@ -38,11 +38,22 @@ bool IsSelfOrBelow(const SceneObject* hit, const SceneObject& object) {
 }
 
 /// `identity` says that `fix` is the identity (a root canvas is placed on the screen directly).
+/// Graphics keep their quads and add runs to `frame.runs`; quads added one by one go to
+/// `frame.staged` and get runs of their own.
+struct FrameRuns {
+  UiDrawList& staged;
+  std::vector<UiElementRun>& runs;
+  // Runs whose quads lie in `staged`, which may still grow: (run, staged batch).
+  std::vector<std::pair<uint32_t, uint32_t>>& fromStaged;
+};
+
 void DrawTree(SceneObject* o, const Mat4& fix, bool identity, float scale, const UiRect* clip,
-              UiDrawList& out) {
+              FrameRuns& frame) {
   if (!o->activeInHierarchy()) return;
+  UiDrawList& out = frame.staged;
   UiDrawContext ctx;
   ctx.list = &out;
+  ctx.runs = &frame.runs;
   ctx.toScreen = identity ? o->transform()->localToWorldMatrix() : fix * o->transform()->localToWorldMatrix();
   ctx.canvasScale = scale;
   ctx.clip = clip;
@@ -53,7 +64,12 @@ void DrawTree(SceneObject* o, const Mat4& fix, bool identity, float scale, const
     if (type.IsA(Graphic::StaticType())) {
       if (c->enabled()) {
         out.BreakBatch();
+        const size_t staged = out.batches.size();
         static_cast<Graphic*>(c)->Draw(ctx);
+        for (size_t b = staged; b < out.batches.size(); ++b) {
+          frame.fromStaged.push_back({uint32_t(frame.runs.size()), uint32_t(b)});
+          frame.runs.emplace_back();
+        }
       }
     } else if (!seenMask && type.IsA(RectMask::StaticType())) {
       seenMask = true;
@@ -67,7 +83,7 @@ void DrawTree(SceneObject* o, const Mat4& fix, bool identity, float scale, const
     clip = &inner;
   }
   for (Transform* child : o->transform()->children())
-    DrawTree(child->gameObject(), fix, identity, scale, clip, out);
+    DrawTree(child->gameObject(), fix, identity, scale, clip, frame);
 }
 
 }  // namespace
@@ -371,21 +387,37 @@ void EventSystem::HandleSubmit() {
 
 void EventSystem::BuildDrawList(UiDrawList& out) {
   UpdateLayout();
-  UiDrawList& elements = *elements_;
-  elements.Clear();
-  elements.screenSize = screenSize_;
+  UiDrawList& staged = *elements_;
+  staged.Clear();
+  runs_.clear();
+  fromStaged_.clear();
+  layers_.clear();
+  FrameRuns frame{staged, runs_, fromStaged_};
   for (Canvas* c : SortedCanvases()) {
     UiLayer layer;
     layer.mode = c->renderMode;
     layer.sortOrder = c->sortOrder;
     layer.planeDistance = c->planeDistance;
     layer.camera = c->worldCamera;
-    layer.firstBatch = uint32_t(elements.batches.size());
-    elements.layers.push_back(layer);
+    layer.firstBatch = uint32_t(runs_.size());
     Mat4 fix = c->screenFromWorld();
-    DrawTree(c->gameObject(), fix, fix == Mat4(1.0f), c->scaleFactor(), nullptr, elements);
+    DrawTree(c->gameObject(), fix, fix == Mat4(1.0f), c->scaleFactor(), nullptr, frame);
+    layer.batchCount = uint32_t(runs_.size()) - layer.firstBatch;
+    layers_.push_back(layer);
   }
-  batcher_->Merge(elements, out);
+  // The one-by-one quads are all in place now: point their runs at them.
+  for (auto [run, batch] : fromStaged_) {
+    const UiBatch& b = staged.batches[batch];
+    UiElementRun& r = runs_[run];
+    r.quads = staged.quads.data() + b.firstQuad;
+    r.quadCount = b.quadCount;
+    r.kind = b.kind;
+    r.texture = b.texture;
+    r.clipped = b.clipped;
+    r.clip = b.clip;
+    r.bounds = b.bounds;
+  }
+  batcher_->Merge(runs_, layers_, screenSize_, out);
 }
 
 }  // namespace dw

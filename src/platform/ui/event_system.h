@@ -13,11 +13,13 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine_system.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
+#include "platform/ui/draw_list.h"
 #include "platform/ui/selectable.h"
 
 namespace dw {
@@ -121,8 +123,12 @@ class EventSystem : public EngineSystem {
   std::vector<Queued> queue_, processing_;
   std::vector<Pointer> pointers_;
   Ref<Selectable> selected_;
-  // This frame's quads, one batch per element, before the batcher merges them.
+  // This frame's elements before the batcher merges them: runs of quads kept by the graphics,
+  // and quads added one by one (a batch per element).
   std::unique_ptr<UiDrawList> elements_;
+  std::vector<UiElementRun> runs_;
+  std::vector<std::pair<uint32_t, uint32_t>> fromStaged_;
+  std::vector<UiLayer> layers_;
   std::unique_ptr<UiBatcher> batcher_;
 };
 

@@ -112,7 +112,7 @@ void Image::Draw(const UiDrawContext& ctx) {
     drawn_ = key;
     drawnSprite_ = sprite;
   }
-  quads_.AppendTo(*ctx.list, ctx.clip);
+  ctx.runs ? quads_.AppendTo(*ctx.runs, ctx.clip) : quads_.AppendTo(*ctx.list, ctx.clip);
 }
 
 void Image::Build(const DrawKey& key, const UiDrawContext& ctx) {

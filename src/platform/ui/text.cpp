@@ -151,7 +151,7 @@ void Text::Draw(const UiDrawContext& ctx) {
   int pixels = std::clamp(int(std::lround(float(size) * ctx.canvasScale)), 1, 512);
   DrawKey key{layoutBuild_, ctx.toScreen, c, effectColor, effectDistance, effect, pixels, face_};
   if (key == drawn_) {
-    quads_.AppendTo(*ctx.list, ctx.clip);
+    ctx.runs ? quads_.AppendTo(*ctx.runs, ctx.clip) : quads_.AppendTo(*ctx.list, ctx.clip);
     return;
   }
   drawn_ = key;
@@ -188,7 +188,7 @@ void Text::Draw(const UiDrawContext& ctx) {
     pass(Vec2(0.0f), outline, fx);
   }
   pass(Vec2(0.0f), 0, c);
-  quads_.AppendTo(*ctx.list, ctx.clip);
+  ctx.runs ? quads_.AppendTo(*ctx.runs, ctx.clip) : quads_.AppendTo(*ctx.list, ctx.clip);
 }
 
 }  // namespace dw

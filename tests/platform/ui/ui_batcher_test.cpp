@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "platform/ui/graphic.h"
 #include "platform/ui/internal/ui_batcher.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
@@ -134,7 +135,55 @@ TEST(UiBatcher, MergedListsDrawTheSamePicture) {
   }
 }
 
+/// A graphic that adds its one quad straight to the list, as graphics without a quad cache do.
+class Swatch : public dw::Graphic {
+  DW_COMPONENT(Swatch, dw::Graphic)
+ public:
+  void Draw(const dw::UiDrawContext& ctx) override {
+    dw::UiRect r = rectTransform()->rect();
+    const Vec2 local[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
+    dw::UiQuad q;
+    for (int i = 0; i < 4; ++i) q.corners[i].position = Vec2(ctx.toScreen * dw::Vec4(local[i], 0.0f, 1.0f));
+    q.color = color;
+    ctx.list->Add(q, dw::UiBatchKind::Shapes, nullptr, ctx.clip);
+  }
+};
+
 class UiBatchingTest : public UiTest {};
+
+// Quads added one by one take their place among the kept ones: over what they cover, under
+// what covers them.
+TEST_F(UiBatchingTest, GraphicsThatAddQuadsOneByOneKeepTheirPlace) {
+  dw::Canvas* canvas = MakeCanvas();
+  dw::SpriteRef dot = dw::SpriteLibrary::Find("circle(size=32)");
+  struct Case {
+    const char* name;
+    Vec2 last;
+    std::vector<float> order;
+    size_t batches;
+  } cases[] = {{"the last image covers the swatch", {40, 0}, {0.1f, 0.2f, 0.3f}, 3},
+               {"the last image is beside it", {400, 0}, {0.1f, 0.3f, 0.2f}, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dw::RectTransform* group = Box("Group", canvas, {0, 0}, {1000, 500});
+    auto* a = Box("A", group, {0, 0}, {100, 100})->gameObject()->AddComponent<dw::Image>();
+    a->sprite = dot;
+    a->color = dw::Color(0.1f, 0, 0, 1);
+    Box("B", group, {20, 0}, {100, 100})->gameObject()->AddComponent<Swatch>()->color =
+        dw::Color(0.2f, 0, 0, 1);
+    auto* last = Box("C", group, c.last, {100, 100})->gameObject()->AddComponent<dw::Image>();
+    last->sprite = dot;
+    last->color = dw::Color(0.3f, 0, 0, 1);
+    dw::UiDrawList list;
+    ui->BuildDrawList(list);
+    std::vector<float> order;
+    for (const dw::UiQuad& q : list.quads) order.push_back(q.color.r);
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(list.batches.size(), c.batches);
+    engine().Destroy(group->gameObject());
+    Step();
+  }
+}
 
 // A panel of buttons, each a sprite, an icon and a label: every sprite of the atlas draws in one
 // batch and every label in one more, over them.

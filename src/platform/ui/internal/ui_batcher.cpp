@@ -5,7 +5,7 @@
 namespace dw {
 namespace {
 
-bool SameBatch(const UiBatch& a, const UiBatch& b) {
+bool SameBatch(const UiElementRun& a, const UiElementRun& b) {
   return a.kind == b.kind && a.texture == b.texture && a.clipped == b.clipped &&
          (!a.clipped || a.clip == b.clip);
 }
@@ -19,7 +19,7 @@ int Cell(float v, float cellSize, int cells) { return int(std::clamp(v / cellSiz
 
 }  // namespace
 
-uint32_t UiBatcher::KeyOf(const UiBatch& b) {
+uint32_t UiBatcher::KeyOf(const UiElementRun& b) {
   // Neighbours in the tree mostly share a batch: try the last key found first.
   if (lastKey_ < keys_.size() && SameBatch(keys_[lastKey_], b)) return lastKey_;
   for (size_t i = 0; i < keys_.size(); ++i)
@@ -30,35 +30,53 @@ uint32_t UiBatcher::KeyOf(const UiBatch& b) {
 }
 
 void UiBatcher::Merge(const UiDrawList& in, UiDrawList& out) {
-  out.Clear();
-  out.screenSize = in.screenSize;
-  if (cells_.empty()) cells_.resize(size_t(kCellsX * kCellsY));
-  Vec2 screen = glm::max(in.screenSize, Vec2(1.0f));
-  cellSize_ = screen / Vec2(float(kCellsX), float(kCellsY));
-  if (in.layers.empty()) {
-    UiLayer all;
-    all.batchCount = uint32_t(in.batches.size());
-    MergeLayer(in, all, 0, out);
-    out.layers.clear();
-    return;
+  listRuns_.clear();
+  for (const UiBatch& b : in.batches) {
+    UiElementRun& r = listRuns_.emplace_back();
+    // A batch past the end of the quads is left out, as the renderer leaves it out.
+    bool whole = b.firstQuad + b.quadCount <= in.quads.size();
+    r.quads = whole ? in.quads.data() + b.firstQuad : nullptr;
+    r.quadCount = whole ? b.quadCount : 0;
+    r.kind = b.kind;
+    r.texture = b.texture;
+    r.clipped = b.clipped;
+    r.clip = b.clip;
+    r.bounds = b.bounds;
   }
-  for (size_t i = 0; i < in.layers.size(); ++i) MergeLayer(in, in.layers[i], i, out);
+  listLayers_.assign(in.layers.begin(), in.layers.end());
+  if (listLayers_.empty()) {
+    UiLayer all;
+    all.batchCount = uint32_t(listRuns_.size());
+    listLayers_.push_back(all);
+  }
+  Merge(listRuns_, listLayers_, in.screenSize, out);
+  if (in.layers.empty()) out.layers.clear();
 }
 
-void UiBatcher::MergeLayer(const UiDrawList& in, const UiLayer& layer, size_t layerIndex, UiDrawList& out) {
+void UiBatcher::Merge(const std::vector<UiElementRun>& runs, const std::vector<UiLayer>& layers,
+                      Vec2 screenSize, UiDrawList& out) {
+  out.Clear();
+  out.screenSize = screenSize;
+  if (cells_.empty()) cells_.resize(size_t(kCellsX * kCellsY));
+  cellSize_ = glm::max(screenSize, Vec2(1.0f)) / Vec2(float(kCellsX), float(kCellsY));
+  for (size_t i = 0; i < layers.size(); ++i) MergeLayer(runs, layers[i], i, out);
+}
+
+void UiBatcher::MergeLayer(const std::vector<UiElementRun>& runs, const UiLayer& layer, size_t layerIndex,
+                           UiDrawList& out) {
   UiLayer merged = layer;
   merged.firstBatch = uint32_t(out.batches.size());
   merged.batchCount = 0;
   elements_.clear();
   keys_.clear();
-  const uint32_t end = std::min<uint32_t>(layer.firstBatch + layer.batchCount, uint32_t(in.batches.size()));
+  const uint32_t end = std::min<uint32_t>(layer.firstBatch + layer.batchCount, uint32_t(runs.size()));
   for (uint32_t b = layer.firstBatch; b < end; ++b) {
-    const UiBatch& batch = in.batches[b];
-    if (batch.quadCount == 0 || batch.firstQuad + batch.quadCount > in.quads.size()) continue;
+    const UiElementRun& run = runs[b];
+    if (run.quadCount == 0 || !run.quads) continue;
     Element& e = elements_.emplace_back();
-    e.batch = b;
-    e.key = KeyOf(batch);
-    e.bounds = batch.clipped ? UiRect::Intersect(batch.bounds, batch.clip) : batch.bounds;
+    e.run = b;
+    e.key = KeyOf(run);
+    e.bounds = run.clipped ? UiRect::Intersect(run.bounds, run.clip) : run.bounds;
   }
 
   // Elements placed as in the last frame, after elements that were, keep their depth: a still
@@ -127,22 +145,24 @@ void UiBatcher::MergeLayer(const UiDrawList& in, const UiLayer& layer, size_t la
     order_[starts_[size_t(elements_[i].depth) * keys_.size() + elements_[i].key]++] = i;
 
   size_t quads = 0;
-  for (const Element& e : elements_) quads += in.batches[e.batch].quadCount;
+  for (const Element& e : elements_) quads += runs[e.run].quadCount;
   out.quads.reserve(out.quads.size() + quads);
   uint32_t lastKey = 0;
   for (uint32_t i : order_) {
-    const UiBatch& src = in.batches[elements_[i].batch];
+    const UiElementRun& src = runs[elements_[i].run];
     if (merged.batchCount == 0 || elements_[i].key != lastKey) {
       lastKey = elements_[i].key;
-      UiBatch b = src;
+      UiBatch b;
+      b.kind = src.kind;
+      b.texture = src.texture;
+      b.clipped = src.clipped;
+      b.clip = src.clip;
       b.firstQuad = uint32_t(out.quads.size());
-      b.quadCount = 0;
       b.bounds = src.bounds;
       out.batches.push_back(b);
       ++merged.batchCount;
     }
-    out.quads.insert(out.quads.end(), in.quads.data() + src.firstQuad,
-                     in.quads.data() + src.firstQuad + src.quadCount);
+    out.quads.insert(out.quads.end(), src.quads, src.quads + src.quadCount);
     UiBatch& last = out.batches.back();
     last.quadCount += src.quadCount;
     last.bounds.min = glm::min(last.bounds.min, src.bounds.min);

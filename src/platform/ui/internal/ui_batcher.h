@@ -19,11 +19,15 @@ class UiBatcher {
   /// Writes `elements` into `out` reordered as above; each batch of `elements` is one element
   /// (the event system starts a batch for every graphic). Layers keep their order.
   void Merge(const UiDrawList& elements, UiDrawList& out);
+  /// The same for runs of quads kept elsewhere: each layer's firstBatch and batchCount name
+  /// its runs. `out` gets every run's quads, once.
+  void Merge(const std::vector<UiElementRun>& runs, const std::vector<UiLayer>& layers, Vec2 screenSize,
+             UiDrawList& out);
 
  private:
   struct Element {
     UiRect bounds;
-    uint32_t batch = 0;
+    uint32_t run = 0;
     uint32_t key = 0;
     uint32_t depth = 0;
   };
@@ -33,14 +37,17 @@ class UiBatcher {
     uint32_t key = 0;
     uint32_t depth = 0;
   };
-  void MergeLayer(const UiDrawList& in, const UiLayer& layer, size_t layerIndex, UiDrawList& out);
-  uint32_t KeyOf(const UiBatch& b);
+  void MergeLayer(const std::vector<UiElementRun>& runs, const UiLayer& layer, size_t layerIndex,
+                  UiDrawList& out);
+  uint32_t KeyOf(const UiElementRun& r);
 
   static constexpr int kCellsX = 32, kCellsY = 18;
   std::vector<Element> elements_;
   std::vector<uint32_t> order_;
   std::vector<uint32_t> starts_;
-  std::vector<UiBatch> keys_;
+  std::vector<UiElementRun> keys_;
+  std::vector<UiElementRun> listRuns_;
+  std::vector<UiLayer> listLayers_;
   uint32_t lastKey_ = 0;
   std::vector<std::vector<Entry>> cells_;
   // Each layer's elements of the last frame.
