@@ -80,8 +80,10 @@ struct UiDrawList {
 /// One element's quads where they already lie (a graphic's cache, another list) and what
 /// batches them: the event system collects runs and its batcher copies each quad once.
 struct UiElementRun {
+  /// The first of `quadCount` quads, owned elsewhere; null for a run with nothing to draw.
   const UiQuad* quads = nullptr;
   uint32_t quadCount = 0;
+  /// Kind, texture and clip as in UiBatch.
   UiBatchKind kind = UiBatchKind::Shapes;
   const CpuImage* texture = nullptr;
   bool clipped = false;
@@ -93,6 +95,7 @@ struct UiElementRun {
 /// The quads a graphic drew last, in runs of one texture: appended again as they are while
 /// nothing they were made from has changed, so a still element costs a copy.
 struct UiQuadCache {
+  /// Quads firstQuad.. of one kind and texture, within `bounds` on the screen.
   struct Run {
     UiBatchKind kind = UiBatchKind::Shapes;
     const CpuImage* texture = nullptr;
@@ -100,6 +103,7 @@ struct UiQuadCache {
     uint32_t quadCount = 0;
     UiRect bounds;
   };
+  /// The quads in drawing order, and the runs that cover them.
   std::vector<UiQuad> quads;
   std::vector<Run> runs;
 
