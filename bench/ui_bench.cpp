@@ -1,8 +1,10 @@
 // Cost of the UI per frame on a HUD-sized tree: 8 panels of 12 buttons with icons and labels,
 // a Chinese subtitle, a radial timer and the joystick, with one finger dragging every frame.
-// Reports the frame's UI cost (layout, pointer routing, draw list) and heap allocations per
-// steady frame.
+// Reports the frame's UI cost (layout, pointer routing, draw list), heap allocations and rects
+// placed by the layout per steady frame, and draw batches.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "alloc_counter.h"
 #include "platform/core/engine.h"
@@ -21,11 +23,21 @@
 
 namespace {
 
+std::vector<dw::RectTransform*> gRects;
+
 dw::RectTransform* Add(dw::Engine& e, const char* name, dw::Transform* parent, dw::Vec2 pos, dw::Vec2 size) {
   auto* rt = e.CreateObject(name, parent)->AddComponent<dw::RectTransform>();
   rt->SetSizeDelta(size);
   rt->SetAnchoredPosition(pos);
+  gRects.push_back(rt);
   return rt;
+}
+
+/// Rects placed by the layout so far, over every rect of the HUD.
+long long Placed() {
+  long long n = 0;
+  for (const dw::RectTransform* rt : gRects) n += static_cast<long long>(rt->layoutCount());
+  return n;
 }
 
 struct Hud {
@@ -35,6 +47,7 @@ struct Hud {
   int elements = 0;
 
   Hud() {
+    gRects.clear();
     dw::SetLogToStderr(false);
     dw::RegisterUiTypes();
     ui = &engine.AddSystem<dw::EventSystem>(100);
@@ -99,6 +112,7 @@ void BM_HudFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 120; ++i) one();  // warm up: glyphs rasterised, storage grown
   long long allocBefore = dwbench::Allocations();
+  long long placedBefore = Placed();
   long long frames = 0;
   for (auto _ : state) {
     one();
@@ -106,6 +120,8 @@ void BM_HudFrame(benchmark::State& state) {
   }
   long long allocs = dwbench::Allocations() - allocBefore;
   state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+  // The knob follows the finger: its rect is the one the layout places again each frame.
+  state.counters["placed_per_frame"] = frames ? double(Placed() - placedBefore) / double(frames) : 0;
   state.counters["quads"] = double(list.quads.size());
   state.counters["batches"] = double(list.batches.size());
   state.SetLabel(std::to_string(hud.elements) + " elements, one finger dragging the stick");
@@ -143,10 +159,17 @@ BENCHMARK(BM_HudRecord)->Unit(benchmark::kMicrosecond);
 void BM_TapRouting(benchmark::State& state) {
   Hud hud;
   for (int i = 0; i < 10; ++i) hud.engine.Frame(1.0f / 60.0f);
+  hud.ui->Tap(1, {1260, 800});
+  hud.engine.Frame(1.0f / 60.0f);  // the finger's state is made once
+  long long allocBefore = dwbench::Allocations();
+  long long frames = 0;
   for (auto _ : state) {
     hud.ui->Tap(1, {1260, 800});  // a button of the last panel
     hud.engine.Frame(1.0f / 60.0f);
+    ++frames;
   }
+  long long allocs = dwbench::Allocations() - allocBefore;
+  state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
   state.SetLabel("one tap per frame over the HUD");
 }
 BENCHMARK(BM_TapRouting)->Unit(benchmark::kMicrosecond);

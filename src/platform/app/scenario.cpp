@@ -15,6 +15,7 @@
 #include "platform/data/content_library.h"
 #include "platform/data/field_io.h"
 #include "platform/data/registry.h"
+#include "platform/ui/rect_transform.h"
 
 namespace dw {
 
@@ -458,6 +459,10 @@ void ScenarioPlayer::RunSet(const ScenarioCommand& c) {
   if (ComponentFieldsFn fields = TypeRegistry::FieldsOf(target->GetType())) fields(*target, setter);
   if (!setter.found) return Fail(c, fmt::format("{} has no field \"{}\"", target->GetType().name, c.member));
   if (!ctx.problem.empty()) Fail(c, ctx.problem);
+  // The UI places rects only when told: a layout value written straight into the field is
+  // placed as its setter would place it.
+  if (target->GetType().IsA(RectTransform::StaticType()))
+    static_cast<RectTransform*>(target)->ApplyLayoutTree();
 }
 
 void ScenarioPlayer::EndFrame() {

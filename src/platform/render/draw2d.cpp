@@ -41,10 +41,10 @@ void Draw2D::UseBatch(const TexturePtr& texture, int32_t image) {
     textures_.push_back(texture);
 }
 
-bool Draw2D::Quad(const Vertex (&corners)[4], const CpuImage* image) {
+int32_t Draw2D::ImageIndex(const CpuImage* image) {
   int32_t index = -1;
   if (image) {
-    if (!image->valid()) return false;
+    if (!image->valid()) return -2;
     // Runs of quads mostly share the last batch's image; look there before searching.
     if (!batches_.empty() && batches_.back().image >= 0 &&
         images_[size_t(batches_.back().image)]->id == image->id)
@@ -58,6 +58,12 @@ bool Draw2D::Quad(const Vertex (&corners)[4], const CpuImage* image) {
       images_.push_back(image);
     }
   }
+  return index;
+}
+
+bool Draw2D::Quad(const Vertex (&corners)[4], const CpuImage* image) {
+  int32_t index = ImageIndex(image);
+  if (index < -1) return false;
   UseBatch(nullptr, index);
   vertices_.insert(vertices_.end(), {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
   batches_.back().vertexCount += 6;

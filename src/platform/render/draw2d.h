@@ -61,6 +61,11 @@ class Draw2D {
   /// the list is drawn, so it must outlive the frame. Returns false and records nothing when the
   /// image is not valid.
   bool Quad(const Vertex (&corners)[4], const CpuImage* image = nullptr);
+  /// `count` quads that all sample `image`, as Quad would record them one by one:
+  /// `corners(i, out)` writes quad i's four corners into `out`. Returns false and records nothing
+  /// when the image is not valid.
+  template <class F>
+  bool Quads(size_t count, const CpuImage* image, F&& corners);
 
   void PushClip(Rect2D r);
   void PopClip();
@@ -77,6 +82,8 @@ class Draw2D {
   void Quad(Rect2D r, Rect2D uv, Color color, const TexturePtr& texture);
   /// Makes the last batch one that samples `texture` or image `image` under the current clip.
   void UseBatch(const TexturePtr& texture, int32_t image);
+  /// The index of `image` in images() (added when new); -1 for null, -2 when not valid.
+  int32_t ImageIndex(const CpuImage* image);
 
   int width_ = 0, height_ = 0;
   std::vector<Vertex> vertices_;
@@ -91,5 +98,28 @@ class Draw2D {
   std::unordered_map<std::string, CachedText> textCache_;
   long long frame_ = 0;
 };
+
+template <class F>
+bool Draw2D::Quads(size_t count, const CpuImage* image, F&& corners) {
+  int32_t index = ImageIndex(image);
+  if (index < -1) return false;
+  if (count == 0) return true;
+  UseBatch(nullptr, index);
+  const size_t first = vertices_.size();
+  vertices_.resize(first + count * 6);
+  Vertex* v = vertices_.data() + first;
+  Vertex c[4];
+  for (size_t i = 0; i < count; ++i, v += 6) {
+    corners(i, c);
+    v[0] = c[0];
+    v[1] = c[1];
+    v[2] = c[2];
+    v[3] = c[0];
+    v[4] = c[2];
+    v[5] = c[3];
+  }
+  batches_.back().vertexCount += uint32_t(count * 6);
+  return true;
+}
 
 }  // namespace dw

@@ -36,7 +36,7 @@ float Canvas::scaleFactor() const {
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform()->parent(); t; t = t->parent())
-    if (t->gameObject()->GetComponent<Canvas>()) return false;
+    if (t->gameObject()->GetComponentOfType(Canvas::StaticType())) return false;
   return true;
 }
 
@@ -63,13 +63,20 @@ void Canvas::Drive() {
     }
   }
   Vec2 size = screen / s;
-  rt->anchorMin_ = rt->anchorMax_ = Vec2(0.0f);
-  rt->pivot_ = Vec2(0.5f);
-  rt->sizeDelta_ = size;
+  // A new screen size or scale changes the rect every element is placed in.
+  if (rt->anchorMin_ != Vec2(0.0f) || rt->anchorMax_ != Vec2(0.0f) || rt->pivot_ != Vec2(0.5f) ||
+      rt->sizeDelta_ != size || !rt->layoutApplied_) {
+    rt->anchorMin_ = rt->anchorMax_ = Vec2(0.0f);
+    rt->pivot_ = Vec2(0.5f);
+    rt->sizeDelta_ = size;
+    RectTransform::BumpLayoutEpoch();
+    rt->MarkLayoutDirty();
+  }
   Vec2 ps, pp;
   rt->ParentRect(ps, pp);
   rt->anchoredPosition_ = Vec2(rt->localPosition()) - rt->AnchorReference(ps, pp);
   rt->applied_ = Vec2(rt->localPosition());
+  rt->appliedScale_ = rt->localScale();
   rt->layoutApplied_ = true;
 }
 

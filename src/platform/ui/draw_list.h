@@ -40,6 +40,8 @@ struct UiBatch {
   bool clipped = false;
   uint32_t firstQuad = 0;
   uint32_t quadCount = 0;
+  /// Screen bounds of the batch's quads, before clipping (Add keeps them).
+  UiRect bounds;
 };
 
 struct UiLayer {
@@ -63,6 +65,57 @@ struct UiDrawList {
   void Clear();
   /// Appends a quad, starting a new batch when texture, clip or kind differ from the last one.
   void Add(const UiQuad& quad, UiBatchKind kind, const CpuImage* texture, const UiRect* clip);
+  /// Appends `count` quads that share kind, texture and clip and lie inside `bounds`.
+  void AddQuads(const UiQuad* quads, size_t count, const UiRect& bounds, UiBatchKind kind,
+                const CpuImage* texture, const UiRect* clip);
+  /// Makes the next Add start a new batch whatever it shares with the last one (the event
+  /// system keeps each element in batches of its own before it merges them).
+  void BreakBatch() { breakBatch_ = true; }
+
+ private:
+  UiBatch& Open(UiBatchKind kind, const CpuImage* texture, const UiRect* clip, const UiRect& bounds);
+  bool breakBatch_ = false;
+};
+
+/// One element's quads where they already lie (a graphic's cache, another list) and what
+/// batches them: the event system collects runs and its batcher copies each quad once.
+struct UiElementRun {
+  /// The first of `quadCount` quads, owned elsewhere; null for a run with nothing to draw.
+  const UiQuad* quads = nullptr;
+  uint32_t quadCount = 0;
+  /// Kind, texture and clip as in UiBatch.
+  UiBatchKind kind = UiBatchKind::Shapes;
+  const CpuImage* texture = nullptr;
+  bool clipped = false;
+  UiRect clip;
+  /// Screen bounds of the quads, before clipping.
+  UiRect bounds;
+};
+
+/// The quads a graphic drew last, in runs of one texture: appended again as they are while
+/// nothing they were made from has changed, so a still element costs a copy.
+struct UiQuadCache {
+  /// Quads firstQuad.. of one kind and texture, within `bounds` on the screen.
+  struct Run {
+    UiBatchKind kind = UiBatchKind::Shapes;
+    const CpuImage* texture = nullptr;
+    uint32_t firstQuad = 0;
+    uint32_t quadCount = 0;
+    UiRect bounds;
+  };
+  /// The quads in drawing order, and the runs that cover them.
+  std::vector<UiQuad> quads;
+  std::vector<Run> runs;
+
+  /// Empties the cache, keeping its storage.
+  void Clear();
+  /// Appends a quad, starting a new run when kind or texture differ from the last one.
+  void Add(const UiQuad& quad, UiBatchKind kind, const CpuImage* texture);
+  /// Appends every run to `list` under `clip`.
+  void AppendTo(UiDrawList& list, const UiRect* clip) const;
+  /// Adds every run to `runs` under `clip`, pointing at this cache's quads (valid until the
+  /// cache changes).
+  void AppendTo(std::vector<UiElementRun>& runs, const UiRect* clip) const;
 };
 
 }  // namespace dw

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/internal/ui_batcher.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
@@ -36,22 +37,53 @@ bool IsSelfOrBelow(const SceneObject* hit, const SceneObject& object) {
   return hit && (hit == &object || hit->transform()->IsChildOf(*object.transform()));
 }
 
-void DrawTree(SceneObject* o, const Mat4& fix, float scale, const UiRect* clip, UiDrawList& out) {
+/// `identity` says that `fix` is the identity (a root canvas is placed on the screen directly).
+/// Graphics keep their quads and add runs to `frame.runs`; quads added one by one go to
+/// `frame.staged` and get runs of their own.
+struct FrameRuns {
+  UiDrawList& staged;
+  std::vector<UiElementRun>& runs;
+  // Runs whose quads lie in `staged`, which may still grow: (run, staged batch).
+  std::vector<std::pair<uint32_t, uint32_t>>& fromStaged;
+};
+
+void DrawTree(SceneObject* o, const Mat4& fix, bool identity, float scale, const UiRect* clip,
+              FrameRuns& frame) {
   if (!o->activeInHierarchy()) return;
+  UiDrawList& out = frame.staged;
   UiDrawContext ctx;
   ctx.list = &out;
-  ctx.toScreen = fix * o->transform()->localToWorldMatrix();
+  ctx.runs = &frame.runs;
+  ctx.toScreen = identity ? o->transform()->localToWorldMatrix() : fix * o->transform()->localToWorldMatrix();
   ctx.canvasScale = scale;
   ctx.clip = clip;
-  for (Component* c : o->components())
-    if (c->GetType().IsA(Graphic::StaticType()) && c->enabled()) static_cast<Graphic*>(c)->Draw(ctx);
+  // One walk over the components finds both the graphics and a mask.
+  bool masks = false, seenMask = false;
+  for (Component* c : o->components()) {
+    const TypeInfo& type = c->GetType();
+    if (type.IsA(Graphic::StaticType())) {
+      if (c->enabled()) {
+        out.BreakBatch();
+        const size_t staged = out.batches.size();
+        static_cast<Graphic*>(c)->Draw(ctx);
+        for (size_t b = staged; b < out.batches.size(); ++b) {
+          frame.fromStaged.push_back({uint32_t(frame.runs.size()), uint32_t(b)});
+          frame.runs.emplace_back();
+        }
+      }
+    } else if (!seenMask && type.IsA(RectMask::StaticType())) {
+      seenMask = true;
+      masks = c->enabled();
+    }
+  }
   UiRect inner;
-  if (Masks(o)) {
+  if (masks && AsRect(o->transform())) {
     inner = static_cast<RectTransform*>(o->transform())->screenRect();
     if (clip) inner = UiRect::Intersect(*clip, inner);
     clip = &inner;
   }
-  for (Transform* child : o->transform()->children()) DrawTree(child->gameObject(), fix, scale, clip, out);
+  for (Transform* child : o->transform()->children())
+    DrawTree(child->gameObject(), fix, identity, scale, clip, frame);
 }
 
 }  // namespace
@@ -64,7 +96,8 @@ SceneObject* FindPointerHandler(SceneObject* from, uint32_t bit) {
   return nullptr;
 }
 
-EventSystem::EventSystem() = default;
+EventSystem::EventSystem()
+    : elements_(std::make_unique<UiDrawList>()), batcher_(std::make_unique<UiBatcher>()) {}
 EventSystem::~EventSystem() = default;
 
 void EventSystem::SetScreenSize(Vec2 pixels) {
@@ -151,7 +184,7 @@ const std::vector<Canvas*>& EventSystem::SortedCanvases() {
 void EventSystem::UpdateLayout() {
   for (Canvas* c : SortedCanvases()) {
     c->Drive();
-    if (auto* rt = AsRect(c->transform())) rt->ApplyLayoutTree();
+    if (auto* rt = AsRect(c->transform())) rt->UpdateDirtyLayout();
   }
 }
 
@@ -354,18 +387,37 @@ void EventSystem::HandleSubmit() {
 
 void EventSystem::BuildDrawList(UiDrawList& out) {
   UpdateLayout();
-  out.Clear();
-  out.screenSize = screenSize_;
+  UiDrawList& staged = *elements_;
+  staged.Clear();
+  runs_.clear();
+  fromStaged_.clear();
+  layers_.clear();
+  FrameRuns frame{staged, runs_, fromStaged_};
   for (Canvas* c : SortedCanvases()) {
     UiLayer layer;
     layer.mode = c->renderMode;
     layer.sortOrder = c->sortOrder;
     layer.planeDistance = c->planeDistance;
     layer.camera = c->worldCamera;
-    layer.firstBatch = uint32_t(out.batches.size());
-    out.layers.push_back(layer);
-    DrawTree(c->gameObject(), c->screenFromWorld(), c->scaleFactor(), nullptr, out);
+    layer.firstBatch = uint32_t(runs_.size());
+    Mat4 fix = c->screenFromWorld();
+    DrawTree(c->gameObject(), fix, fix == Mat4(1.0f), c->scaleFactor(), nullptr, frame);
+    layer.batchCount = uint32_t(runs_.size()) - layer.firstBatch;
+    layers_.push_back(layer);
   }
+  // The one-by-one quads are all in place now: point their runs at them.
+  for (auto [run, batch] : fromStaged_) {
+    const UiBatch& b = staged.batches[batch];
+    UiElementRun& r = runs_[run];
+    r.quads = staged.quads.data() + b.firstQuad;
+    r.quadCount = b.quadCount;
+    r.kind = b.kind;
+    r.texture = b.texture;
+    r.clipped = b.clipped;
+    r.clip = b.clip;
+    r.bounds = b.bounds;
+  }
+  batcher_->Merge(runs_, layers_, screenSize_, out);
 }
 
 }  // namespace dw

@@ -11,12 +11,15 @@
 // pointer is down and moves, to the nearest drag handler found at the down. A raycast target
 // with no handler above it swallows the pointer, so a panel blocks what is under it.
 
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine_system.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
+#include "platform/ui/draw_list.h"
 #include "platform/ui/selectable.h"
 
 namespace dw {
@@ -25,6 +28,7 @@ class Canvas;
 class Component;
 class Graphic;
 class SceneObject;
+class UiBatcher;
 struct UiDrawList;
 
 class EventSystem : public EngineSystem {
@@ -62,9 +66,11 @@ class EventSystem : public EngineSystem {
   /// something drawn over it.
   std::optional<Vec2> TapPoint(const SceneObject& object);
 
-  /// Sizes every root canvas to the screen and re-applies anchored positions.
+  /// Sizes every root canvas to the screen and re-applies the anchored positions marked dirty.
   void UpdateLayout();
-  /// Rebuilds `out` for the current frame (layout first); the renderer calls it in frame step 7.
+  /// Rebuilds `out` for the current frame (layout first), with elements that share a texture
+  /// and do not overlap what lies between them merged into one batch; the renderer calls it
+  /// in frame step 7.
   void BuildDrawList(UiDrawList& out);
 
   /// Root canvases in drawing order (camera canvases far to near, then overlays by sort order).
@@ -117,6 +123,13 @@ class EventSystem : public EngineSystem {
   std::vector<Queued> queue_, processing_;
   std::vector<Pointer> pointers_;
   Ref<Selectable> selected_;
+  // This frame's elements before the batcher merges them: runs of quads kept by the graphics,
+  // and quads added one by one (a batch per element).
+  std::unique_ptr<UiDrawList> elements_;
+  std::vector<UiElementRun> runs_;
+  std::vector<std::pair<uint32_t, uint32_t>> fromStaged_;
+  std::vector<UiLayer> layers_;
+  std::unique_ptr<UiBatcher> batcher_;
 };
 
 /// The nearest object from `from` up to the root whose active, enabled components handle the

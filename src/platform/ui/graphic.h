@@ -3,6 +3,8 @@
 // element catches pointers (raycast target), and a tint that buttons and sliders set to show
 // their state; the drawn colour is colour times tint.
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/math/math.h"
 
@@ -10,6 +12,7 @@ namespace dw {
 
 class RectTransform;
 struct UiDrawList;
+struct UiElementRun;
 struct UiRect;
 
 /// What a graphic needs to emit its quads.
@@ -21,6 +24,9 @@ struct UiDrawContext {
   float canvasScale = 1.0f;
   /// Clip rect in screen pixels, or null.
   const UiRect* clip = nullptr;
+  /// When set, graphics that keep their quads add runs of them here instead of copying them
+  /// into `list` (the event system does this; `list` still takes quads added one by one).
+  std::vector<UiElementRun>* runs = nullptr;
 };
 
 class Graphic : public Component {

@@ -12,6 +12,7 @@ namespace {
 /// Emits quads for points given in the rect's unit square (u, v in 0..1, v up).
 struct Painter {
   const UiDrawContext& ctx;
+  UiQuadCache& out;
   UiRect rect;
   Vec2 uvTopLeft, uvBottomRight;
   Color color;
@@ -20,7 +21,10 @@ struct Painter {
   UiVertex At(Vec2 unit) const {
     Vec2 local = rect.min + unit * rect.size();
     UiVertex v;
-    v.position = Vec2(ctx.toScreen * Vec4(local, 0.0f, 1.0f));
+    // The UI is flat: only the x/y part of the matrix moves a point.
+    const Mat4& m = ctx.toScreen;
+    v.position = Vec2(m[0][0] * local.x + m[1][0] * local.y + m[3][0],
+                      m[0][1] * local.x + m[1][1] * local.y + m[3][1]);
     v.uv = Vec2(uvTopLeft.x + unit.x * (uvBottomRight.x - uvTopLeft.x),
                 uvBottomRight.y + unit.y * (uvTopLeft.y - uvBottomRight.y));
     return v;
@@ -32,7 +36,7 @@ struct Painter {
     q.corners[2] = At(c);
     q.corners[3] = At(d);
     q.color = color;
-    ctx.list->Add(q, UiBatchKind::Shapes, texture, ctx.clip);
+    out.Add(q, UiBatchKind::Shapes, texture);
   }
   void Box(Vec2 min, Vec2 max) const { Quad(min, {min.x, max.y}, max, {max.x, min.y}); }
 };
@@ -83,19 +87,51 @@ void Image::Draw(const UiDrawContext& ctx) {
   if (c.a <= 0.0f) return;
   UiRect r = rt->rect();
   if (r.width() <= 0 || r.height() <= 0) return;
+  DrawKey key;
+  key.toScreen = ctx.toScreen;
+  key.rect = r;
+  key.pivot = rt->pivot();
+  key.color = c;
+  if (const Sprite* s = sprite.get()) {
+    key.sprite = s;
+    key.texture = s->drawTexture();
+    key.uvTopLeft = s->drawUvTopLeft();
+    key.uvBottomRight = s->drawUvBottomRight();
+    key.spriteSize = s->size;
+    key.border = s->border;
+  }
+  key.type = type;
+  key.preserveAspect = preserveAspect;
+  key.fillMethod = fillMethod;
+  key.fillOrigin = fillOrigin;
+  key.fillAmount = fillAmount;
+  key.fillClockwise = fillClockwise;
+  if (!(key == drawn_) || drawnSprite_ != sprite) {
+    quads_.Clear();
+    Build(key, ctx);
+    drawn_ = key;
+    drawnSprite_ = sprite;
+  }
+  ctx.runs ? quads_.AppendTo(*ctx.runs, ctx.clip) : quads_.AppendTo(*ctx.list, ctx.clip);
+}
+
+void Image::Build(const DrawKey& key, const UiDrawContext& ctx) {
+  UiRect r = key.rect;
+  Color c = key.color;
   if (preserveAspect && sprite && sprite->size.x > 0 && sprite->size.y > 0) {
     float aspect = sprite->size.x / sprite->size.y;
     Vec2 s = r.size();
     Vec2 fit = s.x / s.y > aspect ? Vec2(s.y * aspect, s.y) : Vec2(s.x, s.x / aspect);
-    Vec2 min = r.min + (s - fit) * rt->pivot();
+    Vec2 min = r.min + (s - fit) * key.pivot;
     r = {min, min + fit};
   }
   Painter p{ctx,
+            quads_,
             r,
-            sprite ? sprite->uvTopLeft : Vec2(0.0f),
-            sprite ? sprite->uvBottomRight : Vec2(1.0f),
+            sprite ? sprite->drawUvTopLeft() : Vec2(0.0f),
+            sprite ? sprite->drawUvBottomRight() : Vec2(1.0f),
             c,
-            sprite ? sprite->texture.get() : nullptr};
+            sprite ? sprite->drawTexture() : nullptr};
   float amount = Clamp01(fillAmount);
   switch (type) {
     case ImageType::Simple: p.Box({0, 0}, {1, 1}); break;

@@ -3,6 +3,7 @@
 // of the sprite by fill amount: from one side (horizontal, vertical) or as a pie from an
 // origin (radial). Sliced images keep the sprite's borders unscaled (rounded panels).
 
+#include "platform/ui/draw_list.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
 
@@ -44,6 +45,32 @@ class Image : public Graphic {
     v("fillAmount", fillAmount);
     v("fillClockwise", fillClockwise);
   }
+
+ private:
+  // Everything the quads are made from; while it stays the same the last quads are reused.
+  struct DrawKey {
+    Mat4 toScreen{0.0f};
+    UiRect rect;
+    Vec2 pivot{0.0f};
+    Color color;
+    const Sprite* sprite = nullptr;
+    const CpuImage* texture = nullptr;
+    Vec2 uvTopLeft{0.0f}, uvBottomRight{0.0f}, spriteSize{0.0f};
+    Vec4 border{0.0f};
+    ImageType type = ImageType::Simple;
+    bool preserveAspect = false;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    float fillAmount = 0.0f;
+    bool fillClockwise = false;
+    bool operator==(const DrawKey&) const = default;
+  };
+  void Build(const DrawKey& key, const UiDrawContext& context);
+
+  DrawKey drawn_;
+  // Keeps the sprite drawn last alive, so that its address is never another sprite's.
+  SpriteRef drawnSprite_;
+  UiQuadCache quads_;
 };
 
 }  // namespace dw

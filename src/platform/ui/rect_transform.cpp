@@ -8,6 +8,13 @@
 #include "platform/ui/canvas.h"
 
 namespace dw {
+namespace {
+// Bumped whenever anything that sizes a rect may have changed; cached sizes of an older epoch
+// are computed again.
+uint64_t gLayoutEpoch = 1;
+}  // namespace
+
+void RectTransform::BumpLayoutEpoch() { ++gLayoutEpoch; }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   anchorMin_ = v;
@@ -53,9 +60,12 @@ void RectTransform::ParentRect(Vec2& size, Vec2& pivot) const {
 }
 
 Vec2 RectTransform::size() const {
+  if (sizeEpoch_ == gLayoutEpoch) return size_;
   Vec2 ps, pp;
   ParentRect(ps, pp);
-  return (anchorMax_ - anchorMin_) * ps + sizeDelta_;
+  size_ = (anchorMax_ - anchorMin_) * ps + sizeDelta_;
+  sizeEpoch_ = gLayoutEpoch;
+  return size_;
 }
 
 UiRect RectTransform::rect() const {
@@ -72,7 +82,12 @@ Vec2 RectTransform::AnchorReference(Vec2 parentSize, Vec2 parentPivot) const {
 void RectTransform::ApplyOwn(Vec2 parentSize, Vec2 parentPivot) {
   Vec2 target = AnchorReference(parentSize, parentPivot) + anchoredPosition_;
   applied_ = target;
+  appliedScale_ = localScale();
   layoutApplied_ = true;
+  layoutDirty_ = false;
+  layoutParent_ = parent();
+  ++layoutCount_;
+  ++gLayoutEpoch;
   Vec3 p = localPosition();
   if (p.x != target.x || p.y != target.y) SetLocalPosition(Vec3(target, p.z));
 }
@@ -81,6 +96,7 @@ void RectTransform::ApplyBelow(Transform* t, Vec2 size, Vec2 pivot) {
   for (Transform* child : t->children()) {
     if (auto* rt = AsRect(child)) {
       rt->ApplyOwn(size, pivot);
+      rt->childLayoutDirty_ = false;
       ApplyBelow(rt, (rt->anchorMax_ - rt->anchorMin_) * size + rt->sizeDelta_, rt->pivot_);
     } else {
       // A plain transform in a UI tree is a point: its children see an empty parent rect.
@@ -93,29 +109,86 @@ void RectTransform::ApplyLayoutTree() {
   Vec2 ps, pp;
   ParentRect(ps, pp);
   ApplyOwn(ps, pp);
+  childLayoutDirty_ = false;
   ApplyBelow(this, (anchorMax_ - anchorMin_) * ps + sizeDelta_, pivot_);
+}
+
+void RectTransform::MarkLayoutDirty() {
+  layoutDirty_ = true;
+  // Plain transforms in between carry no mark; the pass walks through them.
+  for (Transform* t = parent(); t; t = t->parent()) {
+    auto* rt = AsRect(t);
+    if (!rt) continue;
+    if (rt->childLayoutDirty_) break;
+    rt->childLayoutDirty_ = true;
+  }
+}
+
+void RectTransform::UpdateBelow(Transform* t, Vec2 size, Vec2 pivot) {
+  for (Transform* child : t->children()) {
+    if (auto* rt = AsRect(child)) {
+      Vec2 own = (rt->anchorMax_ - rt->anchorMin_) * size + rt->sizeDelta_;
+      if (rt->layoutDirty_) {
+        rt->ApplyOwn(size, pivot);
+        rt->childLayoutDirty_ = false;
+        ApplyBelow(rt, own, rt->pivot_);
+      } else if (rt->childLayoutDirty_) {
+        rt->childLayoutDirty_ = false;
+        UpdateBelow(rt, own, rt->pivot_);
+      }
+    } else {
+      UpdateBelow(child, Vec2(0.0f), Vec2(0.0f));
+    }
+  }
+}
+
+void RectTransform::UpdateDirtyLayout() {
+  if (layoutDirty_) {
+    ApplyLayoutTree();
+    return;
+  }
+  if (!childLayoutDirty_) return;
+  childLayoutDirty_ = false;
+  Vec2 ps, pp;
+  ParentRect(ps, pp);
+  UpdateBelow(this, (anchorMax_ - anchorMin_) * ps + sizeDelta_, pivot_);
 }
 
 void RectTransform::OnEnable() {
   Vec2 ps, pp;
   ParentRect(ps, pp);
   ApplyOwn(ps, pp);
+  // What changed below while this element was away is placed by the next pass.
+  MarkLayoutDirty();
 }
 
 void RectTransform::OnPoseChanged() {
+  if (parent() != layoutParent_) {
+    // New in its parent, or moved under another one: the next pass places it in the parent's
+    // rect, even while it is inactive (loaded values are read before it is first shown).
+    layoutParent_ = parent();
+    ++gLayoutEpoch;
+    MarkLayoutDirty();
+  }
   if (!layoutApplied_) return;
   Vec3 p = localPosition();
-  if (p.x == applied_.x && p.y == applied_.y) return;
-  Vec2 ps, pp;
-  ParentRect(ps, pp);
-  applied_ = Vec2(p);
-  anchoredPosition_ = applied_ - AnchorReference(ps, pp);
+  bool moved = p.x != applied_.x || p.y != applied_.y;
+  if (!moved && localScale() == appliedScale_) return;
+  if (moved) {
+    Vec2 ps, pp;
+    ParentRect(ps, pp);
+    applied_ = Vec2(p);
+    anchoredPosition_ = applied_ - AnchorReference(ps, pp);
+  }
+  appliedScale_ = localScale();
+  MarkLayoutDirty();
 }
 
 Canvas* RectTransform::rootCanvas() const {
   Canvas* found = nullptr;
   for (const Transform* t = this; t; t = t->parent())
-    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+    if (Component* c = t->gameObject()->GetComponentOfType(Canvas::StaticType()))
+      found = static_cast<Canvas*>(c);
   return found;
 }
 

@@ -65,9 +65,18 @@ class RectTransform : public Transform {
   bool ScreenPointToLocal(Vec2 screen, Vec2& local) const;
   bool ContainsScreenPoint(Vec2 screen) const;
 
-  /// Re-applies anchored positions to this element and everything below it (the UI does this
-  /// every frame; call it to read positions right after changing a parent's size).
+  /// Re-applies anchored positions to this element and everything below it (the setters of
+  /// anchors, pivot and size do it themselves; the UI re-applies only what was marked dirty).
   void ApplyLayoutTree();
+  /// Marks this element and everything below it for the next layout pass: a move or scale
+  /// through the plain Transform setters, an activation or a canvas resize does it.
+  void MarkLayoutDirty();
+  /// Lays out the dirty parts of this tree and clears their marks; a clean tree costs one check.
+  void UpdateDirtyLayout();
+  /// True while this element, or something below it, waits for the next layout pass.
+  bool isLayoutDirty() const { return layoutDirty_ || childLayoutDirty_; }
+  /// How many times the layout has placed this element (a steady frame places nothing).
+  uint64_t layoutCount() const { return layoutCount_; }
 
   template <class V>
   void Fields(V& v) {
@@ -88,6 +97,8 @@ class RectTransform : public Transform {
   void ParentRect(Vec2& size, Vec2& pivot) const;
   void ApplyOwn(Vec2 parentSize, Vec2 parentPivot);
   static void ApplyBelow(Transform* t, Vec2 size, Vec2 pivot);
+  static void UpdateBelow(Transform* t, Vec2 size, Vec2 pivot);
+  static void BumpLayoutEpoch();
 
   Vec2 anchorMin_{0.5f};
   Vec2 anchorMax_{0.5f};
@@ -96,7 +107,17 @@ class RectTransform : public Transform {
   Vec2 pivot_{0.5f};
   // The local position the layout wrote last; a different one was written by someone else.
   Vec2 applied_{0.0f};
+  Vec3 appliedScale_{1.0f};
+  uint64_t layoutCount_ = 0;
   bool layoutApplied_ = false;
+  // This rect needs placing (and everything below it); something below it does.
+  bool layoutDirty_ = false;
+  bool childLayoutDirty_ = false;
+  // The parent the layout last placed this rect in.
+  Transform* layoutParent_ = nullptr;
+  // size() as of layout epoch sizeEpoch_ (0: never).
+  mutable Vec2 size_{0.0f};
+  mutable uint64_t sizeEpoch_ = 0;
 };
 
 /// `t` as a RectTransform, or null (cheaper than dynamic_cast on the per-frame paths).

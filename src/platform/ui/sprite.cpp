@@ -20,6 +20,7 @@ struct Library {
   std::unordered_map<std::string, SpriteRef> cache;
   std::map<std::string, std::vector<IconShape>, std::less<>> icons;
   std::vector<std::string> folders{"content"};
+  ImageAtlas atlas{1024, 2};
 };
 
 IconShape Circle(Vec2 c, float r) {
@@ -155,6 +156,7 @@ std::shared_ptr<Sprite> MakeSprite(std::string name, std::shared_ptr<CpuImage> t
   s->name = std::move(name);
   s->size = Vec2(float(tex->width), float(tex->height));
   s->texture = std::move(tex);
+  SpriteLibrary::Pack(*s);
   return s;
 }
 
@@ -347,7 +349,26 @@ SpriteRef SpriteLibrary::MakeIcon(std::string name, const std::vector<IconShape>
   return MakeSprite(std::move(name), Rasterize(shapes, pixels, pixels, 100.0f / float(pixels)));
 }
 
-void SpriteLibrary::ClearCache() { Lib().cache.clear(); }
+void SpriteLibrary::ClearCache() {
+  Lib().cache.clear();
+  Lib().atlas.Clear();
+}
+
+bool SpriteLibrary::Pack(Sprite& sprite) {
+  AtlasSlot slot;
+  if (!sprite.texture || !Lib().atlas.Add(*sprite.texture, slot)) return false;
+  // A sprite over part of its texture keeps that part on the page.
+  Vec2 span = slot.uvBottomRight - slot.uvTopLeft;
+  sprite.atlas = slot.page;
+  sprite.atlasUvTopLeft = slot.uvTopLeft + sprite.uvTopLeft * span;
+  sprite.atlasUvBottomRight = slot.uvTopLeft + sprite.uvBottomRight * span;
+  return true;
+}
+
+int SpriteLibrary::AtlasPageSize() { return Lib().atlas.pageSize(); }
+
+Vec2 Sprite::drawUvTopLeft() const { return atlas ? atlasUvTopLeft : uvTopLeft; }
+Vec2 Sprite::drawUvBottomRight() const { return atlas ? atlasUvBottomRight : uvBottomRight; }
 
 bool AssetField<SpriteRef>::FromName(std::string_view name, SpriteRef& out, std::string& error) {
   if (name.empty()) {

@@ -7,6 +7,8 @@
 //   - an icon composed of shapes, by name (pause, play, close, check, home, gear, lock, plus,
 //     minus, jump), optionally with (size=N); game code may add icons with RegisterIcon.
 // Procedural sprites are white with antialiased edges, so an image's colour tints them.
+// Every sprite the library makes is also copied into a shared atlas page, so that images of one
+// page draw in one batch.
 
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/data/asset_field.h"
 #include "platform/math/math.h"
 #include "platform/render/cpu_image.h"
+#include "platform/render/image_atlas.h"
 
 namespace dw {
 
@@ -49,6 +52,18 @@ class Sprite {
   Vec2 size{0.0f};
   /// Insets (left, bottom, right, top) in pixels that a sliced image keeps unscaled.
   Vec4 border{0.0f};
+  /// The shared atlas page the library packed a copy of `texture` into, so that images of one
+  /// page draw in one batch; null for sprites made by hand and those too big for a page.
+  std::shared_ptr<CpuImage> atlas;
+  /// Texture coordinates of the sprite's top-left and bottom-right corners on `atlas`.
+  Vec2 atlasUvTopLeft{0.0f};
+  Vec2 atlasUvBottomRight{1.0f};
+
+  /// The image drawn: the atlas page when there is one, else `texture`.
+  const CpuImage* drawTexture() const { return atlas ? atlas.get() : texture.get(); }
+  /// The corners' texture coordinates on drawTexture().
+  Vec2 drawUvTopLeft() const;
+  Vec2 drawUvBottomRight() const;
 };
 
 using SpriteRef = std::shared_ptr<const Sprite>;
@@ -66,8 +81,14 @@ class SpriteLibrary {
   static void RegisterIcon(std::string name, std::vector<IconShape> shapes);
   /// Rasterises shapes given in a 100 x 100 design box into a white sprite of `pixels` size.
   static SpriteRef MakeIcon(std::string name, const std::vector<IconShape>& shapes, int pixels);
-  /// Forgets cached sprites (tests, content reload); sprites in use stay alive.
+  /// Forgets cached sprites and starts new atlas pages (tests, content reload); sprites in use
+  /// stay alive with their pages.
   static void ClearCache();
+  /// Packs a copy of the sprite's texture into the library's atlas (Find does it for every
+  /// sprite it makes); false when the texture is too big for a page or not Rgba8.
+  static bool Pack(Sprite& sprite);
+  /// Side of an atlas page in pixels; bigger sprites keep their own texture.
+  static int AtlasPageSize();
 };
 
 template <>

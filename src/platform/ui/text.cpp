@@ -138,6 +138,7 @@ const TextLayout& Text::layout() {
       faceName_ != font) {
     key_ = Key{text, font, fontSize, alignment, wrap, lineSpacing, rectSize};
     Build(layout_, rectSize.x, wrap);
+    ++layoutBuild_;
   }
   return layout_;
 }
@@ -156,7 +157,15 @@ void Text::Draw(const UiDrawContext& ctx) {
   if (!l.hasFont || c.a <= 0.0f || l.glyphs.empty()) return;
   int size = std::clamp(fontSize, 1, 512);
   int pixels = std::clamp(int(std::lround(float(size) * ctx.canvasScale)), 1, 512);
+  DrawKey key{layoutBuild_, ctx.toScreen, c, effectColor, effectDistance, effect, pixels, face_};
+  if (key == drawn_) {
+    ctx.runs ? quads_.AppendTo(*ctx.runs, ctx.clip) : quads_.AppendTo(*ctx.list, ctx.clip);
+    return;
+  }
+  drawn_ = key;
+  quads_.Clear();
   float unitsPerPixel = float(size) / float(pixels);
+  const Mat4& m = ctx.toScreen;
   auto pass = [&](Vec2 offset, int outline, Color tone) {
     for (const TextGlyph& tg : l.glyphs) {
       const GlyphRaster& g = Fonts::Glyph(face_, pixels, outline, tg.codepoint);
@@ -171,11 +180,12 @@ void Text::Draw(const UiDrawContext& ctx) {
       const Vec2 uvs[4] = {{uv0.x, uv1.y}, uv0, {uv1.x, uv0.y}, uv1};
       UiQuad q;
       for (int k = 0; k < 4; ++k) {
-        q.corners[k].position = Vec2(ctx.toScreen * Vec4(pos[k], 0.0f, 1.0f));
+        q.corners[k].position = Vec2(m[0][0] * pos[k].x + m[1][0] * pos[k].y + m[3][0],
+                                     m[0][1] * pos[k].x + m[1][1] * pos[k].y + m[3][1]);
         q.corners[k].uv = uvs[k];
       }
       q.color = tone;
-      ctx.list->Add(q, UiBatchKind::Glyphs, page, ctx.clip);
+      quads_.Add(q, UiBatchKind::Glyphs, page);
     }
   };
   Color fx = effectColor;
@@ -186,6 +196,7 @@ void Text::Draw(const UiDrawContext& ctx) {
     pass(Vec2(0.0f), outline, fx);
   }
   pass(Vec2(0.0f), 0, c);
+  ctx.runs ? quads_.AppendTo(*ctx.runs, ctx.clip) : quads_.AppendTo(*ctx.list, ctx.clip);
 }
 
 }  // namespace dw

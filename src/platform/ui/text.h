@@ -9,6 +9,7 @@
 #include <vector>
 #include "platform/render/text_anchor.h"
 
+#include "platform/ui/draw_list.h"
 #include "platform/ui/graphic.h"
 
 namespace dw {
@@ -96,8 +97,23 @@ class Text : public Graphic {
     bool operator==(const Key&) const = default;
   };
   void Build(TextLayout& out, float width, bool wrapLines);
+  // Everything the glyph quads are made from besides the layout; with the same layout build
+  // and this the same, the last quads are reused.
+  struct DrawKey {
+    uint64_t layoutBuild = 0;
+    Mat4 toScreen{0.0f};
+    Color color, effectColor;
+    Vec2 effectDistance{0.0f};
+    TextEffect effect = TextEffect::None;
+    int pixels = 0;
+    int face = -1;
+    bool operator==(const DrawKey&) const = default;
+  };
 
   Key key_;
+  uint64_t layoutBuild_ = 0;
+  DrawKey drawn_;
+  UiQuadCache quads_;
   TextLayout layout_;
   int face_ = -1;
   std::string faceName_ = "\x01";  // never a real name: the first use looks the font up

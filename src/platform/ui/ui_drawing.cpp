@@ -26,12 +26,11 @@ void DrawUiList(const UiDrawList& list, Draw2D& out) {
       out.PushClip(
           {topLeft.x, topLeft.y, std::max(0.0f, b.clip.width() * sx), std::max(0.0f, b.clip.height() * sy)});
     }
-    for (uint32_t i = b.firstQuad; i < end; ++i) {
-      const UiQuad& q = list.quads[i];
-      Draw2D::Vertex corners[4];
+    const UiQuad* quads = list.quads.data() + b.firstQuad;
+    out.Quads(end - b.firstQuad, b.texture, [&](size_t i, Draw2D::Vertex(&corners)[4]) {
+      const UiQuad& q = quads[i];
       for (int c = 0; c < 4; ++c) corners[c] = {toWindow(q.corners[c].position), q.corners[c].uv, q.color};
-      out.Quad(corners, b.texture);
-    }
+    });
     if (b.clipped) out.PopClip();
   }
 }

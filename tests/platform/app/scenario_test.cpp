@@ -8,6 +8,10 @@
 #include "platform/core/trace.h"
 #include "platform/data/registry.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui_types.h"
 
 namespace {
 
@@ -103,6 +107,35 @@ TEST(ScenarioTest, DrivesKeysAnAxisACallAndAFieldAndItsChecksPass) {
   EXPECT_TRUE(has("t=0.100 f=6 game jump"));
   EXPECT_TRUE(has("game shout hello there"));
   EXPECT_TRUE(has("script passed: after 0 expect \"walker reached x=1 at speed 4\" within 0.6"));
+}
+
+// A rect's layout values set by a script are placed at once, with what is under the rect.
+TEST(ScenarioTest, SettingARectsLayoutValuePlacesIt) {
+  dw::RegisterUiTypes();
+  dw::SetLogToStderr(false);
+  dw::Engine engine;
+  dw::InputSystem& input = dw::InstallInput(engine);
+  engine.AddSystem<dw::EventSystem>(dw::SystemOrder::kEventSystem);
+  auto* canvas = engine.CreateObject("Canvas")->AddComponent<dw::Canvas>();
+  auto* bar = engine.CreateObject("Bar", canvas->transform())->AddComponent<dw::RectTransform>();
+  bar->SetSizeDelta({400, 100});
+  auto* end = engine.CreateObject("End", bar->transform())->AddComponent<dw::RectTransform>();
+  end->SetAnchors({1, 0.5f}, {1, 0.5f});
+  end->SetSizeDelta({10, 10});
+  auto scenario = dw::ParseScenario("bar.txt",
+                                    "at 0.1 set Canvas/Bar RectTransform.sizeDelta [600, 100]\n"
+                                    "at 0.1 set Canvas/Bar RectTransform.anchoredPosition [50, 0]\n",
+                                    false);
+  ASSERT_TRUE(scenario) << scenario.error();
+  auto& player = engine.AddSystem<dw::ScenarioPlayer>(dw::SystemOrder::kScenario, engine, *scenario, input,
+                                                      nullptr, nullptr);
+  for (int i = 0; i < 12; ++i) engine.Frame(1.0f / 60.0f);
+  player.Finish();
+  EXPECT_THAT(player.failures(), testing::IsEmpty());
+  EXPECT_EQ(bar->size(), dw::Vec2(600, 100));
+  EXPECT_EQ(dw::Vec2(bar->localPosition()), dw::Vec2(50, 0));
+  EXPECT_EQ(dw::Vec2(end->localPosition()), dw::Vec2(300, 0)) << "the right edge of the wider bar";
+  dw::SetLogToStderr(true);
 }
 
 TEST(ScenarioTest, TheSameScenarioTwiceGivesTheSameTrace) {

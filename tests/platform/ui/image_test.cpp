@@ -90,11 +90,54 @@ TEST_F(ImageTest, SlicedImagesKeepTheirBordersAndNativeSizeFollowsTheSprite) {
   const dw::UiDrawList& l = Draw();
   ASSERT_EQ(l.quads.size(), 9u);
   ASSERT_EQ(l.batches.size(), 1u);
-  EXPECT_EQ(l.batches[0].texture, image->sprite->texture.get());
+  EXPECT_EQ(l.batches[0].texture, image->sprite->drawTexture());
   // The bottom-left cell stays at the sprite's border size (11 pixels) however big the rect.
   Vec2 cell = l.quads[0].corners[2].position - l.quads[0].corners[0].position;
   EXPECT_EQ(cell, Vec2(11, 11));
-  EXPECT_NEAR(l.quads[0].corners[2].uv.x, 11.0f / 64.0f, 1e-6f);
+  // 11 of the sprite's 64 pixels across, wherever the sprite sits on its atlas page.
+  Vec2 uv0 = image->sprite->drawUvTopLeft(), uv1 = image->sprite->drawUvBottomRight();
+  EXPECT_NEAR(l.quads[0].corners[2].uv.x, uv0.x + 11.0f / 64.0f * (uv1.x - uv0.x), 1e-6f);
+}
+
+// Library sprites share atlas pages: images of different sprites batch together, while a sprite
+// too big for a page, or one made by hand, still draws from its own texture.
+TEST_F(ImageTest, SpritesOfOneAtlasPageDrawInOneBatch) {
+  dw::SpriteLibrary::ClearCache();
+  struct Case {
+    const char* sprite;
+    bool packed;
+  } cases[] = {{"pause(size=64)", true},
+               {"rounded_rect(width=64, height=64, radius=16)", true},
+               {"ring(size=128, width=16)", true},
+               {"circle(size=2048)", false}};
+  std::vector<dw::Image*> images = {image};
+  for (size_t i = 1; i < std::size(cases); ++i)
+    images.push_back(
+        Box("Image", canvas, {300.0f * float(i), 0}, {100, 100})->gameObject()->AddComponent<dw::Image>());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    images[i]->sprite = dw::SpriteLibrary::Find(cases[i].sprite);
+    ASSERT_NE(images[i]->sprite, nullptr) << cases[i].sprite;
+    EXPECT_EQ(images[i]->sprite->atlas != nullptr, cases[i].packed) << cases[i].sprite;
+  }
+  EXPECT_EQ(images[0]->sprite->atlas, images[1]->sprite->atlas);
+  EXPECT_EQ(images[0]->sprite->atlas, images[2]->sprite->atlas);
+  const dw::UiDrawList& l = Draw();
+  ASSERT_EQ(l.quads.size(), 4u);
+  ASSERT_EQ(l.batches.size(), 2u);
+  EXPECT_EQ(l.batches[0].texture, images[0]->sprite->atlas.get());
+  EXPECT_EQ(l.batches[0].quadCount, 3u);
+  EXPECT_EQ(l.batches[1].texture, images[3]->sprite->texture.get()) << "too big for a page: drawn on its own";
+  // Each image samples exactly its own part of the page.
+  for (size_t i = 0; i < 3; ++i) {
+    const dw::UiQuad& q = l.quads[i];
+    EXPECT_EQ(q.corners[1].uv, images[i]->sprite->atlasUvTopLeft) << cases[i].sprite;
+    EXPECT_EQ(q.corners[3].uv, images[i]->sprite->atlasUvBottomRight) << cases[i].sprite;
+  }
+  // A page pixel in the middle of the ring's slot is the ring's own pixel.
+  const dw::Sprite& ring = *images[2]->sprite;
+  Vec2 mid = (ring.atlasUvTopLeft + ring.atlasUvBottomRight) * 0.5f * float(ring.atlas->width);
+  EXPECT_EQ(ring.atlas->GetPixel(int(mid.x), int(mid.y) - 58), ring.texture->GetPixel(64, 6));
+  dw::SpriteLibrary::ClearCache();
 }
 
 TEST_F(ImageTest, InvisibleAndInactiveImagesDrawNothingAndCanvasesLayerBySortOrder) {

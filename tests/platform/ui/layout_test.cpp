@@ -1,5 +1,8 @@
 // Layout: anchors, pivots and sizes resolve to the same places a player sees at every window
 // size; the canvas scales from its reference resolution.
+#include <algorithm>
+#include <functional>
+
 #include "ui_fixture.h"
 
 using dw::Vec2;
@@ -155,6 +158,116 @@ TEST_F(LayoutTest, ScreenPointsConvertToTheElementsOwnSpaceThroughScaleAndRotati
   EXPECT_FALSE(box->ContainsScreenPoint(Centre({300, 0})));
   box->SetLocalScale({0, 0, 1});
   EXPECT_FALSE(box->ScreenPointToLocal(Centre({100, 0}), local));
+}
+
+// The layout places only what changed: each kind of change re-lays out the subtree it affects,
+// the result equals a full layout of the tree, and a steady frame places nothing.
+TEST_F(LayoutTest, OnlyTheChangedSubtreeIsLaidOutAgain) {
+  dw::Canvas* canvas = MakeCanvas();
+  auto* root = static_cast<dw::RectTransform*>(canvas->transform());
+  dw::RectTransform* panel = Element("Panel", canvas, {0, 0}, {0.5f, 1}, {0, 0}, {10, 0}, {-20, 0});
+  dw::RectTransform* title = Element("Title", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 60});
+  dw::RectTransform* icon = Element("Icon", title, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-5, 0}, {40, 40});
+  dw::RectTransform* side = Element("Side", canvas, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {300, -100});
+  dw::RectTransform* badge = Element("Badge", side, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {80, 80});
+  // A plain transform in between: what is under it still follows.
+  dw::SceneObject* group = engine().CreateObject("Group", side);
+  dw::RectTransform* deep =
+      Element("Deep", group->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {3, 4}, {10, 10});
+  const std::vector<dw::RectTransform*> all = {root, panel, title, icon, side, badge, deep};
+  Step();
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<dw::RectTransform*> placed;
+  } cases[] = {
+      {"a steady frame", [] {}, {}},
+      {"anchors",
+       [&] {
+         panel->SetAnchors({0, 0.1f}, {0.6f, 1});
+       },
+       {panel, title, icon}},
+      {"size",
+       [&] {
+         title->SetSizeDelta({-10, 80});
+       },
+       {title, icon}},
+      {"pivot",
+       [&] {
+         side->SetPivot({1, 0});
+       },
+       {side, badge, deep}},
+      {"anchored position",
+       [&] {
+         icon->SetAnchoredPosition({-15, 2});
+       },
+       {icon}},
+      {"a move through the transform",
+       [&] { badge->SetLocalPosition(badge->localPosition() + dw::Vec3(7, 0, 0)); },
+       {badge}},
+      {"scale",
+       [&] {
+         side->SetLocalScale({0.5f, 0.5f, 1});
+       },
+       {side, badge, deep}},
+      {"deactivated and back",
+       [&] {
+         side->gameObject()->SetActive(false);
+         side->gameObject()->SetActive(true);
+       },
+       {side, badge, deep}},
+      {"moved under another parent", [&] { badge->SetParent(title, false); }, {badge}},
+      {"screen size",
+       [&] {
+         ui->SetScreenSize({1280, 800});
+       },
+       all},
+      {"canvas scale",
+       [&] {
+         canvas->referenceResolution = {1600, 900};
+       },
+       all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    std::vector<uint64_t> before;
+    for (dw::RectTransform* rt : all) before.push_back(rt->layoutCount());
+    c.apply();
+    Step();
+    for (size_t i = 0; i < all.size(); ++i) {
+      bool expected = std::find(c.placed.begin(), c.placed.end(), all[i]) != c.placed.end();
+      EXPECT_EQ(all[i]->layoutCount() != before[i], expected) << all[i]->gameObject()->name();
+      EXPECT_FALSE(all[i]->isLayoutDirty()) << all[i]->gameObject()->name();
+    }
+    std::vector<dw::Vec3> incremental;
+    for (dw::RectTransform* rt : all) incremental.push_back(rt->localPosition());
+    root->ApplyLayoutTree();
+    for (size_t i = 0; i < all.size(); ++i)
+      EXPECT_EQ(all[i]->localPosition(), incremental[i])
+          << all[i]->gameObject()->name() << " after a full layout";
+  }
+}
+
+// A rect whose values are loaded into an inactive object is placed by the next layout pass,
+// so that code reading where a hidden popup's parts are finds them in place.
+TEST_F(LayoutTest, AnInactiveRectWithLoadedValuesIsPlacedByTheNextPass) {
+  dw::Canvas* canvas = MakeCanvas();
+  dw::RectTransform* panel = Element("Panel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100});
+  Step();
+  dw::SceneObject* o = engine().CreateObject("Hidden", panel);
+  o->SetActive(false);
+  auto* hidden = o->AddComponent<dw::RectTransform>();
+  struct Load {
+    void operator()(const char* name, Vec2& field) {
+      if (std::string_view(name) == "anchorMin" || std::string_view(name) == "anchorMax") field = Vec2(1.0f);
+      if (std::string_view(name) == "anchoredPosition") field = Vec2(-30, -20);
+    }
+  } load;
+  hidden->Fields(load);
+  Step();
+  EXPECT_FALSE(o->activeInHierarchy());
+  EXPECT_EQ(Vec2(hidden->localPosition()), Vec2(910 - 30, 490 - 20));
 }
 
 TEST_F(LayoutTest, ACanvasReplacesThePlainTransformAndCoversTheScreen) {

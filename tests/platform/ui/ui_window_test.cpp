@@ -96,6 +96,22 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
   buttonImage->color = dw::Color(0, 1, 0, 1);
   buttonRect->gameObject()->AddComponent<dw::Button>();
 
+  // Library sprites draw from a shared atlas page: a sliced panel and a circle beside it each
+  // sample their own part of the page.
+  dw::RectTransform* panel = Element("Panel", canvas, {0, 0}, {40, 300}, {300, 240});
+  auto* panelImage = panel->gameObject()->AddComponent<dw::Image>();
+  panelImage->sprite = dw::SpriteLibrary::Find("rounded_rect(width=64, height=64, radius=8)");
+  ASSERT_NE(panelImage->sprite, nullptr);
+  panelImage->type = dw::ImageType::Sliced;
+  panelImage->color = dw::Color(1, 0, 0, 1);
+  dw::RectTransform* dot = Element("Dot", canvas, {0, 0}, {400, 300}, {240, 240});
+  auto* dotImage = dot->gameObject()->AddComponent<dw::Image>();
+  dotImage->sprite = dw::SpriteLibrary::Find("circle(size=96)");
+  ASSERT_NE(dotImage->sprite, nullptr);
+  dotImage->color = dw::Color(0, 1, 1, 1);
+  ASSERT_NE(panelImage->sprite->atlas, nullptr);
+  ASSERT_EQ(panelImage->sprite->atlas, dotImage->sprite->atlas);
+
   dw::Time::targetFrameRate = -1;
   const std::string path = (dir / "ui.png").string();
   dw::WindowedOptions o;
@@ -113,23 +129,29 @@ TEST_F(UiWindowTest, ImageSubtitleAndButtonShowWhereTheirRectsSay) {
   // The UI was laid out for the window, not for its 1920 x 1080 reference.
   EXPECT_EQ(ui->screenSize(), Vec2(float(result.width), float(result.height)));
 
-  const dw::Vec3 blue{0, 0, 255}, green{0, 255, 0}, black{0, 0, 0};
+  const dw::Vec3 blue{0, 0, 255}, green{0, 255, 0}, red{255, 0, 0}, cyan{0, 255, 255}, black{0, 0, 0};
   struct Box {
     const char* name;
     dw::RectTransform* rect;
     dw::Vec3 colour;
-  } boxes[] = {{"picture", picture, blue}, {"button", buttonRect, green}};
+    // Rounded shapes are checked at their edges' middles rather than their corners.
+    bool round;
+  } boxes[] = {{"picture", picture, blue, false},
+               {"button", buttonRect, green, false},
+               {"atlas panel", panel, red, false},
+               {"atlas circle", dot, cyan, true}};
   for (const Box& b : boxes) {
     glm::ivec4 r = WindowRect(b.rect->screenRect(), shot.height);
     SCOPED_TRACE(b.name);
     ASSERT_GT(r.z - r.x, 8);
     ASSERT_GT(r.w - r.y, 8);
     const int in = 3, out = 3;
-    const glm::ivec2 inside[] = {{(r.x + r.z) / 2, (r.y + r.w) / 2},
-                                 {r.x + in, r.y + in},
-                                 {r.z - in, r.y + in},
-                                 {r.x + in, r.w - in},
-                                 {r.z - in, r.w - in}};
+    const int cx = (r.x + r.z) / 2, cy = (r.y + r.w) / 2;
+    const glm::ivec2 inside[] = {{cx, cy},
+                                 b.round ? glm::ivec2{r.x + in, cy} : glm::ivec2{r.x + in, r.y + in},
+                                 b.round ? glm::ivec2{r.z - in, cy} : glm::ivec2{r.z - in, r.y + in},
+                                 b.round ? glm::ivec2{cx, r.y + in} : glm::ivec2{r.x + in, r.w - in},
+                                 b.round ? glm::ivec2{cx, r.w - in} : glm::ivec2{r.z - in, r.w - in}};
     for (glm::ivec2 p : inside)
       EXPECT_THAT(shot.At255(p.x, p.y), dwtest::NearVec3(b.colour, 24.0f))
           << "inside at " << p.x << "," << p.y;
