@@ -3,8 +3,8 @@
 #include "core/audio_manager.h"
 #include "core/prefs.h"
 #include "platform/ui/button.h"
-#include "ui/popup_manager.h"
 #include "player_fixture.h"
+#include "ui/popup_manager.h"
 
 using dw::Vec2;
 using dw::Vec3;
