@@ -1,11 +1,16 @@
 #pragma once
-// DroneMovement: the settings and state of the remote-controlled drone's flight. It has no
-// behaviour yet.
+// DroneMovement: the remote-controlled drone's flight. Every frame: the Z key latches keyboard
+// steering (`editor`, never cleared); while `canMove`, the steering input (the HUD joystick, or
+// the keyboard axes with `editor`) moves the drone along its camera pivot's right and forward
+// axes at `speed`. No gravity: with no input the drone hangs where it is. Looking up while
+// pushing forward climbs. The HUD joystick is taken each time the drone's object becomes active.
+// Taking and losing control are traced ("drone steered at (x, y, z)", "drone idle at ...").
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "platform/math/math.h"
 #include "platform/physics/character_controller.h"
+#include "platform/ui/floating_joystick.h"
 #include "player/set_cam_control.h"
 
 namespace game {
@@ -27,6 +32,8 @@ class DroneMovement : public dw::Component {
   bool editor = false;
   /// True while the drone is steered.
   bool canMove = false;
+  /// The HUD's joystick, taken when the drone's object becomes active.
+  dw::Ref<dw::FloatingJoystick> joystick;
 
   template <class V>
   void Fields(V& v) {
@@ -37,7 +44,15 @@ class DroneMovement : public dw::Component {
     v("camTarget", camTarget);
     v("editor", editor);
     v("canMove", canMove);
+    v("joystick", joystick);
   }
+
+  /// Takes the HUD's joystick.
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  bool wasSteered_ = false;
 };
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #include "world/register_world_types.h"
 
 #include "platform/data/registry.h"
+#include "world/box_check_morvik_drone.h"
 #include "world/camera_shake.h"
+#include "world/check_teleport_drone.h"
+#include "world/drone_collider_ghost.h"
 #include "world/drone_movement.h"
 #include "world/enemy_controller.h"
 #include "world/mini_game.h"
@@ -11,6 +14,9 @@ namespace game {
 
 void RegisterWorldTypes() {
   dw::RegisterComponent<DroneMovement>();
+  dw::RegisterComponent<CheckTeleportDrone>();
+  dw::RegisterComponent<DroneColliderGhost>();
+  dw::RegisterComponent<BoxCheckMorvikDrone>();
   dw::RegisterEnum<MonsterType>("MonsterType", {{"BIRDS", MonsterType::BIRDS},
                                                 {"REDMONSTER", MonsterType::REDMONSTER},
                                                 {"BLUEMONSTER", MonsterType::BLUEMONSTER},
