@@ -17,7 +17,7 @@ void DroneMovement::Update() {
   if (canMove != wasSteered_) {
     wasSteered_ = canMove;
     const dw::Vec3 at = transform()->position();
-    DW_TRACE("drone", "drone {} at ({:.2f}, {:.2f}, {:.2f})", canMove ? "steered" : "idle", at.x, at.y, at.z);
+    DW_TRACE("drone", "{} at ({:.2f}, {:.2f}, {:.2f})", canMove ? "steered" : "idle", at.x, at.y, at.z);
   }
   if (!canMove) return;
   float h = 0.0f, v = 0.0f;

@@ -4,7 +4,7 @@
 // the keyboard axes with `editor`) moves the drone along its camera pivot's right and forward
 // axes at `speed`. No gravity: with no input the drone hangs where it is. Looking up while
 // pushing forward climbs. The HUD joystick is taken each time the drone's object becomes active.
-// Taking and losing control are traced ("drone steered at (x, y, z)", "drone idle at ...").
+// Taking and losing control are traced ("drone steered at (x, y, z)", "drone idle at (x, y, z)").
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
