@@ -5,9 +5,11 @@
 #include "core/game_controller.h"
 #include "core/map_controller.h"
 #include "platform/anim/animator_system.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/data/content_library.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/physics/collider.h"
 #include "player_fixture.h"
 #include "ui/ui_manager.h"
 #include "world/enemy_controller.h"
@@ -355,3 +357,51 @@ TEST_F(MonsterTest, TKeyShakesTheKillView) {
 }
 
 }  // namespace
+
+struct TemplateCase {
+  const char* file;
+  MonsterType kind;
+  bool audio;
+};
+
+TEST_F(MonsterTest, MonsterTemplatesAreWiredForTheChase) {
+  const TemplateCase cases[] = {{"birds", MonsterType::BIRDS, false},
+                                {"redmonster", MonsterType::REDMONSTER, false},
+                                {"bluemonster", MonsterType::BLUEMONSTER, false},
+                                {"brumlo", MonsterType::BRUMLO, false},
+                                {"quillop", MonsterType::QUILLOP, true}};
+  auto* content = engine().GetSystem<dw::ContentLibrary>();
+  for (const TemplateCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto tmpl = content->LoadTemplate(std::string("templates/monsters/") + c.file + ".json");
+    ASSERT_TRUE(tmpl) << tmpl.error();
+    dw::SceneObject* o = dw::Instantiate(**tmpl, {10, 0, -10}, dw::Quat(1, 0, 0, 0), Map().transform());
+    Step(2);
+    auto* m = o->GetComponent<EnemyController>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->monsterType, c.kind);
+    ASSERT_TRUE(m->agent && m->follower && m->anim && m->camEnemy && m->cameraShake);
+    EXPECT_TRUE(m->cameraShake->shake);
+    EXPECT_FALSE(m->camEnemy->activeSelf()) << "the kill view waits for a catch";
+    EXPECT_EQ(o->GetComponent<dw::AudioSource>() != nullptr, c.audio);
+    int enemyColliders = 0;
+    for (dw::Collider* col : o->GetComponentsInChildren<dw::Collider>()) {
+      if (!col->gameObject()->CompareTag("Enemy")) continue;
+      ++enemyColliders;
+      EXPECT_EQ(game::MonsterOf(*col), m) << "trigger volumes find the monster on the collider's parent";
+    }
+    EXPECT_GT(enemyColliders, 0);
+    for (const char* p : {"Run", "RunSpeed"}) {
+      m->anim->SetBool(p, true);
+      EXPECT_TRUE(m->anim->GetBool(p)) << p;
+      m->anim->SetBool(p, false);
+    }
+    for (const char* state : {"Attack", "Kill", "Run"}) {
+      m->anim->Play(state);
+      Step(1);
+      EXPECT_EQ(m->anim->currentStateName(), state);
+    }
+    dw::Destroy(o);
+    Step(1);
+  }
+}
