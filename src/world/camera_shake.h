@@ -1,5 +1,6 @@
 #pragma once
-// CameraShake: the rotation shake of a monster's kill view. Only its settings are here so far.
+// CameraShake: the rotation shake of a monster's kill view. The T key shakes it too (and logs
+// "shake"), to try the shake out on a desktop.
 
 #include "platform/core/component.h"
 #include "platform/core/transform.h"
@@ -22,6 +23,10 @@ class CameraShake : public dw::Component {
     v("timeShake", timeShake);
     v("vibration", vibration);
   }
+
+  /// Shakes `shake` in rotation for timeShake seconds, vibration degrees on every axis, fading out.
+  void ShakeCamera();
+  void Update() override;
 };
 
 }  // namespace game

@@ -1,12 +1,16 @@
 #pragma once
-// EnemyController: a map's monster, with its kinds and patrol paths. Only its fields are here so
-// far; it does not move or catch yet.
+// EnemyController: a map's monster. Every physics step it picks its target by its mode (a patrol
+// path, the player, its own place), drives its agent's can-move flag and the "Run" parameter, and
+// catches the player within 5 units: the player freezes, the kill camera takes over and shakes,
+// the monster plays its kill animations for a time that depends on its kind, and the lose screen
+// follows with the map deactivated.
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/nav/destination_follower.h"
@@ -87,6 +91,35 @@ class EnemyController : public dw::Component {
     v("isEndGame", isEndGame);
     v("indexCountMove", indexCountMove);
   }
+
+  /// Activation reset: direction, stage and waypoint back to the start, kill camera off, agent on.
+  void OnEnable() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  /// The first target by mode: waypoint indexMove of path indexCountMove, the player, or itself.
+  void SetTargetStarGame();
+  /// The mode logic and the catch test of one physics step.
+  void ChangeTarget();
+  /// Relocation to the next stage: onto the first point of the old path, then on along the new.
+  void SetPosEnemy();
+  /// The catch: freezes the player, shows the kill camera and starts the kill sequence.
+  void KillEndGame();
+  /// Re-enables the monster 0.5 s after a relocation.
+  dw::Routine IeWaitMovePath();
+  /// The kill sequence of this kind, ending on the lose screen.
+  dw::Routine IeEndGame();
+
+  /// Waypoint `i` of path `k`, or null when the paths do not hold it.
+  dw::Transform* Waypoint(int k, int i) const;
+  /// The transform the follower leads the agent to (null when it has none).
+  dw::Transform* target() const;
+  /// Makes `t` the follower's target.
+  void SetTarget(dw::Transform* t);
+
+ private:
+  void ReplaceLostTarget();
+  void EndGame();
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "world/register_world_types.h"
 
+#include "platform/core/method_registry.h"
 #include "platform/data/registry.h"
 #include "world/box_check_morvik_drone.h"
 #include "world/camera_shake.h"
@@ -8,6 +9,8 @@
 #include "world/drone_movement.h"
 #include "world/enemy_controller.h"
 #include "world/mini_game.h"
+#include "world/monster_boxes.h"
+#include "world/move_enemy.h"
 #include "world/turtle_controller.h"
 
 namespace game {
@@ -30,6 +33,15 @@ void RegisterWorldTypes() {
   dw::RegisterRecord<PointMove>("PointMove");
   dw::RegisterComponent<CameraShake>();
   dw::RegisterComponent<EnemyController>();
+  dw::Methods::Add<EnemyController>("SetPosEnemy", &EnemyController::SetPosEnemy);
+  dw::Methods::Add<EnemyController>("KillEndGame", &EnemyController::KillEndGame);
+  dw::Methods::Add<CameraShake>("ShakeCamera", &CameraShake::ShakeCamera);
+  dw::RegisterEnum<TypeBox>("TypeBox", {{"MOVE", TypeBox::MOVE}, {"ROTATION", TypeBox::ROTATION}});
+  dw::RegisterComponent<MoveEnemy>();
+  dw::RegisterComponent<ChangeTargetEnemy>();
+  dw::RegisterComponent<BoxMoveEnemy>();
+  dw::RegisterComponent<BoxRotAndMoveDoor>();
+  dw::RegisterComponent<BoxCheckRewards>();
   dw::RegisterComponent<TurtleController>();
   dw::RegisterEnum<Rotation>("Rotation", {{"MOVEX", Rotation::MOVEX},
                                           {"MOVEY", Rotation::MOVEY},
