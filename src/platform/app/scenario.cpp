@@ -263,6 +263,7 @@ std::string ParseCommand(std::string_view rest, ScenarioCommand& c, bool uiAvail
     c.kind = ScenarioCommand::Kind::WaitUntil;
     c.within = kDefaultWaitSeconds;
     std::string_view r = Trim(rest);
+    if (r.substr(0, 7) == "within ") return "waituntil needs the text of a trace line";
     size_t w = r.rfind(" within ");
     if (w != std::string_view::npos) {
       double s;
