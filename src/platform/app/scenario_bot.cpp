@@ -41,11 +41,6 @@ float PitchOf(Vec3 v) {
 }
 float Flat(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
-SceneObject* FirstWithTag(const Engine& engine, std::string_view tag) {
-  for (SceneObject* o : engine.FindGameObjectsWithTag(tag))
-    if (o->activeInHierarchy()) return o;
-  return nullptr;
-}
 }  // namespace
 
 float ScenarioBot::Gain::Steer(float angle, float error) {
@@ -76,22 +71,35 @@ bool ScenarioBot::View(Vec3& position, Vec3& forward) const {
 }
 
 bool ScenarioBot::Body(Vec3& position) const {
-  // The player walks; while nothing tagged "Player" is live (the drone steered), the view is
-  // the body.
-  if (!body_ || !body_->activeInHierarchy()) body_ = FirstWithTag(engine_, "Player");
-  if (body_) {
-    position = body_->transform()->position();
+  // The body is whichever of the player and the drone the view is on: the one nearest to
+  // the main camera. With neither, the view itself.
+  Vec3 view, forward;
+  bool hasView = View(view, forward);
+  const SceneObject* best = nullptr;
+  float bestDistance = 0;
+  for (const Ref<SceneObject>& ref : bodies_) {
+    const SceneObject* o = ref.Get();
+    if (!o || !o->activeInHierarchy()) continue;
+    float d = hasView ? glm::distance(o->transform()->position(), view) : 0.0f;
+    if (!best || d < bestDistance) {
+      best = o;
+      bestDistance = d;
+    }
+  }
+  if (best) {
+    position = best->transform()->position();
     return true;
   }
-  Vec3 forward;
-  return View(position, forward);
+  position = view;
+  return hasView;
 }
 
 bool ScenarioBot::TargetPoint(Vec3& point) const {
-  if (!target_) {
+  if (command_->path.empty()) {
     point = point_;
     return true;
   }
+  if (!target_) return false;  // destroyed since the goal began
   if (Collider* c = target_->GetComponent<Collider>()) {
     point = c->bounds().center();
     return true;
@@ -123,8 +131,11 @@ void ScenarioBot::Release() { Feed(Vec2(0.0f), Vec2(0.0f)); }
 bool ScenarioBot::Begin(const ScenarioCommand& c, std::string& message) {
   using K = ScenarioCommand::Kind;
   command_ = &c;
-  body_ = nullptr;
-  target_ = object_ = nullptr;
+  bodies_.clear();
+  for (const char* tag : {"Player", "Drone"})
+    for (SceneObject* o : engine_.FindGameObjectsWithTag(tag)) bodies_.push_back(o);
+  target_ = nullptr;
+  object_ = nullptr;
   path_.clear();
   corner_ = 0;
   started_ = progressAt_ = Time::unscaledTime;
@@ -133,10 +144,10 @@ bool ScenarioBot::Begin(const ScenarioCommand& c, std::string& message) {
   yaw_ = {};
   pitch_ = {};
   scanned_ = Trace::History().size();
-  auto find = [&](const std::string& path, SceneObject*& out) {
+  auto find = [&](const std::string& path, Ref<SceneObject>& out) {
     out = engine_.Find(path);
     if (!out) message = fmt::format("there is no object \"{}\"", path);
-    return out != nullptr;
+    return static_cast<bool>(out);
   };
   switch (c.kind) {
     case K::WalkTo: {
@@ -186,7 +197,11 @@ ScenarioBot::Status ScenarioBot::Walk(std::string& message) {
     message = "the body is gone";
     return Status::Failed;
   }
-  TargetPoint(goal);
+  if (!TargetPoint(goal)) {
+    Release();
+    message = "the target is gone";
+    return Status::Failed;
+  }
   float left = Flat(body, goal);
   if (left <= command_->radius) {
     Release();
@@ -239,7 +254,11 @@ ScenarioBot::Status ScenarioBot::Fly(std::string& message) {
     message = "there is no main camera";
     return Status::Failed;
   }
-  TargetPoint(goal);
+  if (!TargetPoint(goal)) {
+    Release();
+    message = "the target is gone";
+    return Status::Failed;
+  }
   Vec3 to = goal - view;
   float left = glm::length(to);
   if (left <= command_->radius) {
@@ -270,12 +289,11 @@ ScenarioBot::Status ScenarioBot::Look(std::string& message) {
     message = fmt::format("on target after {:.2f} s", Time::unscaledTime - started_);
     return Status::Done;
   }
-  if (!View(view, forward) || Time::unscaledTime - started_ >= kLookSeconds) {
+  if (!View(view, forward) || !TargetPoint(goal) || Time::unscaledTime - started_ >= kLookSeconds) {
     Release();
     message = fmt::format("the view did not reach the target's collider in {:.0f} s", kLookSeconds);
     return Status::Failed;
   }
-  TargetPoint(goal);
   Vec3 to = goal - view;
   Vec2 look(yaw_.Steer(YawOf(forward), Wrap(YawOf(to) - YawOf(forward))),
             pitch_.Steer(PitchOf(forward), PitchOf(to) - PitchOf(forward)));
@@ -304,6 +322,10 @@ ScenarioBot::Status ScenarioBot::WaitTrace(std::string& message) {
 }
 
 ScenarioBot::Status ScenarioBot::WaitDistance(std::string& message) {
+  if (!object_ || !target_) {
+    message = "an object it measures is gone";
+    return Status::Failed;
+  }
   float d = glm::distance(object_->transform()->position(), target_->transform()->position());
   if (command_->nearTarget ? d <= command_->radius : d >= command_->radius) {
     message = fmt::format("{:.1f} m", d);

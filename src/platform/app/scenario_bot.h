@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/ref.h"
 #include "platform/input/input.h"
 #include "platform/math/math.h"
 
@@ -55,9 +56,9 @@ class ScenarioBot {
   Engine& engine_;
   InputSystem& input_;
   const ScenarioCommand* command_ = nullptr;
-  SceneObject* target_ = nullptr;
-  SceneObject* object_ = nullptr;  // waitfor: the object watched
-  mutable SceneObject* body_ = nullptr;
+  Ref<SceneObject> target_;
+  Ref<SceneObject> object_;               // waitfor: the object watched
+  std::vector<Ref<SceneObject>> bodies_;  // tagged Player or Drone, found when a goal begins
   Vec3 point_{0.0f};
   std::vector<Vec3> path_;
   size_t corner_ = 0;
