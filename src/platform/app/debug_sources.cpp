@@ -1,5 +1,6 @@
 #include "platform/app/debug_sources.h"
 
+#include "platform/app/scenario.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_debug_draw.h"
 #include "platform/nav/navigation_system.h"
@@ -48,6 +49,25 @@ void InstallDebugLineSources(Engine& engine) {
     nav->SetDebugDraw(&sink);
     nav->DrawDebug();
     nav->SetDebugDraw(nullptr);
+  });
+}
+
+void InstallBotPathLines(Engine& engine) {
+  RenderSystem* rs = engine.GetSystem<RenderSystem>();
+  if (!rs) return;
+  rs->debugOverlay().SetVisible(true);
+  rs->debugOverlay().AddLineSource("bot", [&engine](DebugLines& lines) {
+    const ScenarioPlayer* player = engine.GetSystem<ScenarioPlayer>();
+    if (!player) return;
+    const std::vector<Vec3>& path = player->bot().path();
+    const Color line(1.0f, 0.8f, 0.1f), mark(1.0f, 0.3f, 0.1f);
+    const Vec3 lift(0.0f, 0.1f, 0.0f);
+    for (size_t i = 0; i < path.size(); ++i) {
+      Vec3 p = path[i] + lift;
+      if (i + 1 < path.size()) lines.Add(p, path[i + 1] + lift, line);
+      lines.Add(p - Vec3(0.2f, 0, 0), p + Vec3(0.2f, 0, 0), mark);
+      lines.Add(p - Vec3(0, 0, 0.2f), p + Vec3(0, 0, 0.2f), mark);
+    }
   });
 }
 

@@ -9,5 +9,8 @@ class Engine;
 /// sources to the render system's debug overlay; nothing when there is no render system. They
 /// are drawn only while the overlay is on, and physics rays are recorded only then.
 void InstallDebugLineSources(Engine& engine);
+/// Adds the "bot" line source: the path the scenario bot walks, the corners linked, with a
+/// cross on each; turns the overlay on.
+void InstallBotPathLines(Engine& engine);
 
 }  // namespace dw

@@ -43,7 +43,7 @@ constexpr long long kMaxRunFrames = 100'000'000;
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: dronewalk [--headless] [--scene FILE] [--seconds S | --frames N] "
-               "[--dt S] [--trace CATEGORIES] [--script FILE] [--seed N] [--dump] [--help]\n");
+               "[--dt S] [--trace CATEGORIES] [--script FILE] [--bot-view] [--seed N] [--dump] [--help]\n");
 }
 
 void PrintErrors(const std::string& text) {
@@ -115,6 +115,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_option("--content", o.content, "The content folder (scenes, templates, project.json)");
   app.add_option("--scene", o.scene, "Start in this scene file instead of scene 0");
   app.add_option("--script", o.script, "Play this scenario script");
+  app.add_flag("--bot-view", o.botView, "Draw the scenario bot's planned path in the debug overlay (F3)");
   app.add_option("--seed", o.seed, "Seed of the random source");
   app.add_flag("--offline", o.offline, "Report no internet connection");
   app.add_flag("--no-ads", o.noAds, "Show no ads");
@@ -361,6 +362,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     w.fullscreen = options.fullscreen;
     w.screenshots = options.screenshots;
     w.benchFrames = options.benchFrames;
+    w.botView = options.botView;
     if (options.frames) w.maxFrames = *options.frames;
     else if (options.seconds) w.maxGameSeconds = *options.seconds;
     SdlInput devices(input);

@@ -46,6 +46,8 @@ struct RunOptions {
   bool fullscreen = false;
   /// Print the scene tree, with every field, when the run ends.
   bool dump = false;
+  /// Windowed runs: the scenario bot's path in the F3 overlay.
+  bool botView = false;
   /// Only check every scene of the project (and --scene) and report problems.
   bool check = false;
   /// Bake the navigation mesh of every map of the project's scenes (and --scene) into

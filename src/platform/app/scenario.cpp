@@ -22,6 +22,9 @@ namespace dw {
 namespace {
 
 constexpr double kTimeSlack = 1e-9;
+constexpr double kDefaultWaitSeconds = 30.0;
+constexpr const char* kUseButton = "Canvas/GamePlay/Main/Use";
+constexpr const char* kDroneButton = "Canvas/GamePlay/Main/Drone";
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -109,6 +112,21 @@ std::string ParseCommand(std::string_view rest, ScenarioCommand& c, bool uiAvail
     else if (a == "move" && allowMove) c.action = ScenarioCommand::Action::Move;
     else {
       error = fmt::format("\"{}\" is not one of {}", a, allowPress ? "down, up, press" : "down, move, up");
+      return false;
+    }
+    return true;
+  };
+  // An optional "within <metres>" (walkto, flyto).
+  auto within = [&](float& out) -> bool {
+    std::string w;
+    if (!NextToken(rest, w, error)) return error.empty();
+    if (w != "within") {
+      error = fmt::format("unexpected \"{}\" (within <metres> or nothing)", w);
+      return false;
+    }
+    if (!number(out, "the distance after within")) return false;
+    if (out <= 0) {
+      error = "within needs a distance above 0";
       return false;
     }
     return true;
@@ -221,15 +239,105 @@ std::string ParseCommand(std::string_view rest, ScenarioCommand& c, bool uiAvail
     if (c.text.empty()) return "expect needs the text of a trace line";
     return "";
   }
+  if (word == "walkto" || word == "lookat") {
+    c.kind = word == "walkto" ? ScenarioCommand::Kind::WalkTo : ScenarioCommand::Kind::LookAt;
+    if (!need(c.path, "a target object path")) return error;
+    if (c.kind == ScenarioCommand::Kind::WalkTo && !within(c.radius)) return error;
+    return noMore() ? "" : error;
+  }
+  if (word == "flyto") {
+    c.kind = ScenarioCommand::Kind::FlyTo;
+    std::string first;
+    if (!need(first, "a point (x y z) or a target object path")) return error;
+    double x;
+    if (ParseDouble(first, x)) {
+      c.point.x = static_cast<float>(x);
+      if (!number(c.point.y, "y") || !number(c.point.z, "z")) return error;
+    } else {
+      c.path = first;
+    }
+    if (!within(c.radius)) return error;
+    return noMore() ? "" : error;
+  }
+  if (word == "waituntil") {
+    c.kind = ScenarioCommand::Kind::WaitUntil;
+    c.within = kDefaultWaitSeconds;
+    std::string_view r = Trim(rest);
+    if (r.substr(0, 7) == "within ") return "waituntil needs the text of a trace line";
+    size_t w = r.rfind(" within ");
+    if (w != std::string_view::npos) {
+      double s;
+      if (!ParseDouble(Trim(r.substr(w + 8)), s) || s < 0) return "within needs a time of 0 or more";
+      c.within = s;
+      r = Trim(r.substr(0, w));
+    }
+    if (!r.empty() && r.front() == '"') {
+      std::string_view q = r;
+      if (!NextToken(q, c.text, error, nullptr)) return error;
+      if (!Trim(q).empty()) return fmt::format("unexpected \"{}\" after the quoted text", Trim(q));
+    } else {
+      c.text = std::string(r);
+    }
+    if (c.text.empty()) return "waituntil needs the text of a trace line";
+    return "";
+  }
+  if (word == "waitfor") {
+    c.kind = ScenarioCommand::Kind::WaitFor;
+    c.within = kDefaultWaitSeconds;
+    std::string how;
+    if (!need(c.path, "an object path") || !need(how, "near or far")) return error;
+    if (how != "near" && how != "far") return fmt::format("\"{}\" is not near or far", how);
+    c.nearTarget = how == "near";
+    if (!need(c.target, "a target object path") || !number(c.radius, "the distance")) return error;
+    if (c.radius < 0) return "the distance is 0 or more";
+    std::string w;
+    if (NextToken(rest, w, error)) {
+      double s;
+      std::string t;
+      if (w != "within" || !NextToken(rest, t, error) || !ParseDouble(t, s) || s < 0)
+        return "waitfor ends with \"within <seconds>\" or nothing";
+      c.within = s;
+    }
+    return noMore() ? "" : error;
+  }
+  if (word == "use" || word == "drone" || word == "player") {
+    c.kind = word == "use"     ? ScenarioCommand::Kind::Use
+             : word == "drone" ? ScenarioCommand::Kind::Drone
+                               : ScenarioCommand::Kind::Player;
+    if (c.kind != ScenarioCommand::Kind::Use && !uiAvailable)
+      return fmt::format("{} taps the HUD's drone button and needs the UI toolkit", word);
+    return noMore() ? "" : error;
+  }
   if (word == "quit") {
     c.kind = ScenarioCommand::Kind::Quit;
     return noMore() ? "" : error;
   }
-  return fmt::format("unknown command \"{}\" (key, axis, pointer, touch, tap, call, set, expect, quit)",
-                     word);
+  return fmt::format(
+      "unknown command \"{}\" (key, axis, pointer, touch, tap, call, set, expect, walkto, flyto, lookat, "
+      "use, "
+      "waituntil, waitfor, drone, player, quit)",
+      word);
 }
 
 }  // namespace
+
+namespace {
+// The command of a line, without its "at <seconds>" or "after <seconds>".
+std::string_view CommandText(std::string_view line) {
+  for (int word = 0; word < 2; ++word) {
+    line = Trim(line);
+    size_t space = line.find_first_of(" \t");
+    line = space == std::string_view::npos ? std::string_view() : line.substr(space);
+  }
+  return Trim(line);
+}
+}  // namespace
+
+bool IsGoalCommand(ScenarioCommand::Kind kind) {
+  using K = ScenarioCommand::Kind;
+  return kind == K::WalkTo || kind == K::FlyTo || kind == K::LookAt || kind == K::WaitUntil ||
+         kind == K::WaitFor;
+}
 
 Result<Scenario> ParseScenario(std::string_view file, std::string_view text, bool uiAvailable) {
   Scenario s;
@@ -295,10 +403,11 @@ ScenarioPlayer::ScenarioPlayer(Engine& engine, Scenario scenario, InputSystem& i
       scenario_(std::move(scenario)),
       input_(input),
       locator_(std::move(locator)),
-      content_(content) {}
+      content_(content),
+      bot_(engine, input) {}
 
 bool ScenarioPlayer::finished() const {
-  return next_ >= scenario_.commands.size() && checks_.empty() && nextFrame_.empty();
+  return next_ >= scenario_.commands.size() && checks_.empty() && nextFrame_.empty() && !goal_;
 }
 
 double ScenarioPlayer::endTime() const {
@@ -312,11 +421,39 @@ void ScenarioPlayer::Input() {
   std::swap(nextFrame_, nextFrameScratch_);
   for (auto& f : nextFrameScratch_) f();
   nextFrameScratch_.clear();
-  while (next_ < scenario_.commands.size() &&
-         scenario_.commands[next_].time <= Time::unscaledTime + kTimeSlack) {
+  if (goal_) StepGoal();
+  while (!goal_ && next_ < scenario_.commands.size() &&
+         scenario_.commands[next_].time + shift_ <= Time::unscaledTime + kTimeSlack) {
     const ScenarioCommand& c = scenario_.commands[next_++];
     DW_TRACE("script", "{}", c.source);
     Run(c);
+  }
+}
+
+void ScenarioPlayer::StepGoal() {
+  std::string message;
+  ScenarioBot::Status s = bot_.Step(message);
+  if (s == ScenarioBot::Status::Running) return;
+  const ScenarioCommand& c = *goal_;
+  goal_ = nullptr;
+  // Later commands are timed from the end of the hold.
+  shift_ += Time::unscaledTime - goalStart_;
+  if (s == ScenarioBot::Status::Done) DW_TRACE("script", "{}: {}", CommandText(c.source), message);
+  else Fail(c, message);
+}
+
+void ScenarioPlayer::TapHud(const ScenarioCommand& c, const char* path, bool keyWithoutHud) {
+  Vec2 centre{0.0f};
+  std::string error;
+  if (locator_ && locator_(engine_, path, centre, error)) {
+    input_.FeedMouseMove(centre);
+    input_.FeedMouseButton(0, true);
+    nextFrame_.push_back([this] { input_.FeedMouseButton(0, false); });
+  } else if (keyWithoutHud) {
+    input_.FeedKey(Key::E, true);
+    nextFrame_.push_back([this] { input_.FeedKey(Key::E, false); });
+  } else {
+    Fail(c, error.empty() ? fmt::format("no HUD button at \"{}\"", path) : error);
   }
 }
 
@@ -380,6 +517,21 @@ void ScenarioPlayer::Run(const ScenarioCommand& c) {
       break;
     }
     case K::Quit: engine_.Quit(); break;
+    case K::Use: TapHud(c, kUseButton, true); break;
+    case K::Drone:
+    case K::Player: TapHud(c, kDroneButton, false); break;
+    case K::WalkTo:
+    case K::FlyTo:
+    case K::LookAt:
+    case K::WaitUntil:
+    case K::WaitFor: {
+      std::string message;
+      if (!bot_.Begin(c, message)) return Fail(c, message);
+      goal_ = &c;
+      goalStart_ = Time::unscaledTime;
+      StepGoal();
+      break;
+    }
   }
 }
 
@@ -495,6 +647,11 @@ void ScenarioPlayer::Finish() {
   for (const Check& k : checks_)
     Fail(k.line, fmt::format("{}: the run ended before a trace line with \"{}\"", k.source, k.text));
   checks_.clear();
+  if (goal_) {
+    bot_.Release();
+    Fail(*goal_, "the run ended before it was done");
+    goal_ = nullptr;
+  }
   for (; next_ < scenario_.commands.size(); ++next_) {
     const ScenarioCommand& c = scenario_.commands[next_];
     // A command never reached means the script did not play as written: a failure too.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/scenario_bot.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/method_registry.h"
@@ -27,7 +28,27 @@ using UiElementLocator =
     std::function<bool(Engine& engine, std::string_view path, Vec2& centre, std::string& error)>;
 
 struct ScenarioCommand {
-  enum class Kind { Key, Axis, Pointer, Touch, Tap, Call, Set, Expect, Quit };
+  enum class Kind {
+    Key,
+    Axis,
+    Pointer,
+    Touch,
+    Tap,
+    Call,
+    Set,
+    Expect,
+    Quit,
+    // Goal commands: they hold the script until they are done (scenario_bot.h).
+    WalkTo,
+    FlyTo,
+    LookAt,
+    WaitUntil,
+    WaitFor,
+    // Taps on the HUD.
+    Use,
+    Drone,
+    Player
+  };
   enum class Action { Down, Up, Press, Move };
   Kind kind = Kind::Quit;
   /// Seconds since the start of the run at which the command runs.
@@ -48,7 +69,14 @@ struct ScenarioCommand {
   std::string text;       // expect
   bool hasWithin = false;
   double within = 0;
+  std::string target;      // waitfor: the object it is measured to
+  Vec3 point{0.0f};        // flyto without a target path
+  float radius = 1.5f;     // walkto, flyto: arrival distance; waitfor: the distance
+  bool nearTarget = true;  // waitfor: near (true) or far
 };
+
+/// The goal commands, which hold the script until they are done.
+bool IsGoalCommand(ScenarioCommand::Kind kind);
 
 struct Scenario {
   std::string file;
@@ -81,6 +109,8 @@ class ScenarioPlayer : public EngineSystem {
   bool failed() const { return !failures_.empty(); }
   /// One line per failed check or command, "file:line: message".
   const std::vector<std::string>& failures() const { return failures_; }
+  /// The bot of the goal commands (its planned path, for the debug overlay).
+  const ScenarioBot& bot() const { return bot_; }
 
  private:
   struct Check {
@@ -95,6 +125,8 @@ class ScenarioPlayer : public EngineSystem {
   void Fail(int line, const std::string& message);
   void RunCall(const ScenarioCommand& c);
   void RunSet(const ScenarioCommand& c);
+  void TapHud(const ScenarioCommand& c, const char* path, bool keyWithoutHud);
+  void StepGoal();
 
   Engine& engine_;
   Scenario scenario_;
@@ -105,6 +137,10 @@ class ScenarioPlayer : public EngineSystem {
   std::vector<Check> checks_;
   std::vector<std::function<void()>> nextFrame_, nextFrameScratch_;
   std::vector<std::string> failures_;
+  ScenarioBot bot_;
+  const ScenarioCommand* goal_ = nullptr;  // the goal command holding the script
+  double goalStart_ = 0;
+  double shift_ = 0;  // seconds the goal commands so far held the script
 };
 
 }  // namespace dw

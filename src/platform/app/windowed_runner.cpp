@@ -166,6 +166,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   // The UI is drawn over the scene and sized to the drawable area; headless runs never get here.
   InstallUiDrawing(engine);
   InstallDebugLineSources(engine);
+  if (options.botView) InstallBotPathLines(engine);
 
   std::vector<double> frameMs;
   frameMs.reserve(static_cast<size_t>(std::min<long long>(limit > 0 ? limit : 4096, 1 << 20)));

@@ -40,6 +40,8 @@ struct WindowedOptions {
   bool vsync = true;
   /// Receives every SDL event before the runner looks at it (the input backend's feed).
   std::function<void(const SDL_Event&)> onEvent;
+  /// Draws the scenario bot's planned path in the debug overlay (F3).
+  bool botView = false;
 };
 
 struct WindowedResult {

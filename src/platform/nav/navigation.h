@@ -8,6 +8,7 @@
 #include "platform/nav/nav_geometry_sources.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_surface.h"
+#include "platform/nav/nav_path_query.h"
 #include "platform/nav/navigation_settings.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/nav/path_agent.h"

@@ -246,3 +246,72 @@ TEST(ScenarioTest, TapPressesAndReleasesAtTheCentreOfTheElement) {
 }
 
 }  // namespace
+
+TEST(ScenarioTest, BadGoalLinesAreReportedWithTheirLineNumbers) {
+  auto s = dw::ParseScenario("goals.txt",
+                             "at 0 walkto\n"
+                             "at 0 walkto Map/Goal near 2\n"
+                             "at 0 walkto Map/Goal within 0\n"
+                             "at 0 flyto 1 2\n"
+                             "at 0 waituntil within 3\n"
+                             "at 0 waitfor Monster beside Player 3\n"
+                             "at 0 waitfor Monster far Player\n"
+                             "at 0 waitfor Monster far Player 3 soon\n"
+                             "at 0 use now\n"
+                             "at 0 drone\n",
+                             false);
+  ASSERT_FALSE(s);
+  const char* expected[] = {
+      "goals.txt:1: walkto needs a target object path",
+      "goals.txt:2: unexpected \"near\" (within <metres> or nothing)",
+      "goals.txt:3: within needs a distance above 0",
+      "goals.txt:4: flyto needs z",
+      "goals.txt:5: waituntil needs the text of a trace line",
+      "goals.txt:6: \"beside\" is not near or far",
+      "goals.txt:7: waitfor needs the distance",
+      "goals.txt:8: waitfor ends with \"within <seconds>\" or nothing",
+      "goals.txt:9: unexpected \"now\" at the end of the command",
+      "goals.txt:10: drone taps the HUD's drone button and needs the UI toolkit",
+  };
+  std::vector<std::string> lines;
+  std::string all = s.error();
+  for (size_t b = 0, e; b < all.size(); b = e + 1) {
+    e = all.find('\n', b);
+    if (e == std::string::npos) e = all.size();
+    lines.push_back(all.substr(b, e - b));
+  }
+  ASSERT_EQ(lines.size(), std::size(expected)) << all;
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_THAT(lines[i], testing::StartsWith(expected[i]));
+}
+
+size_t IndexOf(const std::vector<std::string>& trace, const std::string& text) {
+  for (size_t i = 0; i < trace.size(); ++i)
+    if (trace[i].find(text) != std::string::npos && trace[i].find(" script ") == std::string::npos) return i;
+  return trace.size();
+}
+
+TEST(ScenarioTest, AWaitHoldsTheCommandsAfterItAndTheirTimesCountFromItsEnd) {
+  // The walker reaches x=1 about 1.1 s after D goes down at 0.1. The wait holds the script
+  // until then; "at 0.2" comes 0.1 s after the wait's own time, so it runs 0.1 s after the
+  // wait ended (the wait sees the line the frame after it is written: one frame of slack).
+  Played r = Play(
+      "at 0.1 key down D\n"
+      "at 0.1 waituntil \"walker reached\" within 2\n"
+      "at 0.2 call Hero Walker.Shout early\n"
+      "at 0.3 call Hero Walker.Shout later\n"
+      "after 0 waitfor Hero far Hero 1 within 0.2\n"
+      "after 0 quit\n");
+  size_t reached = IndexOf(r.trace, "walker reached"), early = IndexOf(r.trace, "shout early"),
+         later = IndexOf(r.trace, "shout later");
+  ASSERT_LT(later, r.trace.size());
+  EXPECT_LT(reached, early);
+  EXPECT_LT(early, later);
+  // Trace lines start "t=<seconds> ".
+  auto time = [&](size_t i) { return std::stod(r.trace[i].substr(2)); };
+  EXPECT_NEAR(time(early) - time(reached), 0.1, 1.0 / 60 + 0.002);  // trace times are in ms
+  EXPECT_NEAR(time(later) - time(early), 0.1, 0.002);
+  ASSERT_EQ(r.failures.size(), 1u);
+  EXPECT_THAT(r.failures[0],
+              testing::HasSubstr("walk.txt:5: after 0 waitfor Hero far Hero 1 within 0.2: still 0.0 m"));
+  EXPECT_TRUE(r.quit);
+}
