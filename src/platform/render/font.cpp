@@ -19,6 +19,10 @@
 namespace dw {
 namespace {
 
+// A page starts small and doubles (keeping its glyphs where they are) up to the full size; a
+// scene with a few dozen glyphs then holds a quarter of a megabyte, not a megabyte, twice
+// (here and on the GPU).
+constexpr int kFirstPageSize = 256;
 constexpr int kPageSize = 1024;
 constexpr int kPadding = 1;
 constexpr int kMaxPixelSize = 512;
@@ -186,25 +190,42 @@ struct Store {
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (!pages.empty()) {
         Page& p = *pages.back();
-        if (p.cursorX + w + kPadding > kPageSize) {
-          p.shelfY += p.shelfHeight;
-          p.shelfHeight = 0;
-          p.cursorX = 0;
-        }
-        if (p.shelfY + h + kPadding <= kPageSize) {
-          page = int(pages.size()) - 1;
-          x = p.cursorX;
-          y = p.shelfY;
-          p.cursorX += w + kPadding;
-          p.shelfHeight = std::max(p.shelfHeight, h + kPadding);
-          return true;
+        for (;;) {
+          if (p.cursorX + w + kPadding > p.image.width) {
+            p.shelfY += p.shelfHeight;
+            p.shelfHeight = 0;
+            p.cursorX = 0;
+          }
+          if (p.cursorX + w + kPadding <= p.image.width && p.shelfY + h + kPadding <= p.image.height) {
+            page = int(pages.size()) - 1;
+            x = p.cursorX;
+            y = p.shelfY;
+            p.cursorX += w + kPadding;
+            p.shelfHeight = std::max(p.shelfHeight, h + kPadding);
+            return true;
+          }
+          if (p.image.width >= kPageSize) break;
+          Grow(p.image);
         }
       }
       auto p = std::make_unique<Page>();
-      p->image = CpuImage::Make(kPageSize, kPageSize, CpuImageFormat::Alpha8);
+      p->image = CpuImage::Make(kFirstPageSize, kFirstPageSize, CpuImageFormat::Alpha8);
       pages.push_back(std::move(p));
     }
     return false;
+  }
+
+  /// Doubles a page's width and height; its glyphs keep their pixel positions and its id.
+  static void Grow(CpuImage& image) {
+    const int w = image.width * 2, h = image.height * 2;
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < image.height; ++y)
+      std::copy_n(image.pixels.begin() + std::ptrdiff_t(y) * image.width, image.width,
+                  pixels.begin() + std::ptrdiff_t(y) * w);
+    image.pixels = std::move(pixels);
+    image.width = w;
+    image.height = h;
+    image.MarkChanged();
   }
 };
 
@@ -432,7 +453,7 @@ const GlyphRaster& Fonts::Glyph(int face, int size, int outline, uint32_t cp) {
       CpuImage& image = s.pages[size_t(page)]->image;
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-          image.pixels[size_t(py + y) * size_t(kPageSize) + size_t(px + x)] = alphaAt(l + x, t + y);
+          image.pixels[size_t(py + y) * size_t(image.width) + size_t(px + x)] = alphaAt(l + x, t + y);
       image.MarkChanged();
       g.page = page;
       g.x = px;
