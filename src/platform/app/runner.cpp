@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -213,6 +214,7 @@ long long RunHeadless(Engine& engine, const RunOptions& o) {
 }
 
 int RunMain(int argc, char** argv, const GameHooks& game) {
+  const auto started = std::chrono::steady_clock::now();
   RunOptions options;
   if (auto status = ParseCommandLine(argc, argv, options)) return *status;
   if (options.seed) Random::Seed(*options.seed);
@@ -359,6 +361,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
   long long frames = 0;
   if (!options.headless) {
     WindowedOptions w;
+    w.started = started;
     w.fullscreen = options.fullscreen;
     w.screenshots = options.screenshots;
     w.benchFrames = options.benchFrames;

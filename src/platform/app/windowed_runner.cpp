@@ -19,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/core/profile.h"
 #include "platform/core/time.h"
+#include "platform/core/trace.h"
 #include "platform/render/camera_system.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
@@ -31,6 +32,13 @@ using Clock = std::chrono::steady_clock;
 constexpr int kInitTimeoutSeconds = 20;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Ms(Clock::time_point from, Clock::time_point to) { return Seconds(to - from) * 1000.0; }
+
+// Wall-clock marks of opening the window, for the "startup" trace line.
+struct StartupMarks {
+  Clock::time_point entered = Clock::now(), display, window, context, renderer, drawn;
+};
 
 // Opening a display can block (an X server that never answers); the runner must not hang, so
 // a watchdog ends the program with status 2 when the window takes too long to appear.
@@ -124,6 +132,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   const bool bench = options.benchFrames > 0;
   const long long limit = bench ? options.benchFrames : options.maxFrames;
 
+  StartupMarks marks;
   Window win;
   {
     InitWatchdog watchdog;
@@ -131,6 +140,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
       return out.status = Fail(std::string("no display available (") + SDL_GetError() +
                                "); run with --headless, or under xvfb-run");
     win.videoStarted = true;
+    marks.display = Clock::now();
     // With no display SDL falls back to drivers that show nothing; the game would then run
     // unseen. They are used only when asked for by name (tests ask for "offscreen").
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -149,7 +159,9 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     if (!win.window)
       return out.status = Fail(std::string("cannot open a window (") + SDL_GetError() +
                                "); run with --headless, or under xvfb-run");
+    marks.window = Clock::now();
     win.context = SDL_GL_CreateContext(win.window);
+    marks.context = Clock::now();
     if (!win.context)
       return out.status = Fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
   }
@@ -167,6 +179,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   InstallUiDrawing(engine);
   InstallDebugLineSources(engine);
   if (options.botView) InstallBotPathLines(engine);
+  marks.renderer = Clock::now();
 
   std::vector<double> frameMs;
   frameMs.reserve(static_cast<size_t>(std::min<long long>(limit > 0 ? limit : 4096, 1 << 20)));
@@ -221,6 +234,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     // Scopes are timed for the overlay's figures and the benchmark's report only.
     Profiler::SetEnabled(bench || rs->debugOverlay().visible());
     engine.Frame(dt);
+    if (frames == 0) marks.drawn = Clock::now();
     ++frames;
     // Like the frame times, the profile leaves out the first frames (shaders, uploads).
     if (bench && frames == 10 && limit > 20) Profiler::Reset();
@@ -248,6 +262,14 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     // The frame times leave out the pacing wait; the frame rate counts what reached the screen.
     rs->debugOverlay().RecordFrame(static_cast<float>(ms));
     rs->debugOverlay().RecordPresented(Seconds(presented - start));
+    if (frames == 1)
+      DW_TRACE("startup",
+               "before the window {:.1f} ms, display {:.1f} ms, window {:.1f} ms, GL context {:.1f} ms, "
+               "renderer {:.1f} ms, first frame {:.1f} ms, presented {:.1f} ms after start",
+               Ms(options.started, marks.entered), Ms(marks.entered, marks.display),
+               Ms(marks.display, marks.window), Ms(marks.window, marks.context),
+               Ms(marks.context, marks.renderer), Ms(marks.renderer, marks.drawn),
+               Ms(options.started, presented));
     if (options.afterFrame) options.afterFrame(frames);
     if (lastFrame) break;
 

@@ -5,6 +5,7 @@
 // F12 writes a screenshot, F3 shows the debug overlay. With no display it says so and returns 2
 // at once, never waiting for one.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct WindowedOptions {
   std::function<void(const SDL_Event&)> onEvent;
   /// Draws the scenario bot's planned path in the debug overlay (F3).
   bool botView = false;
+  /// When the program started (the "startup" trace line counts from here; default: the call).
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 struct WindowedResult {

@@ -32,6 +32,16 @@ struct DebugAdapter : btIDebugDraw {
 
 btVector3 ColorToBt(Color c) { return {c.r, c.g, c.b}; }
 
+// Bullet's defaults keep pools of 4096 contact manifolds and 4096 collision algorithms, about
+// 4.5 MB written through at start. Our scenes touch a few hundred pairs; past the pools Bullet
+// allocates from the heap, so a smaller pool changes no result.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 bool IsCharacter(const Collider* c) { return dynamic_cast<const CharacterController*>(c) != nullptr; }
@@ -55,7 +65,7 @@ bool IsInSubtree(const Collider* c, const Transform* root) {
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl()
-    : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : config(PoolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   world.setGravity(btVector3(0, -9.81f, 0));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Static colliders only change when we move them, and then we update them ourselves.

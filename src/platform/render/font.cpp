@@ -19,6 +19,10 @@
 namespace dw {
 namespace {
 
+// A page starts small and doubles (keeping its glyphs where they are) up to the full size; a
+// scene with a few dozen glyphs then holds a quarter of a megabyte, not a megabyte, twice
+// (here and on the GPU).
+constexpr int kFirstPageSize = 256;
 constexpr int kPageSize = 1024;
 constexpr int kPadding = 1;
 constexpr int kMaxPixelSize = 512;
@@ -81,6 +85,10 @@ bool CoversChinese(const FontFace& face) {
   return covers;
 }
 
+uint64_t FontKey(int face, int outline) {
+  return (uint64_t(uint32_t(face)) << 8) | uint64_t(uint32_t(outline));
+}
+
 uint64_t SizeKey(int face, int size, int outline) {
   return (uint64_t(uint32_t(face)) << 18) | (uint64_t(uint32_t(outline)) << 10) | uint64_t(uint32_t(size));
 }
@@ -92,6 +100,25 @@ uint64_t GlyphKey(int face, int size, int outline, uint32_t cp) {
 int ClampSize(int size) { return std::clamp(size, 1, kMaxPixelSize); }
 
 uint32_t ClampCodepoint(uint32_t cp) { return cp > 0x10FFFF ? 0xFFFD : cp; }
+
+// One SDL_ttf font per face and outline, switched between pixel sizes: a face opened once per
+// size would load the file's tables and analyse its outlines for hinting again at every size.
+struct SizedFont {
+  TTF_Font* font = nullptr;
+  int size = 0;
+};
+
+struct KerningKey {
+  uint64_t glyph;
+  uint32_t previous;
+  bool operator==(const KerningKey&) const = default;
+};
+
+struct KerningHash {
+  size_t operator()(const KerningKey& k) const {
+    return std::hash<uint64_t>()(k.glyph * 0x9E3779B97F4A7C15ull ^ k.previous);
+  }
+};
 
 struct Page {
   CpuImage image;
@@ -107,8 +134,10 @@ struct Store {
   std::vector<std::string> folders{"content/fonts"};
   std::vector<FontFace> faces;  // by face id
   std::unordered_map<std::string, int> faceByName;
-  std::unordered_map<uint64_t, TTF_Font*> fonts;
+  std::unordered_map<uint64_t, SizedFont> fonts;      // by FontKey
+  std::unordered_map<uint64_t, FontMetrics> metrics;  // by SizeKey
   std::unordered_map<uint64_t, float> advances;
+  std::unordered_map<KerningKey, float, KerningHash> kerning;
   std::unordered_map<uint64_t, GlyphRaster> glyphs;
   std::vector<std::unique_ptr<Page>> pages;
   std::set<std::string> reported;
@@ -119,8 +148,8 @@ struct Store {
     // At process exit SDL_ttf may already have been shut down by whoever started it; its fonts
     // are gone with it then.
     if (TTF_WasInit() == 0) return;
-    for (auto& [key, font] : fonts)
-      if (font) TTF_CloseFont(font);
+    for (auto& [key, sized] : fonts)
+      if (sized.font) TTF_CloseFont(sized.font);
     if (ownsTtf) TTF_Quit();
   }
 
@@ -139,13 +168,20 @@ struct Store {
   bool Known(int face) const { return face >= 0 && face < int(faces.size()); }
 
   TTF_Font* Sized(int face, int size, int outline) {
-    uint64_t key = SizeKey(face, size, outline);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    uint64_t key = FontKey(face, outline);
+    if (auto it = fonts.find(key); it != fonts.end()) {
+      SizedFont& sized = it->second;
+      if (sized.font && sized.size != size) {
+        if (TTF_SetFontSize(sized.font, size) != 0) return nullptr;
+        sized.size = size;
+      }
+      return sized.font;
+    }
     const FontFace& file = faces[size_t(face)];
     TTF_Font* f = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
     if (f && outline > 0) TTF_SetFontOutline(f, outline);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts[key] = f;
+    fonts[key] = {f, size};
     return f;
   }
 
@@ -154,25 +190,42 @@ struct Store {
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (!pages.empty()) {
         Page& p = *pages.back();
-        if (p.cursorX + w + kPadding > kPageSize) {
-          p.shelfY += p.shelfHeight;
-          p.shelfHeight = 0;
-          p.cursorX = 0;
-        }
-        if (p.shelfY + h + kPadding <= kPageSize) {
-          page = int(pages.size()) - 1;
-          x = p.cursorX;
-          y = p.shelfY;
-          p.cursorX += w + kPadding;
-          p.shelfHeight = std::max(p.shelfHeight, h + kPadding);
-          return true;
+        for (;;) {
+          if (p.cursorX + w + kPadding > p.image.width) {
+            p.shelfY += p.shelfHeight;
+            p.shelfHeight = 0;
+            p.cursorX = 0;
+          }
+          if (p.cursorX + w + kPadding <= p.image.width && p.shelfY + h + kPadding <= p.image.height) {
+            page = int(pages.size()) - 1;
+            x = p.cursorX;
+            y = p.shelfY;
+            p.cursorX += w + kPadding;
+            p.shelfHeight = std::max(p.shelfHeight, h + kPadding);
+            return true;
+          }
+          if (p.image.width >= kPageSize) break;
+          Grow(p.image);
         }
       }
       auto p = std::make_unique<Page>();
-      p->image = CpuImage::Make(kPageSize, kPageSize, CpuImageFormat::Alpha8);
+      p->image = CpuImage::Make(kFirstPageSize, kFirstPageSize, CpuImageFormat::Alpha8);
       pages.push_back(std::move(p));
     }
     return false;
+  }
+
+  /// Doubles a page's width and height; its glyphs keep their pixel positions and its id.
+  static void Grow(CpuImage& image) {
+    const int w = image.width * 2, h = image.height * 2;
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < image.height; ++y)
+      std::copy_n(image.pixels.begin() + std::ptrdiff_t(y) * image.width, image.width,
+                  pixels.begin() + std::ptrdiff_t(y) * w);
+    image.pixels = std::move(pixels);
+    image.width = w;
+    image.height = h;
+    image.MarkChanged();
   }
 };
 
@@ -298,7 +351,7 @@ int Fonts::Face(std::string_view name, std::string* error) {
   int id = int(s.faces.size());
   s.faces.push_back(file);
   if (!s.Sized(id, 16, 0)) {
-    s.fonts.erase(SizeKey(id, 16, 0));
+    s.fonts.erase(FontKey(id, 0));
     s.faces.pop_back();
     return fail("font \"" + (key.empty() ? file.path : key) + "\": " + TTF_GetError());
   }
@@ -315,10 +368,14 @@ FontMetrics Fonts::Metrics(int face, int size) {
   FontMetrics m;
   Store& s = TheStore();
   if (!s.Known(face)) return m;
-  if (TTF_Font* f = s.Sized(face, ClampSize(size), 0)) {
+  size = ClampSize(size);
+  uint64_t key = SizeKey(face, size, 0);
+  if (auto it = s.metrics.find(key); it != s.metrics.end()) return it->second;
+  if (TTF_Font* f = s.Sized(face, size, 0)) {
     m.ascent = float(TTF_FontAscent(f));
     m.descent = float(TTF_FontDescent(f));
     m.lineSkip = float(TTF_FontLineSkip(f));
+    s.metrics[key] = m;
   }
   return m;
 }
@@ -342,8 +399,14 @@ float Fonts::Advance(int face, int size, uint32_t cp) {
 float Fonts::Kerning(int face, int size, uint32_t previous, uint32_t cp) {
   Store& s = TheStore();
   if (!s.Known(face) || previous == 0) return 0.0f;
-  TTF_Font* f = s.Sized(face, ClampSize(size), 0);
-  return f ? float(TTF_GetFontKerningSizeGlyphs32(f, ClampCodepoint(previous), ClampCodepoint(cp))) : 0.0f;
+  size = ClampSize(size);
+  previous = ClampCodepoint(previous);
+  cp = ClampCodepoint(cp);
+  KerningKey key{GlyphKey(face, size, 0, cp), previous};
+  if (auto it = s.kerning.find(key); it != s.kerning.end()) return it->second;
+  TTF_Font* f = s.Sized(face, size, 0);
+  if (!f) return 0.0f;
+  return s.kerning[key] = float(TTF_GetFontKerningSizeGlyphs32(f, previous, cp));
 }
 
 const GlyphRaster& Fonts::Glyph(int face, int size, int outline, uint32_t cp) {
@@ -390,7 +453,7 @@ const GlyphRaster& Fonts::Glyph(int face, int size, int outline, uint32_t cp) {
       CpuImage& image = s.pages[size_t(page)]->image;
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-          image.pixels[size_t(py + y) * size_t(kPageSize) + size_t(px + x)] = alphaAt(l + x, t + y);
+          image.pixels[size_t(py + y) * size_t(image.width) + size_t(px + x)] = alphaAt(l + x, t + y);
       image.MarkChanged();
       g.page = page;
       g.x = px;

@@ -1,11 +1,12 @@
 #pragma once
 // Fonts: the one font service of the engine, shared by 3D text, UI texts and the debug overlay.
 // It finds the game's CJK font (fontconfig, asking for a face that covers Chinese, else a list of
-// known paths), starts SDL_ttf once, opens each face once per pixel size, and keeps one glyph
-// cache per face, size and outline: each glyph is rasterised once into shared Alpha8 atlas
-// pages. UI texts draw glyphs straight from the pages; 3D text and the debug overlay get whole
-// lines composed from the same glyphs (white, alpha the coverage, tinted when drawn). Works
-// without a window. Main thread only.
+// known paths), starts SDL_ttf once, opens each face once per outline width (switching it
+// between pixel sizes), and keeps one glyph cache per face, size and outline: each glyph is
+// rasterised once into shared Alpha8 atlas pages, which start small and grow in place. UI texts
+// draw glyphs straight from the pages; 3D text and the debug overlay get whole lines composed
+// from the same glyphs (white, alpha the coverage, tinted when drawn). Works without a window.
+// Main thread only.
 
 #include <cstdint>
 #include <string>

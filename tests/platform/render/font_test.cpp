@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "platform/render/font.h"
@@ -68,6 +69,47 @@ TEST(Fonts, AGlyphIsRasterisedOncePerFaceSizeAndOutline) {
     EXPECT_NE(&other, &first) << c.size << "/" << c.outline;
     EXPECT_GT(other.width, first.width) << c.size << "/" << c.outline;
     EXPECT_EQ(dw::Fonts::RasterizedGlyphCount(), before + 1) << c.size << "/" << c.outline;
+  }
+}
+
+TEST(Fonts, PagesGrowUnderTheirGlyphsAndOneFontServesEverySize) {
+  int face = dw::Fonts::Face("");
+  ASSERT_GE(face, 0);
+  const dw::GlyphRaster& small = dw::Fonts::Glyph(face, 19, 0, U'门');
+  ASSERT_GE(small.page, 0);
+  const dw::CpuImage* page = dw::Fonts::Page(small.page);
+  const uint64_t id = page->id;
+  const int width = page->width;
+  std::vector<uint8_t> pixels;
+  for (int y = small.y; y < small.y + small.height; ++y)
+    for (int x = small.x; x < small.x + small.width; ++x)
+      pixels.push_back(page->pixels[size_t(y) * size_t(page->width) + size_t(x)]);
+
+  // Large glyphs fill the page until it grows (or a new page starts).
+  for (char32_t cp : std::u32string_view(U"一二三四五六七八九十百千万亿"))
+    EXPECT_GE(dw::Fonts::Glyph(face, 150, 0, cp).page, 0) << uint32_t(cp);
+  page = dw::Fonts::Page(small.page);
+  EXPECT_EQ(page->id, id);
+  // The glyphs went to the last page, the one holding the small glyph; below full size it grew.
+  if (width < 1024) {
+    EXPECT_GT(page->width, width);
+  }
+  std::vector<uint8_t> after;
+  for (int y = small.y; y < small.y + small.height; ++y)
+    for (int x = small.x; x < small.x + small.width; ++x)
+      after.push_back(page->pixels[size_t(y) * size_t(page->width) + size_t(x)]);
+  EXPECT_EQ(after, pixels) << "a glyph keeps its pixels when its page grows";
+
+  // Full-width characters advance by about their pixel size, whichever size was asked last.
+  struct Case {
+    int size;
+    char32_t cp;
+  } cases[] = {{150, U'中'}, {19, U'中'}, {88, U'文'}, {19, U'文'}, {150, U'文'}};
+  for (const Case& c : cases) {
+    float advance = dw::Fonts::Advance(face, c.size, c.cp);
+    EXPECT_NEAR(advance, float(c.size), float(c.size) * 0.15f) << c.size << " " << uint32_t(c.cp);
+    EXPECT_NEAR(dw::Fonts::Metrics(face, c.size).lineSkip, float(c.size) * 1.2f, float(c.size) * 0.4f)
+        << c.size;
   }
 }
 
