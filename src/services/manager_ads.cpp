@@ -20,6 +20,10 @@ void ManagerAds::CompleteRewardedVideo(bool canAction) {
   callback(canAction);
 }
 
+void ManagerAds::ShowInterstitial(std::function<void()> callback) {
+  if (callback) callback();
+}
+
 void ManagerAds::ShowBanner() { NotBuiltYet("ManagerAds.ShowBanner"); }
 
 void ManagerAds::CheckShowAds(float) { NotBuiltYet("ManagerAds.CheckShowAds"); }

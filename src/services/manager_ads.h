@@ -80,6 +80,9 @@ class ManagerAds : public dw::Component {
   /// Hands `canAction` (true: reward earned) to the pending reward callback and clears it;
   /// nothing when none is pending.
   void CompleteRewardedVideo(bool canAction);
+  /// Asks for an interstitial, then runs `callback` (may be empty) once it is closed. No
+  /// interstitial is ever ready yet, so the callback runs at once.
+  void ShowInterstitial(std::function<void()> callback = nullptr);
   /// The banner; not built yet (logs one line).
   void ShowBanner();
   /// The in-game interstitial countdown; not built yet (logs one line).

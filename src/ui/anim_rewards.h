@@ -1,6 +1,6 @@
 #pragma once
 // AnimRewards: the reward wheel on the win screen, whose swinging needle points at a multiplier.
-// Its operations are not built yet: each logs one line the first time it is called.
+// Animation events of the needle report segment values through Rewards; ChooseRewards stops it.
 
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
@@ -24,6 +24,8 @@ class AnimRewards : public dw::Component {
     v("animator", animator);
   }
 
+  /// Enables the needle's animator.
+  void OnEnable() override;
   /// Animation event: the needle reached segment value `rwLimit`.
   void Rewards(float rwLimit);
   /// Highlight `value` of the win screen's wheel.

@@ -1,6 +1,5 @@
 #pragma once
-// LoseUI: the lose screen, with a revive offer (rewarded video) and a way home. Its operations
-// are not built yet: each logs one line the first time it is called.
+// LoseUI: the lose screen, with a revive offer (rewarded video) and a way home.
 
 #include "ui/ui_control.h"
 
@@ -13,6 +12,9 @@ class LoseUI : public UIControl {
   void Fields(V& v) {
     UIControl::Fields(v);
   }
+
+  /// Menu music, light, overlay canvas, the result event and the result sound.
+  void OnEnable() override;
 
   /// The revive button.
   void Revive();

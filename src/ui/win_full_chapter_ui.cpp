@@ -1,9 +1,17 @@
 #include "ui/win_full_chapter_ui.h"
 
-#include "core/not_built_yet.h"
+#include "services/manager_ads.h"
+#include "ui/result_screen.h"
+#include "ui/ui_manager.h"
 
 namespace game {
 
-void WinFullChapterUI::NoThanks() { NotBuiltYet("WinFullChapterUI.NoThanks"); }
+void WinFullChapterUI::OnEnable() { ActivateResultScreen(*this, "WIN_LEVEL_00", false, "WinScreen"); }
+
+void WinFullChapterUI::NoThanks() {
+  ResultClick();
+  if (ManagerAds* ads = ManagerAds::ins) ads->ShowInterstitial();
+  if (UIManager* manager = UIManager::ins) manager->ShowUI(MenuUI::HomeUI);
+}
 
 }  // namespace game

@@ -13,7 +13,10 @@ class WinFullChapterUI : public UIControl {
     UIControl::Fields(v);
   }
 
-  /// The button that leaves the screen; not built yet (logs one line).
+  /// Menu music, light, overlay canvas, the result event and the result sound.
+  void OnEnable() override;
+
+  /// The button that leaves the screen: home.
   void NoThanks();
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// WinUI: the win screen after a chapter that is not the last one. Its operations are not built
-// yet: each logs one line the first time it is called.
+// WinUI: the win screen after a chapter that is not the last one: doubles the toys for a
+// rewarded video or goes on to the stored chapter.
 
 #include <vector>
 
@@ -30,6 +30,8 @@ class WinUI : public UIControl {
     v("rewardReceived", rewardReceived);
   }
 
+  /// Menu music, light, overlay canvas, the result event and the result sound.
+  void OnEnable() override;
   /// The double-reward button (a rewarded video).
   void Rewards();
   /// The double reward itself.

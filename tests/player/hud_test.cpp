@@ -108,8 +108,10 @@ TEST_F(HudTest, LeavingTheHudClearsTheRunAway) {
   Step(1, playertest::kFrame);
   EXPECT_EQ(engine().Find("player"), nullptr);
   EXPECT_EQ(engine().Find("Drone"), nullptr);
+  // The lose screen starts its own sound once the HUD has stopped everything.
   for (const auto& source : audio.audioSourceOncePlay)
-    EXPECT_FALSE(source->isPlaying()) << source->gameObject()->name();
+    EXPECT_EQ(source->isPlaying(), source->gameObject()->name() == "LoseScreen")
+        << source->gameObject()->name();
   for (const auto& source : audio.audioSourceSpeech)
     EXPECT_FALSE(source->isPlaying()) << source->gameObject()->name();
   EXPECT_FALSE(audio.sourceBackGroundIngame->mute);

@@ -136,8 +136,6 @@ TEST_F(MenuSceneTest, ABoundOperationWithoutBehaviourSaysSoOnce) {
   };
   const Case cases[] = {
       {"Menus/Home", "HomeUI", "PlayGame", {}, "HomeUI.PlayGame is not built yet"},
-      {"Menus/Win", "WinUI", "NoThanks", {}, "WinUI.NoThanks is not built yet"},
-      {"Menus/Win", "AnimRewards", "ShowLightRw", 1, "AnimRewards.ShowLightRw is not built yet"},
       {"Popups/ItemRewards", "ItemRewardsPopup", "HideAndDisplay", true,
        "ItemRewardsPopup.HideAndDisplay is not built yet"},
   };
