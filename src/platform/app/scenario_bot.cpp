@@ -47,8 +47,11 @@ float ScenarioBot::Gain::Steer(float angle, float error) {
   if (seen && std::fabs(last) >= kMinStick) {
     float change = Wrap(angle - previous);
     if (std::fabs(change) > 1e-4f) {
+      // A frame whose turn goes against the gain learnt so far (a pitch held at its limit, a
+      // view bobbing as the body walks) says nothing about the stick, and would flip it.
       float observed = change / last;
-      k = k == 0 ? observed : 0.5f * (k + observed);
+      if (k == 0) k = observed;
+      else if (observed * k > 0) k = 0.5f * (k + observed);
     }
   }
   seen = true;
@@ -277,8 +280,11 @@ ScenarioBot::Status ScenarioBot::Fly(std::string& message) {
   float yawError = Wrap(YawOf(to) - YawOf(forward));
   float pitchError = PitchOf(to) - PitchOf(forward);
   Vec2 look(yaw_.Steer(YawOf(forward), yawError), pitch_.Steer(PitchOf(forward), pitchError));
-  bool aligned = std::fabs(yawError) < kFlyCone && std::fabs(pitchError) < kFlyCone;
-  Feed(look, Vec2(0.0f, aligned ? 1.0f : 0.0f));
+  // Forward eases off as the view turns away from the point, so a slow look (a low sensitivity
+  // or a short frame) keeps up near the goal instead of stopping and starting at the cone's edge.
+  float off = std::max(std::fabs(yawError), std::fabs(pitchError));
+  float forwardStick = std::clamp(1.0f - off / kFlyCone, 0.0f, 1.0f);
+  Feed(look, Vec2(0.0f, forwardStick));
   return Status::Running;
 }
 
