@@ -2,6 +2,7 @@
 
 #include "core/pre_consts.h"
 #include "platform/core/log.h"
+#include "platform/core/trace.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tweens.h"
 #include "world/camera_cut.h"
@@ -38,6 +39,7 @@ void BoxRotationCamera::OnTriggerEnter(dw::Collider& other) {
 }
 
 dw::Routine BoxRotationCamera::Cut() {
+  DW_TRACE("story", "cut to {}", cam ? cam->name() : std::string("no camera"));
   if (cam) cam->SetActive(true);
   if (boxCollider) boxCollider->SetEnabled(false);
   if (fan) {
@@ -51,6 +53,7 @@ dw::Routine BoxRotationCamera::Cut() {
   co_await dw::Wait(time);
   if (cam) cam->SetActive(false);
   LockPlayerForCut(false);
+  DW_TRACE("story", "cut back from {}", cam ? cam->name() : std::string("no camera"));
   co_await dw::Wait(kCutBlendTime);
   SetCutBlendTime(0.0f);
 }

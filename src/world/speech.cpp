@@ -5,6 +5,7 @@
 
 #include "core/audio_manager.h"
 #include "core/pre_consts.h"
+#include "platform/core/trace.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "ui/game_play_ui.h"
@@ -70,6 +71,7 @@ std::optional<HintLine> PlayerHint(Speech speech) { return Find(kPlayerHints, sp
 std::optional<HintLine> DroneHint(Speech speech) { return Find(kDroneHints, speech); }
 
 void ShowHint(std::string_view text, std::string_view text2, std::string_view voice) {
+  DW_TRACE("story", "hint {}", text);
   UIManager* ui = UIManager::ins.Get();
   if (ui && ui->gamePlay) {
     std::optional<std::string> second;
@@ -109,12 +111,14 @@ void BoxDisplaySpeech::PlayPlayerHint(const HintLine& hint) {
 }
 
 dw::Routine BoxDisplaySpeech::CameraCut() {
+  DW_TRACE("story", "cut to {}", cam ? cam->name() : std::string("no camera"));
   if (cam) cam->SetActive(true);
   LockPlayerForCut(true);
   SetCutBlendTime(kCutBlendTime);
   co_await dw::Wait(kHintCutHold);
   if (cam) cam->SetActive(false);
   LockPlayerForCut(false);
+  DW_TRACE("story", "cut back from {}", cam ? cam->name() : std::string("no camera"));
   co_await dw::Wait(kCutBlendTime);
   SetCutBlendTime(0.0f);
 }
