@@ -16,6 +16,7 @@
 #include "world/box_rotation_camera.h"
 #include "world/fan.h"
 #include "world/speech.h"
+#include "world/story_boxes.h"
 
 namespace {
 
@@ -265,6 +266,8 @@ TEST_F(StoryTest, TheMonsterSceneStartsWhenThePlayerEntersAndHidesOnRequest) {
   Run(0.2);
   EXPECT_FALSE(Active("Map/Quillop"));
   EXPECT_TRUE(scene.enabled());
+  Object("Map/QuillopScene").GetComponent<game::SetQuillop>()->HideObj();
+  EXPECT_FALSE(Active("Map/QuillopScene"));
 }
 
 TEST(StoryHints, EveryHintWithACutAndTheDroneOnlyHintsAreWhereTheyBelong) {
