@@ -5,10 +5,13 @@
 // per steady frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "alloc_counter.h"
+#include "core/audio_manager.h"
 #include "core/game_controller.h"
 #include "game.h"
 #include "platform/app/platform_setup.h"
@@ -83,6 +86,18 @@ struct Corridor {
     if (!cut) Fail("no camera cut volume in the corridor");
     cut->ChangeCam();
     for (int i = 0; i < 600; ++i) Frame();  // warm: pools, contact pairs and queues fill
+    // The voices and effects decode on worker threads; the steady frames start once they are made.
+    while (!ClipsReady()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  static bool ClipsReady() {
+    const game::AudioManager& audio = *game::AudioManager::ins;
+    for (const auto* list : {&audio.sounds, &audio.soundsSpeech}) {
+      for (const game::Sound& sound : *list) {
+        if (sound.clip && !sound.clip->ready()) return false;
+      }
+    }
+    return true;
   }
 
   ~Corridor() {
