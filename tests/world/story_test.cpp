@@ -97,6 +97,47 @@ TEST_F(StoryTest, ThePlayerLeavesTheColourOrderHintToTheDroneWhichGetsIt2sAfterE
   EXPECT_EQ(Plays("voiceCharacter11"), 1);
 }
 
+// The drone's hints: the volume, the seconds from entry to the subtitle, the subtitle and voice.
+struct DroneHintCase {
+  const char* box;
+  double delay;
+  const char* text;
+  const char* voice;
+};
+
+TEST_F(StoryTest, DroneHintsDisarmAtOnceAndShowAfterTheirDelay) {
+  const std::vector<DroneHintCase> cases{
+      {"Hint10", 0.0, "禁止无人机进入通风口 ? 这意味着... 无人机可以飞入 ..", "voiceCharacter7"},
+      {"Hint12", 2.0, kColourOrder, "voiceCharacter11"}};
+  for (const DroneHintCase& c : cases) {
+    SCOPED_TRACE(c.box);
+    Into("Drone", c.box);
+    ASSERT_GE(Until([&] { return !Armed(c.box); }, 1.0), 0.0);
+    EXPECT_NEAR(Until([&] { return Subtitle() == c.text; }, 3.0), c.delay, kSlack);
+    EXPECT_EQ(Plays(c.voice), 1);
+    MoveTo("Drone", {-3, 1, -8});
+    Run(0.2);
+  }
+}
+
+TEST_F(StoryTest, TheDoorVolumeClosesTheDoorBehindThePlayerOnce) {
+  dw::Transform* door = Object("Map/Door").transform();
+  const dw::Vec3 start = door->localPosition();
+  PlayerInto("CloseDoor");
+  Run(0.2);
+  EXPECT_EQ(Plays("CollectItem"), 1);
+  EXPECT_FALSE(Armed("CloseDoor"));
+  Run(1.2);
+  EXPECT_GT(glm::length(door->localPosition() - start), 1.0f) << "the object movement has run";
+  Run(1.0);
+  EXPECT_EQ(Plays("OpenDoor"), 1) << "the door movement has run";
+  Teleport({0, 0.05f, -8});
+  Run(0.2);
+  PlayerInto("CloseDoor");
+  Run(0.2);
+  EXPECT_EQ(Plays("CollectItem"), 1);
+}
+
 TEST_F(StoryTest, TheCleaningHintHidesItsObjectsAndShowsItsSubtitle) {
   ASSERT_TRUE(Active("Map/Scribble"));
   PlayerInto("Hint3");
