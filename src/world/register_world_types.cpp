@@ -3,17 +3,26 @@
 #include "platform/core/method_registry.h"
 #include "platform/data/registry.h"
 #include "world/box_check_morvik_drone.h"
+#include "world/box_rotation_camera.h"
 #include "world/camera_shake.h"
 #include "world/check_teleport_drone.h"
 #include "world/drone_collider_ghost.h"
 #include "world/drone_movement.h"
 #include "world/enemy_controller.h"
+#include "world/fan.h"
 #include "world/mini_game.h"
 #include "world/monster_boxes.h"
 #include "world/move_enemy.h"
+#include "world/speech.h"
+#include "world/story_boxes.h"
 #include "world/turtle_controller.h"
 
 namespace game {
+
+namespace {
+/// The hint, story trigger and camera cut types.
+void RegisterStoryTypes();
+}  // namespace
 
 void RegisterWorldTypes() {
   dw::RegisterComponent<DroneMovement>();
@@ -48,6 +57,53 @@ void RegisterWorldTypes() {
                                           {"MOVEZ", Rotation::MOVEZ},
                                           {"NONE", Rotation::NONE}});
   dw::RegisterRecord<MiniGame>("MiniGame");
+  RegisterStoryTypes();
 }
+
+namespace {
+void RegisterStoryTypes() {
+  dw::RegisterEnum<Speech>(
+      "Speech",
+      {{"NONE", Speech::NONE},
+       {"TEXT_SPEECH_ThisplaceistoobigIneedsupportDroneforexample",
+        Speech::TEXT_SPEECH_ThisplaceistoobigIneedsupportDroneforexample},
+       {"TEXT_SPEECH_LOOKSLIKEITSNECESSARYTOUSEADRONEWITHTHISTHING",
+        Speech::TEXT_SPEECH_LOOKSLIKEITSNECESSARYTOUSEADRONEWITHTHISTHING},
+       {"TEXT_SPEECH_THISPLACENEEDSTOBECLEANED", Speech::TEXT_SPEECH_THISPLACENEEDSTOBECLEANED},
+       {"TEXT_SPEECH_THOSECRAYONSNEEDTOBEPUTINHERE", Speech::TEXT_SPEECH_THOSECRAYONSNEEDTOBEPUTINHERE},
+       {"TEXT_SPEECH_ICANTFLYANDSOMETHINGMUSTBEHERE", Speech::TEXT_SPEECH_ICANTFLYANDSOMETHINGMUSTBEHERE},
+       {"TEXT_SPEECH_WHATASTRANGEDESIGNNEEDDRONETOUSEELEVATOR",
+        Speech::TEXT_SPEECH_WHATASTRANGEDESIGNNEEDDRONETOUSEELEVATOR},
+       {"TEXT_SPEECH_THERESSOMETHINGINSIDEANDTHISGLASSISFRAGILE",
+        Speech::TEXT_SPEECH_THERESSOMETHINGINSIDEANDTHISGLASSISFRAGILE},
+       {"TEXT_SPEECH_OMGTHISISNTALIVINGCREATUREISIT", Speech::TEXT_SPEECH_OMGTHISISNTALIVINGCREATUREISIT},
+       {"TEXT_SPEECH_THISPLACEISSOEMPTYTHEREMUSTBESOMETHINGUSEFUL",
+        Speech::TEXT_SPEECH_THISPLACEISSOEMPTYTHEREMUSTBESOMETHINGUSEFUL},
+       {"TEXT_SPEECH_BANDRONEINTOAIRENTTHATMEANSTHEDRONECANFLYINTO",
+        Speech::TEXT_SPEECH_BANDRONEINTOAIRENTTHATMEANSTHEDRONECANFLYINTO},
+       {"TEXT_SPEECH_HIDEANDSEEKISITRELATEDOTHESOUNDJUSTNOWINTHEVENT",
+        Speech::TEXT_SPEECH_HIDEANDSEEKISITRELATEDOTHESOUNDJUSTNOWINTHEVENT},
+       {"TEXT_SPEECH_THECOLOREDNUMBERSISTHISTHEORDEROFCOLOR",
+        Speech::TEXT_SPEECH_THECOLOREDNUMBERSISTHISTHEORDEROFCOLOR},
+       {"TEXT_SPEECH_CANNONANDROCKET", Speech::TEXT_SPEECH_CANNONANDROCKET}});
+  dw::RegisterComponent<BoxDisplaySpeech>();
+  dw::RegisterComponent<BoxActiveLight>();
+  dw::Methods::Add<BoxActiveLight>("SetActiveLightMap1", &BoxActiveLight::SetActiveLightMap1);
+  dw::RegisterComponent<BoxCheckSoundPesko>();
+  dw::RegisterComponent<BoxCheckSetActiveQuillop>();
+  dw::RegisterComponent<SetQuillop>();
+  dw::Methods::Add<SetQuillop>("HideObj", &SetQuillop::HideObj);
+  dw::RegisterComponent<BoxCloseDoor>();
+  dw::RegisterComponent<BoxColliderglass>();
+  dw::RegisterComponent<BoxMoveChair>();
+  dw::RegisterComponent<FanAddForce>();
+  dw::RegisterComponent<Fan>();
+  dw::RegisterEnum<RotationCam>("RotationCam", {{"NONE", RotationCam::NONE},
+                                                {"Cam1Map2", RotationCam::Cam1Map2},
+                                                {"Cam2Map2", RotationCam::Cam2Map2}});
+  dw::RegisterComponent<BoxRotationCamera>();
+  dw::Methods::Add<BoxRotationCamera>("ChangeCam", &BoxRotationCamera::ChangeCam);
+}
+}  // namespace
 
 }  // namespace game
