@@ -103,6 +103,37 @@ class ButtonDoorTest : public playertest::PlayerTest {
   int made_ = 0;
 };
 
+TEST_F(ButtonDoorTest, TheStartStepTintsKeyDoorsAndTakesTheSecondMaterialOfSecondChapterButtons) {
+  struct Case {
+    bool doorKey;
+    bool buttonMap2;
+  };
+  const dw::Color blue{0.0f, 0.0f, 1.0f, 1.0f};
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(std::to_string(c.doorKey) + " " + std::to_string(c.buttonMap2));
+    dw::SceneObject* o = engine().CreateObject("Door");
+    auto* renderer = o->AddComponent<dw::MeshRenderer>();
+    renderer->SetSharedMaterials(
+        {dw::MaterialLibrary::Find("Default"), dw::MaterialLibrary::Find("Default")});
+    auto* door = o->AddComponent<ButtonDoor>();
+    door->id = 1;
+    door->colorButtonDoorKey = {kRed, blue};
+    door->doorKey = c.doorKey;
+    door->buttonMap2 = c.buttonMap2;
+    Step(1);
+    const std::vector<dw::MaterialPtr>& materials = renderer->materials();
+    EXPECT_EQ(door->materialButtonDoorKey != nullptr, c.doorKey);
+    if (c.doorKey) {
+      EXPECT_EQ(door->materialButtonDoorKey, materials[0]);
+      EXPECT_EQ(materials[0]->color, blue);
+      EXPECT_EQ(materials[0]->emissionColor, blue);
+    } else {
+      EXPECT_EQ(materials[0]->color, dw::Color::White());
+    }
+    EXPECT_EQ(door->material, c.buttonMap2 ? materials[1] : nullptr) << "the Items start step is replaced";
+  }
+}
+
 class ScannerTest : public ButtonDoorTest {
  protected:
   void SetUp() override {
