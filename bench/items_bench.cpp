@@ -2,7 +2,7 @@
 // whole frame with no items, with 60 idle items (a chapter's worth: they have no per-frame hooks,
 // so they should cost nothing), and with 10 doors and movers sliding at once (their sequences
 // started and past their waits, their tweens running), each with heap allocations per steady
-// frame.
+// frame; and with a crayon scan and a drone-lift ride running together among the idle items.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -29,8 +29,10 @@
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
 #include "platform/tween/tweens.h"
+#include "player/button_door.h"
 #include "player/items.h"
 #include "ui/ui_manager.h"
+#include "world/drone_movement.h"
 
 namespace {
 
@@ -161,6 +163,46 @@ void BM_FrameTenSliding(benchmark::State& state) {
   state.counters["parts_sliding"] = sliding;
 }
 BENCHMARK(BM_FrameTenSliding)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameScanAndLiftRide(benchmark::State& state) {
+  Room room;
+  for (int i = 0; i < kIdleItems - 2; ++i) room.Item(i, 1.0f, 1);
+  game::GameController& game = *game::GameController::ins;
+  game.numberKeys.resize(1);
+  game.numberKeys[0].number = 1;
+  auto button = [&room](const char* name) -> game::ButtonDoor& {
+    dw::SceneObject* o = room.engine->CreateObject(name);
+    o->SetTag("Items");
+    o->transform()->SetPosition({0.0f, 3.0f, 14.0f});
+    auto* b = o->AddComponent<game::ButtonDoor>();
+    b->animMove.push_back(room.engine->CreateObject("Part")->transform());
+    return *b;
+  };
+  // The scanner lamp shuttles between two points for far longer than is measured.
+  game::ButtonDoor& scanner = button("Scanner");
+  dw::SceneObject* lamp = room.engine->CreateObject("Lamp");
+  scanner.lampCheckPencils = lamp;
+  dw::Transform* a = room.engine->CreateObject("A")->transform();
+  dw::Transform* b = room.engine->CreateObject("B")->transform();
+  b->SetLocalPosition({2.0f, 0.0f, 0.0f});
+  for (int i = 0; i < 4000; ++i) scanner.posMoveLamp.push_back(i % 2 == 0 ? a : b);
+  // The drone rides a cabin to a stop it takes an hour to reach.
+  game::ButtonDoor& lift = button("Lift");
+  lift.timeMove = kSlideSeconds;
+  dw::Transform* stop = room.engine->CreateObject("Stop")->transform();
+  stop->SetLocalPosition({0.0f, 10.0f, 0.0f});
+  lift.posMoveEvelator.push_back(stop);
+  dw::SceneObject* drone = room.engine->CreateObject("Drone");
+  drone->AddComponent<game::DroneMovement>()->SetEnabled(false);
+  game.droneMovement = drone->GetComponent<game::DroneMovement>();
+  scanner.ActiveCheckQuantityPencils();
+  lift.MoveEvelatorChangeAreaMap1();
+  room.Frames(120);  // past the lift's wait: the drone rides and the lamp runs
+  MeasureFrames(state, room);
+  state.counters["drone_riding"] = drone->transform()->parent() == lift.animMove[0].Get() ? 1 : 0;
+  state.counters["lamp_moving"] = dw::Tweens::Count(lamp->transform()) > 0 ? 1 : 0;
+}
+BENCHMARK(BM_FrameScanAndLiftRide)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/core/method_registry.h"
 #include "platform/data/registry.h"
 #include "player/box_speed_player.h"
+#include "player/button_door.h"
 #include "player/dead_zone.h"
 #include "player/fixed_touch_field.h"
 #include "player/game_joystick.h"
@@ -100,6 +101,7 @@ void RegisterPlayerTypes() {
   dw::RegisterComponent<SelectionManager>();
   dw::Methods::Add<SelectionManager>("Shooting", &SelectionManager::Shooting);
   dw::RegisterComponent<Items>();
+  dw::RegisterComponent<ButtonDoor>();
   dw::Methods::Add<Items>("RotationDo", &Items::RotationDo);
 }
 
