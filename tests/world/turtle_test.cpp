@@ -87,6 +87,20 @@ TEST_F(TurtleTest, TheRhythmRaisesItsAttacksEightThenTenThenTenSecondsApart) {
   EXPECT_TRUE(boss().checkAttackPlayer);
 }
 
+TEST_F(TurtleTest, ASecondStartWhileTheRhythmRunsChangesNothingAndASuspendedOneResumes) {
+  EnterArena();
+  Run(3.0);
+  boss().AttackPlayer();
+  EXPECT_NEAR(UntilRaised("AttackNotTongue", 6.0), 4.9, kSlack);
+  // Suspended in the 10 s wait, the rhythm resumes at once with the next attack.
+  boss().StopAttackPlayer();
+  Run(1.0);
+  EXPECT_FALSE(Flag("AttackTongue"));
+  PlayerAt({-4.0f, 0.05f, 8.0f});
+  boss().AttackPlayer();
+  EXPECT_TRUE(Flag("AttackTongue"));
+}
+
 TEST_F(TurtleTest, TheSpitLandsWhereThePlayerStoodAtTheAttackNotWhereTheyAreAtLaunch) {
   EnterArena();
   ASSERT_GT(UntilRaised("AttackNotTongue", 9.0), 0.0);
