@@ -22,6 +22,8 @@ namespace game {
 namespace {
 /// The hint, story trigger and camera cut types.
 void RegisterStoryTypes();
+/// The boss, its animation events and its trigger volumes.
+void RegisterTurtleTypes();
 }  // namespace
 
 void RegisterWorldTypes() {
@@ -52,6 +54,7 @@ void RegisterWorldTypes() {
   dw::RegisterComponent<BoxRotAndMoveDoor>();
   dw::RegisterComponent<BoxCheckRewards>();
   dw::RegisterComponent<TurtleController>();
+  RegisterTurtleTypes();
   dw::RegisterEnum<Rotation>("Rotation", {{"MOVEX", Rotation::MOVEX},
                                           {"MOVEY", Rotation::MOVEY},
                                           {"MOVEZ", Rotation::MOVEZ},
@@ -103,6 +106,36 @@ void RegisterStoryTypes() {
                                                 {"Cam2Map2", RotationCam::Cam2Map2}});
   dw::RegisterComponent<BoxRotationCamera>();
   dw::Methods::Add<BoxRotationCamera>("ChangeCam", &BoxRotationCamera::ChangeCam);
+}
+}  // namespace
+
+namespace {
+void RegisterTurtleTypes() {
+  dw::RegisterRecord<ListCanon>("ListCanon");
+  dw::Methods::Add<TurtleController>("AttackPlayer", &TurtleController::AttackPlayer);
+  dw::Methods::Add<TurtleController>("StopAttackPlayer", &TurtleController::StopAttackPlayer);
+  dw::Methods::Add<TurtleController>("AttackCanon", &TurtleController::AttackCanon);
+  dw::RegisterComponent<SetTurtle>();
+  dw::Methods::Add<SetTurtle>("IdleTurtle", &SetTurtle::IdleTurtle);
+  dw::Methods::Add<SetTurtle>("TTLookAtPlayer", &SetTurtle::TTLookAtPlayer);
+  dw::Methods::Add<SetTurtle>("SetBoxTongueFalse", &SetTurtle::SetBoxTongueFalse);
+  dw::Methods::Add<SetTurtle>("SetBoxTongueTrue", &SetTurtle::SetBoxTongueTrue);
+  dw::Methods::Add<SetTurtle>("SetActiveCanon", &SetTurtle::SetActiveCanon);
+  dw::Methods::Add<SetTurtle>("SetFalseAttackTongue", &SetTurtle::SetFalseAttackTongue);
+  dw::Methods::Add<SetTurtle>("SetFalseAttackNotTongue", &SetTurtle::SetFalseAttackNotTongue);
+  dw::Methods::Add<SetTurtle>("SetFalseAttackCanon", &SetTurtle::SetFalseAttackCanon);
+  dw::Methods::Add<SetTurtle>("SetLookPlayerTrue", &SetTurtle::SetLookPlayerTrue);
+  dw::Methods::Add<SetTurtle>("AudioStep1", &SetTurtle::AudioStep1);
+  dw::Methods::Add<SetTurtle>("AudioStep2", &SetTurtle::AudioStep2);
+  dw::Methods::Add<SetTurtle>("AudioTongue", &SetTurtle::AudioTongue);
+  dw::Methods::Add<SetTurtle>("AttackTongue", &SetTurtle::AttackTongue);
+  dw::RegisterComponent<TongueTurtle>();
+  dw::Methods::Add<TongueTurtle>("LoseGame", &TongueTurtle::LoseGame);
+  dw::RegisterComponent<BoxDiePlayerTurtle>();
+  dw::Methods::Add<BoxDiePlayerTurtle>("DiePlayer", &BoxDiePlayerTurtle::DiePlayer);
+  dw::RegisterComponent<BoxAttackTurtle>();
+  dw::RegisterComponent<BoxSetActiveTurtle>();
+  dw::RegisterComponent<ColliderRocket>();
 }
 }  // namespace
 
