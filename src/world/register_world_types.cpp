@@ -8,9 +8,11 @@
 #include "world/check_teleport_drone.h"
 #include "world/drone_collider_ghost.h"
 #include "world/drone_movement.h"
+#include "world/end_game_boxes.h"
 #include "world/enemy_controller.h"
 #include "world/fan.h"
 #include "world/mini_game.h"
+#include "world/mini_game_change_color.h"
 #include "world/monster_boxes.h"
 #include "world/move_enemy.h"
 #include "world/speech.h"
@@ -57,6 +59,10 @@ void RegisterWorldTypes() {
                                           {"MOVEZ", Rotation::MOVEZ},
                                           {"NONE", Rotation::NONE}});
   dw::RegisterRecord<MiniGame>("MiniGame");
+  dw::RegisterComponent<MiniGameChangeColor>();
+  dw::RegisterComponent<BoxCheckMoveEvelator>();
+  dw::RegisterComponent<BoxCheckEndGame>();
+  dw::RegisterComponent<BoxAddParentPlayer>();
   RegisterStoryTypes();
 }
 
