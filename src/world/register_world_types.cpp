@@ -11,10 +11,12 @@
 #include "world/end_game_boxes.h"
 #include "world/enemy_controller.h"
 #include "world/fan.h"
+#include "world/hazards.h"
 #include "world/mini_game.h"
 #include "world/mini_game_change_color.h"
 #include "world/monster_boxes.h"
 #include "world/move_enemy.h"
+#include "world/set_dressing.h"
 #include "world/speech.h"
 #include "world/story_boxes.h"
 #include "world/turtle_controller.h"
@@ -63,6 +65,16 @@ void RegisterWorldTypes() {
   dw::RegisterComponent<BoxCheckMoveEvelator>();
   dw::RegisterComponent<BoxCheckEndGame>();
   dw::RegisterComponent<BoxAddParentPlayer>();
+  dw::RegisterComponent<RunSpeedBirds>();
+  dw::RegisterComponent<SwitchMoveCorridor1>();
+  dw::RegisterComponent<SwitchMoveCorridor2>();
+  dw::RegisterComponent<RoadNN>();
+  dw::RegisterComponent<ChangeLampMove>();
+  dw::RegisterComponent<TiviFlickers>();
+  dw::RegisterComponent<LEDNode>();
+  dw::RegisterComponent<ScrollTexture>();
+  dw::Methods::Add<RoadNN>("NhapNhayMesh", &RoadNN::NhapNhayMesh);
+  dw::Methods::Add<ChangeLampMove>("ChangeLamp", &ChangeLampMove::ChangeLamp);
   RegisterStoryTypes();
 }
 

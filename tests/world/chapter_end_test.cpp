@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,12 +9,16 @@
 #include "core/game_controller.h"
 #include "core/map_controller.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/floating_joystick.h"
 #include "platform/ui/text.h"
 #include "player_fixture.h"
 #include "ui/game_play_ui.h"
 #include "ui/ui_manager.h"
+#include "world/fan.h"
+#include "world/hazards.h"
 #include "world/mini_game_change_color.h"
 
 namespace {
@@ -158,6 +163,92 @@ TEST_F(ChapterEndTest, TheRightCodePassesOpensTheDoorAndLeavesTheKeysDisabled) {
   Run(3.0);
   for (int key : {5, 2, 9, 4, 8}) EXPECT_FALSE(Armed("Key" + std::to_string(key))) << key;
   EXPECT_EQ(Display().text, "PASS");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChapterEndTest, TheFanCyclesCalmAndWindHintsOnceAndReleasesThePlayer) {
+  game::Fan& fan = *Object("Map/Fan").GetComponent<game::Fan>();
+  dw::SceneObject& wind = Object("Map/Wind");
+  Teleport({0.0f, 0.05f, 40.0f});
+  fan.SpawnWind();
+  const double gust = Until([&] { return wind.activeSelf(); }, 5.0);
+  EXPECT_NEAR(gust, 4.0, kSlack);
+  EXPECT_TRUE(fan.checkText);
+  EXPECT_TRUE(Object("Map/Vfx").activeSelf());
+  Step(3, kFrame);
+  EXPECT_TRUE(player()->checkMoveFan);
+  EXPECT_EQ(Plays("WinBlow"), 1);
+  Object("UI/GamePlay/Subtitles/Text").GetComponent<dw::Text>()->text = "";
+  const double calm = Until([&] { return !wind.activeSelf(); }, 4.0);
+  EXPECT_NEAR(calm + 3.0 / 60.0, 3.0, kSlack);
+  EXPECT_FALSE(player()->checkMoveFan);
+  EXPECT_FALSE(fan.fanAddForce->checkSoundFan);
+  EXPECT_GE(TraceCount("audio stop WinBlow"), 1);
+  const double second = Until([&] { return wind.activeSelf(); }, 5.0);
+  EXPECT_NEAR(second, 4.0, kSlack);
+  EXPECT_EQ(Subtitle(), "");
+  Object("Map/Fan").SetActive(false);
+  EXPECT_FALSE(Object("Map/Vfx").activeSelf());
+}
+
+TEST_F(ChapterEndTest, OnlyThePlayerMovesTheCorridorAndTheSwitchesAlternate) {
+  dw::Transform* corridor = Object("Map/Corridor").transform();
+  dw::Transform* body = player()->transform();
+  Object("Map/Probe").transform()->SetPosition(Object("Map/Switch1").transform()->position());
+  Run(0.2);
+  EXPECT_NEAR(corridor->position().z, 50.0f, 1e-3);
+  EXPECT_TRUE(Object("Map/Switch1").activeSelf());
+
+  Teleport({0.0f, 0.05f, 44.0f});
+  Run(0.2);
+  EXPECT_NEAR(corridor->position().z, 44.0f, 1e-3);
+  EXPECT_EQ(body->parent(), corridor);
+  EXPECT_FALSE(Object("Map/Switch1").activeSelf());
+  EXPECT_TRUE(Object("Map/Switch2").activeSelf());
+
+  body->SetPosition({0.0f, 0.05f, 47.0f});
+  Run(0.2);
+  EXPECT_NEAR(corridor->position().z, 50.0f, 1e-3);
+  EXPECT_EQ(body->parent(), nullptr);
+  EXPECT_TRUE(Object("Map/Switch1").activeSelf());
+  EXPECT_FALSE(Object("Map/Switch2").activeSelf());
+  EXPECT_FALSE(Object("Map/Switch1").GetComponent<game::SwitchMoveCorridor1>()->isTriggered);
+}
+
+TEST_F(ChapterEndTest, TheRoadsHiddenAndShownPhasesShareOneTimePerCycle) {
+  dw::MeshRenderer& road = *Object("Map/Road").GetComponent<dw::MeshRenderer>();
+  std::vector<std::pair<int, bool>> changes;  // frame, shown after it
+  bool last = road.enabled();
+  for (int f = 0; f < 60 * 4; ++f) {
+    Step(1, kFrame);
+    if (road.enabled() != last) changes.emplace_back(f, last = road.enabled());
+  }
+  ASSERT_GE(changes.size(), 6u);
+  int cycles = 0;
+  for (size_t i = 1; i + 1 < changes.size(); ++i) {
+    if (changes[i - 1].second) continue;  // a cycle is a hidden phase then a shown one
+    const int hidden = changes[i].first - changes[i - 1].first;
+    const int shown = changes[i + 1].first - changes[i].first;
+    ++cycles;
+    EXPECT_LE(std::abs(shown - hidden), 1) << "cycle at frame " << changes[i].first;
+    EXPECT_GE(shown, 17);
+    EXPECT_LE(shown, 25);
+  }
+  EXPECT_GE(cycles, 2);
+}
+
+TEST_F(ChapterEndTest, TheTextureScrollsWhileTheGameIsPaused) {
+  dw::Material& m = *Object("Map/Scroll").GetComponent<dw::MeshRenderer>()->material();
+  dw::Time::timeScale = 0.0f;
+  Step(1, kFrame);
+  const dw::Vec2 before = m.mainTextureOffset;
+  Run(1.0);
+  dw::Time::timeScale = 1.0f;
+  EXPECT_NEAR(m.mainTextureOffset.x - before.x, 1.0f, 0.05f);
+  EXPECT_NEAR(m.mainTextureOffset.y - before.y, 0.5f, 0.05f);
 }
 
 }  // namespace
