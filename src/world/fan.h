@@ -1,8 +1,9 @@
 #pragma once
-// The chapter-two fan and the wind volume it drives. Their wind cycle comes later; for now they
-// carry their settings so the camera cut can start the fan.
+// The chapter-two fan and the wind volume it drives: calm, a gust that pushes whoever stands in
+// the wind, calm again, for as long as the fan is active.
 
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider.h"
 
@@ -18,6 +19,11 @@ class FanAddForce : public dw::Component {
   void Fields(V& v) {
     v("checkSoundFan", checkSoundFan);
   }
+
+  /// The player inside is pushed; the first step inside starts the wind sound.
+  void OnTriggerStay(dw::Collider& other) override;
+  /// The player leaving is no longer pushed and the wind sound stops.
+  void OnTriggerExit(dw::Collider& other) override;
 };
 
 class Fan : public dw::Component {
@@ -31,11 +37,11 @@ class Fan : public dw::Component {
   dw::Ref<dw::BoxCollider> boxWind;
   /// The blades that turn.
   dw::Ref<dw::Transform> rotationObj;
-  /// Seconds the fan blows per cycle.
+  /// Seconds of calm per cycle.
   float timePlay = 4.0f;
-  /// Seconds the fan rests per cycle.
+  /// Seconds of wind per cycle.
   float timeStop = 3.0f;
-  /// True once the fan has been started.
+  /// True when the wind cycle runs whenever the fan becomes active.
   bool playFan = false;
   /// True once the fan's hint has been shown.
   bool checkText = false;
@@ -52,8 +58,15 @@ class Fan : public dw::Component {
     v("checkText", checkText);
   }
 
-  /// Starts the wind cycle.
+  /// Starts a wind cycle (a second call runs a second cycle beside the first).
   void SpawnWind();
+  /// Starts the wind cycle when playFan is set.
+  void OnEnable() override;
+  /// Hides the wind effect.
+  void OnDisable() override;
+
+ private:
+  dw::Routine WindLoop();
 };
 
 }  // namespace game

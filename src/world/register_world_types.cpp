@@ -8,11 +8,15 @@
 #include "world/check_teleport_drone.h"
 #include "world/drone_collider_ghost.h"
 #include "world/drone_movement.h"
+#include "world/end_game_boxes.h"
 #include "world/enemy_controller.h"
 #include "world/fan.h"
+#include "world/hazards.h"
 #include "world/mini_game.h"
+#include "world/mini_game_change_color.h"
 #include "world/monster_boxes.h"
 #include "world/move_enemy.h"
+#include "world/set_dressing.h"
 #include "world/speech.h"
 #include "world/story_boxes.h"
 #include "world/turtle_controller.h"
@@ -60,6 +64,20 @@ void RegisterWorldTypes() {
                                           {"MOVEZ", Rotation::MOVEZ},
                                           {"NONE", Rotation::NONE}});
   dw::RegisterRecord<MiniGame>("MiniGame");
+  dw::RegisterComponent<MiniGameChangeColor>();
+  dw::RegisterComponent<BoxCheckMoveEvelator>();
+  dw::RegisterComponent<BoxCheckEndGame>();
+  dw::RegisterComponent<BoxAddParentPlayer>();
+  dw::RegisterComponent<RunSpeedBirds>();
+  dw::RegisterComponent<SwitchMoveCorridor1>();
+  dw::RegisterComponent<SwitchMoveCorridor2>();
+  dw::RegisterComponent<RoadNN>();
+  dw::RegisterComponent<ChangeLampMove>();
+  dw::RegisterComponent<TiviFlickers>();
+  dw::RegisterComponent<LEDNode>();
+  dw::RegisterComponent<ScrollTexture>();
+  dw::Methods::Add<RoadNN>("NhapNhayMesh", &RoadNN::NhapNhayMesh);
+  dw::Methods::Add<ChangeLampMove>("ChangeLamp", &ChangeLampMove::ChangeLamp);
   RegisterStoryTypes();
 }
 
