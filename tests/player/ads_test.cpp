@@ -12,6 +12,7 @@
 #include "platform/services/local_ad_network.h"
 #include "platform/services/local_services.h"
 #include "player_fixture.h"
+#include "services/app_open_ad_manager.h"
 #include "services/manager_ads.h"
 #include "ui/game_play_ui.h"
 #include "ui/ui_manager.h"
@@ -174,6 +175,75 @@ TEST_F(AdsTest, TheCountdownShowsThePanelInItsLastSecondsAndAsksForAnInterstitia
   const float left = ads().timeShowAdsInGame;
   Run(2.0);
   EXPECT_EQ(ads().timeShowAdsInGame, left) << "a run that ended stops its countdown";
+}
+
+TEST_F(AdsTest, AnImpressionReportsItsRevenueInOrderAndOneWithoutRevenueNothing) {
+  Start("nofill");
+  if (HasFatalFailure()) return;
+  dw::ImpressionData data;
+  data.adNetwork = "HouseAds";
+  data.adUnit = "interstitial";
+  data.instanceName = "house-a";
+  data.placement = "DefaultInterstitial";
+  ads().ImpressionDataReadyEvent(data);
+  data.revenue = 0.25;
+  ads().ImpressionDataReadyEvent(data);
+  Step(1, playertest::kFrame);
+  EXPECT_EQ(TraceCount("ad_impression"), 1);
+  EXPECT_EQ(TraceCount("ad_impression {\"ad_platform\":\"ironSource\",\"ad_source\":\"HouseAds\","
+                       "\"ad_unit_name\":\"interstitial\",\"ad_format\":\"house-a\",\"currency\":\"USD\","
+                       "\"value\":0.25}"),
+            1)
+      << testing::PrintToString(traceLines());
+}
+
+TEST_F(AdsTest, TheAppOpenAdShowsOnceLoadedAndIsGoneAfterItsClose) {
+  Start("fill,latency=0.5");
+  if (HasFatalFailure()) return;
+  game::AppOpenAdManager& appOpen = *game::AppOpenAdManager::ins;
+  EXPECT_FALSE(appOpen.IsAdAvailable()) << "the start request found nothing loaded";
+  EXPECT_FALSE(log.Contains("app open ad"));
+  Run(1.0);
+  ASSERT_TRUE(appOpen.IsAdAvailable());
+  appOpen.ShowAppOpenAds();
+  Step(2, playertest::kFrame);
+  EXPECT_TRUE(appOpen.isShowingAd);
+  EXPECT_EQ(log.Count("Displayed app open ad"), 1);
+  appOpen.ShowAppOpenAds();
+  Step(2, playertest::kFrame);
+  EXPECT_EQ(log.Count("Displayed app open ad"), 1) << "a second show while one is up does nothing";
+  local_->cardOnScreen()->Skip();
+  Step(2, playertest::kFrame);
+  EXPECT_EQ(log.Count("Closed app open ad"), 1);
+  EXPECT_FALSE(appOpen.IsAdAvailable()) << "until the next load completes";
+  Run(1.0);
+  EXPECT_TRUE(appOpen.IsAdAvailable());
+}
+
+TEST_F(AdsTest, WithNoAdsTheGameNeverAsksForTheAppOpenAdButTheLKeyDoes) {
+  Start("fill,latency=0.1", true);
+  if (HasFatalFailure()) return;
+  Run(1.0);
+  EXPECT_FALSE(log.Contains("Displayed app open ad"));
+  Key(dw::Key::L, true);
+  Step(1, playertest::kFrame);
+  Key(dw::Key::L, false);
+  Step(2, playertest::kFrame);
+  EXPECT_EQ(log.Count("Displayed app open ad"), 1);
+}
+
+TEST_F(AdsTest, NoKeyReachesTheLogOrTheTrace) {
+  Start("fill,latency=0.1");
+  if (HasFatalFailure()) return;
+  Run(1.0);
+  const dw::ServiceKeys& keys = local_->keys();
+  for (const dw::Secret* key : {&keys.adAppKey, &keys.adTestAppKey, &keys.appOpenAdUnit}) {
+    if (key->empty()) continue;
+    EXPECT_EQ(log.Count(key->reveal()), 0);
+    EXPECT_EQ(TraceCount(key->reveal()), 0);
+  }
+  EXPECT_TRUE(ads().appKey.empty());
+  EXPECT_TRUE(game::AppOpenAdManager::ins->appOpenAdUnitID.empty());
 }
 
 }  // namespace
