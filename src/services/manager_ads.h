@@ -1,13 +1,16 @@
 #pragma once
 // ManagerAds: the one ad manager of the application (rewarded videos, interstitials, banner).
-// Today it holds its settings and the pending reward callback: ShowRewarded keeps the callback
-// and CompleteRewardedVideo hands it the answer; putting an ad on screen is not built yet.
+// It starts the ad mediation service with the key of the build, logs every event the service
+// raises, answers reward callbacks once, runs the in-game interstitial countdown and forwards
+// impression revenue to the attribution and analytics services. It survives scene changes.
 
 #include <functional>
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 #include "platform/services/ad_mediation_service.h"
+#include "platform/services/secret.h"
 
 namespace game {
 
@@ -72,21 +75,65 @@ class ManagerAds : public dw::Component {
   }
 
   void Awake() override;
+  /// Survives scene changes, starts the service with the build's key, registers every handler
+  /// and preloads an interstitial and a rewarded video.
+  void Start() override;
+  /// Passes the paused flag to the service.
+  void OnApplicationPause(bool paused) override;
 
-  /// Asks for a rewarded video: keeps `callback` as OnCompleteRewardMethod (dropping a pending
-  /// one uncalled). Showing the video is not built yet (logs one line), so the callback waits
-  /// for CompleteRewardedVideo.
+  /// Asks for a rewarded video; `callback` (may be empty) later receives true when the reward
+  /// was earned, false otherwise, exactly once. A close without a reward waits up to
+  /// kLateRewardWait seconds of real time for a late reward before answering false.
   void ShowRewarded(std::function<void(bool)> callback);
   /// Hands `canAction` (true: reward earned) to the pending reward callback and clears it;
   /// nothing when none is pending.
   void CompleteRewardedVideo(bool canAction);
-  /// Asks for an interstitial, then runs `callback` (may be empty) once it is closed. No
-  /// interstitial is ever ready yet, so the callback runs at once.
+  /// Shows an interstitial when allowed and ready; `callback` (may be empty) runs when it closes,
+  /// or at once when none is shown.
   void ShowInterstitial(std::function<void()> callback = nullptr);
-  /// The banner; not built yet (logs one line).
+  /// Unless ads are off, loads the standard banner at bannerPosition; the service shows it.
   void ShowBanner();
-  /// The in-game interstitial countdown; not built yet (logs one line).
+  /// Destroys the banner.
+  void HideBanner();
+  /// Starts a new in-game interstitial countdown of timeShowAds seconds; `timeInter` is unused.
   void CheckShowAds(float timeInter);
+  /// Asks the service for the next interstitial.
+  void LoadInterstitial();
+  /// Asks the service for the next rewarded video.
+  void LoadRewardedAd();
+  /// Runs and clears OnInterstitialClosed, if set.
+  void CompleteInterstitial();
+
+  /// The reward was earned: answers true.
+  void RewardedVideoAdRewardedEvent(const dw::AdPlacement& placement, const dw::AdInfo& info);
+  /// The video closed: reloads, then answers false unless a reward came (or comes late).
+  void RewardedVideoAdClosedEvent(const dw::AdInfo& info);
+  /// Showing failed: reloads; the callback stays unanswered.
+  void RewardedVideoAdShowFailedEvent(const dw::AdError& error, const dw::AdInfo& info);
+  /// The interstitial closed: time scale 1, load the next one, run the callback.
+  void InterstitialAdClosedEvent(const dw::AdInfo& info);
+  /// An interstitial failed to load: loads again at once.
+  void InterstitialAdLoadFailedEvent(const dw::AdError& error);
+  /// An instance's interstitial failed to load: loads again at once.
+  void InterstitialAdLoadFailedDemandOnlyEvent(const std::string& instanceId, const dw::AdError& error);
+  /// The banner failed to load: destroys it and asks again.
+  void BannerOnAdLoadFailedEvent(const dw::AdError& error, const dw::AdInfo& info);
+  /// An impression's revenue: to the attribution service and the "ad_impression" event.
+  void ImpressionDataReadyEvent(const dw::ImpressionData& data);
+
+  /// Real seconds a close without a reward waits for a late reward.
+  static constexpr double kLateRewardWait = 1.0;
+
+ private:
+  void RegisterHandlers(dw::AdMediationEvents& events);
+  void StopPlayerForAd();
+  dw::Routine IeCoolDown();
+  dw::Routine IeCheckShowAds();
+  dw::Routine IeLateReward();
+
+  dw::Secret key_;
+  dw::Routine lateReward_;
+  bool handlersRegistered_ = false;
 };
 
 }  // namespace game

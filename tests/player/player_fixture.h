@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/input/action_map.h"
 #include "platform/input/input.h"
+#include "platform/services/local_services.h"
 #include "platform/ui/event_system.h"
 #include "player/fixed_touch_field.h"
 #include "player/game_joystick.h"
@@ -52,6 +53,16 @@ class PlayerTest : public TempDataFolder, public dwtest::EngineTest {
   void Key(dw::Key key, bool down) { input_->FeedKey(key, down); }
   /// Plays for `seconds` of whole frames.
   void Run(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5), kFrame); }
+  /// Plays until the local ad network has a rewarded video ready (at most 5 s).
+  void WaitForRewardedVideo() {
+    for (int i = 0; i < 300 && !dw::Services::Get().ads().IsRewardedVideoAvailable(); ++i) Step(1, kFrame);
+  }
+  /// Skips the ad card on screen, then waits for the next rewarded video.
+  void SkipAdCard() {
+    if (auto* local = dynamic_cast<dw::LocalServices*>(&dw::Services::Get()))
+      if (dw::AdCard* card = local->cardOnScreen()) card->Skip();
+    WaitForRewardedVideo();
+  }
   /// Puts the player's feet at `position` (the capsule follows before the next physics step).
   void Teleport(dw::Vec3 position);
   /// Trace lines so far with "audio play <clip>" / "audio stop <clip>".

@@ -234,6 +234,7 @@ TEST_P(ResultScreenVideo, AFalseAnswerChangesNothingAndATrueOneGrants) {
     if (c.lose) lose().Revive();
     else win().Rewards();
   };
+  WaitForRewardedVideo();
   press();
   ads().CompleteRewardedVideo(false);
   Step(1, playertest::kFrame);
@@ -242,6 +243,7 @@ TEST_P(ResultScreenVideo, AFalseAnswerChangesNothingAndATrueOneGrants) {
   EXPECT_EQ(Prefs::SAVE_TOYS(), 3);
   EXPECT_THAT(Events(), testing::Not(testing::Contains("CHECK_REVIVE 2")));
 
+  SkipAdCard();
   press();
   ads().CompleteRewardedVideo(true);
   Step(1, playertest::kFrame);

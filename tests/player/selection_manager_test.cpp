@@ -87,6 +87,7 @@ class SelectionTest : public playertest::PlayerTest {
     LoadRoom("selection_room.json");
     if (HasFatalFailure()) return;
     game().inGame = true;
+    WaitForRewardedVideo();
   }
 
   game::GameController& game() { return *game::GameController::ins; }
@@ -472,6 +473,7 @@ TEST_F(SelectionTest, AVideoNotWatchedGrantsNothingAndTheDoorCanBeTriedAgain) {
   EXPECT_EQ(door.Count("MoveDoorADS"), 0);
   EXPECT_TRUE(door.gameObject()->activeSelf());
   EXPECT_FALSE(game().showRewards);
+  SkipAdCard();
   Use(door);
   game::ManagerAds::ins->CompleteRewardedVideo(true);
   EXPECT_EQ(door.Count("MoveDoorADS"), 1);

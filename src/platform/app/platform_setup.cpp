@@ -156,6 +156,7 @@ void AddPlatformInstallers(GameHooks& hooks) {
                                  s.dataFolder = folder.value();
                                  s.ads = o.ads;
                                  s.offline = o.offline;
+                                 s.noAds = o.noAds;
                                  auto installed = InstallLocalServices(e, s);
                                  if (!installed) return Error{installed.error()};
                                  // Headless runs get the same card objects (scripts tap them), but a finished

@@ -7,8 +7,8 @@
 // the call that caused it (at the earliest at the start of the next frame), so a handler may
 // call the service again (for example load the next video from the closed event).
 //
-// A rewarded video that plays to its end raises rewardedVideoRewarded before
-// rewardedVideoClosed; one closed early raises only rewardedVideoClosed.
+// A rewarded video that plays to its end raises rewardedVideoRewarded and rewardedVideoClosed; a
+// real service may report them in either order. One closed early raises only rewardedVideoClosed.
 
 #include <optional>
 #include <string>

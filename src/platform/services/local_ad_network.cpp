@@ -236,6 +236,7 @@ void LocalAdNetwork::Show(Format format, std::string_view placementName) {
   AdCard::Hooks hooks;
   if (rewarded) {
     hooks.finished = [this, reward, ad] {
+      if (settings_.lateReward) return;
       DW_TRACE("ads", "rewarded {} {} {}", reward.name, reward.rewardName, reward.rewardAmount);
       hub_.Deliver([this, reward, ad] {
         events_.rewardedVideoEnded.Raise();
@@ -243,12 +244,20 @@ void LocalAdNetwork::Show(Format format, std::string_view placementName) {
       });
     };
   }
-  hooks.closed = [this, rewarded, ad](bool) {
+  hooks.closed = [this, rewarded, reward, ad](bool watched) {
     DW_TRACE("ads", "closed {}", ad.adUnit);
     hub_.Deliver([this, rewarded, ad] {
       if (rewarded) events_.rewardedVideoClosed.Raise(ad);
       else events_.interstitialClosed.Raise(ad);
     });
+    if (rewarded && watched && settings_.lateReward)
+      hub_.After(*settings_.lateReward, [this, reward, ad] {
+        DW_TRACE("ads", "rewarded {} {} {}", reward.name, reward.rewardName, reward.rewardAmount);
+        hub_.Deliver([this, reward, ad] {
+          events_.rewardedVideoEnded.Raise();
+          events_.rewardedVideoRewarded.Raise(reward, ad);
+        });
+      });
   };
   hooks.clicked = [this, rewarded, reward, ad] {
     hub_.Deliver([this, rewarded, reward, ad] {

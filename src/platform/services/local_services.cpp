@@ -98,8 +98,10 @@ Result<LocalServices*> InstallLocalServices(Engine& engine, const LocalServicesO
     if (!loaded) return Error{loaded.error()};
     keys = std::move(*loaded);
   }
-  return &InstallLocalServices(engine, std::move(*settings), std::move(keys), options.contentFolder,
-                               options.dataFolder);
+  LocalServices& services = InstallLocalServices(engine, std::move(*settings), std::move(keys),
+                                                 options.contentFolder, options.dataFolder);
+  services.noAds = options.noAds;
+  return &services;
 }
 
 }  // namespace dw

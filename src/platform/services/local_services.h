@@ -48,6 +48,8 @@ struct LocalServicesOptions {
   std::string ads;
   /// `--offline`: reachability reports no connection.
   bool offline = false;
+  /// `--no-ads`: handed to the game through Services::noAds.
+  bool noAds = false;
 };
 
 class LocalServices final : public Services {

@@ -201,8 +201,8 @@ Result<void> ApplyAdsOption(LocalServiceSettings& settings, std::string_view val
   LocalServiceSettings changed = settings;
   auto bad = [&](std::string_view word, std::string_view why) {
     return Error{
-        fmt::format("--ads {}: \"{}\" {}; give fill, nofill, fail, showfail, latency=SECONDS "
-                    "or video=SECONDS, separated by commas",
+        fmt::format("--ads {}: \"{}\" {}; give fill, nofill, fail, showfail, latency=SECONDS, "
+                    "video=SECONDS or latereward[=SECONDS], separated by commas",
                     value, word, why)};
   };
   auto number = [](std::string_view text, double& out) {
@@ -229,15 +229,21 @@ Result<void> ApplyAdsOption(LocalServiceSettings& settings, std::string_view val
         known = true;
       }
     if (known) continue;
+    if (word == "latereward") {
+      changed.ads.lateReward = kLateRewardDelay;
+      continue;
+    }
     size_t eq = word.find('=');
     std::string_view key = word.substr(0, eq);
-    if (eq == std::string_view::npos || (key != "latency" && key != "video"))
+    if (eq == std::string_view::npos || (key != "latency" && key != "video" && key != "latereward"))
       return bad(word, "is not a setting");
     double seconds = 0.0;
     if (!number(word.substr(eq + 1), seconds)) return bad(word, "needs a number of seconds, 0 or more");
     if (key == "latency") {
       changed.ads.loadLatency = seconds;
       changed.appOpenAds.loadLatency = seconds;
+    } else if (key == "latereward") {
+      changed.ads.lateReward = seconds;
     } else {
       changed.ads.rewardedLength = seconds;
     }

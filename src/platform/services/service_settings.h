@@ -63,7 +63,13 @@ struct AdNetworkSettings {
   EcpmRange rewardedEcpm{8.0, 25.0};
   EcpmRange interstitialEcpm{4.0, 12.0};
   EcpmRange bannerEcpm{0.3, 1.2};
+  /// When set, a watched rewarded video reports its reward this many real seconds after its
+  /// close instead of before it (`--ads latereward`).
+  std::optional<double> lateReward;
 };
+
+/// The delay of `--ads latereward` without a number.
+inline constexpr double kLateRewardDelay = 0.3;
 
 struct AppOpenAdSettings {
   AdFill fill = AdFill::Fill;
@@ -125,8 +131,9 @@ Result<LocalServiceSettings> ParseServiceSettings(std::string_view json, std::st
 
 /// Applies the `--ads` value: comma-separated words, each one of "fill", "nofill", "fail",
 /// "showfail", "latency=SECONDS" (load latency of both ad services), "video=SECONDS" (length of
-/// a rewarded video). Example: "nofill,latency=2". Fails naming the bad word; `settings` is
-/// then unchanged.
+/// a rewarded video), "latereward" or "latereward=SECONDS" (the reward follows the close by
+/// kLateRewardDelay or the given seconds). Example: "nofill,latency=2". Fails naming the bad word; `settings`
+/// is then unchanged.
 Result<void> ApplyAdsOption(LocalServiceSettings& settings, std::string_view value);
 
 }  // namespace dw

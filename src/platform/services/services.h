@@ -43,6 +43,9 @@ class Services : public EngineSystem {
   virtual const Reachability& reachability() const = 0;
   /// The keys of this build; hand them to the services, never format them.
   virtual const ServiceKeys& keys() const = 0;
+
+  /// `--no-ads`: the game switches its ads off at start.
+  bool noAds = false;
 };
 
 }  // namespace dw
