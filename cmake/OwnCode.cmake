@@ -31,7 +31,9 @@ function(dw_add_window_test name)
   target_link_libraries(${name} PRIVATE dw_test_support GTest::gmock GTest::gtest_main dw_warnings dw_stb)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
-    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
+    # -noreset: by default the virtual server resets when its last client leaves, and a test that
+    # opens the next window during that reset finds no display.
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:${name}>)
     # Two xvfb-run started at the same moment can pick the same display number, and one of
     # them then finds no display: window tests take turns.
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
