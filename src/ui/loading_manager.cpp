@@ -21,6 +21,8 @@ void LoadingManager::MoveImageAnim() {
     StartRoutine(IeLoadWithoutBar());
     return;
   }
+  // A scene file cannot name an image's draw type, so the bar is made a filled image here.
+  if (bar->type == dw::ImageType::Simple) bar->type = dw::ImageType::Filled;
   dw::FillAmount(bar, 1.0f, timeLoading).SetEase(dw::Ease::Linear).OnComplete(LoadGameScene);
 }
 

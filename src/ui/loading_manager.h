@@ -11,7 +11,8 @@ namespace game {
 class LoadingManager : public dw::Component {
   DW_COMPONENT(LoadingManager, dw::Component)
  public:
-  /// The bar: an image whose fill amount grows from its authored value to 1.
+  /// The bar: an image whose fill amount grows from its authored value to 1 (a simple image is
+  /// made a filled one).
   dw::Ref<dw::Image> slider;
   /// Seconds the bar takes to fill.
   float timeLoading = 3.0f;
