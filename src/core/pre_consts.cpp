@@ -11,7 +11,8 @@ namespace {
 using P = PreConsts;
 // Every Chinese line the game shows as a subtitle, with its English wording.
 constexpr std::array<std::pair<std::string_view, const char*>, 28> kEnglish{{
-    {"这个地方太大了, 我需要支持.譬如说无人机 !", P::TEXT_SPEECH_ThisplaceistoobigIneedsupportDroneforexample},
+    {"这个地方太大了, 我需要支持.譬如说无人机 !",
+     P::TEXT_SPEECH_ThisplaceistoobigIneedsupportDroneforexample},
     {"看起来需要用无人机来处理这个东西", P::TEXT_SPEECH_LOOKSLIKEITSNECESSARYTOUSEADRONEWITHTHISTHING},
     {"这个地方需要打扫", P::TEXT_SPEECH_THISPLACENEEDSTOBECLEANED},
     {"那些蜡笔需要放在这里", P::TEXT_SPEECH_THOSECRAYONSNEEDTOBEPUTINHERE},
@@ -22,7 +23,8 @@ constexpr std::array<std::pair<std::string_view, const char*>, 28> kEnglish{{
     {"这个地方太空了, 一定有一些有用的东西", P::TEXT_SPEECH_THISPLACEISSOEMPTYTHEREMUSTBESOMETHINGUSEFUL},
     {"禁止无人机进入通风口 ? 这意味着... 无人机可以飞入 ..",
      P::TEXT_SPEECH_BANDRONEINTOAIRENTTHATMEANSTHEDRONECANFLYINTO},
-    {"捉迷藏 ? 是不是和刚才通风口的声音有关?", P::TEXT_SPEECH_HIDEANDSEEKISITRELATEDOTHESOUNDJUSTNOWINTHEVENT},
+    {"捉迷藏 ? 是不是和刚才通风口的声音有关?",
+     P::TEXT_SPEECH_HIDEANDSEEKISITRELATEDOTHESOUNDJUSTNOWINTHEVENT},
     {"彩色数字... 1 2 3 4... 这是颜色的顺序吗?", P::TEXT_SPEECH_THECOLOREDNUMBERSISTHISTHEORDEROFCOLOR},
     {"大炮和火箭... 我知道如何使用它. 但是这个怪物... 是乌龟还是壁虎... 或者两者兼有 ?",
      P::TEXT_SPEECH_CANNONANDROCKET},

@@ -180,7 +180,8 @@ struct PreConsts {
   static constexpr const char* TEXT_SPEECH_ICLEANEDITUP = "Wow... I cleaned it all up, didn't I?";
   static constexpr const char* TEXT_SPEECH_WHATSMYREWARD = "I did it! Now, what's my reward?";
   static constexpr const char* TEXT_SPEECH_WHERECOULDITGO = "No way! Where could it go?";
-  static constexpr const char* TEXT_SPEECH_AROCKETMONSTERSAGAIN = "A rocket? Do I have to shoot some monsters again?";
+  static constexpr const char* TEXT_SPEECH_AROCKETMONSTERSAGAIN =
+      "A rocket? Do I have to shoot some monsters again?";
   static constexpr const char* TEXT_SPEECH_THEMORETHEBETTER =
       "The more the better. Looks like it's going to be a hardcore monster!";
   static constexpr const char* TEXT_SPEECH_DRONECAMERASEESCLEARER =
@@ -191,8 +192,10 @@ struct PreConsts {
   static constexpr const char* TEXT_SPEECH_NOHINTHERE = "There's no hint here. Is there another way?";
   static constexpr const char* TEXT_SPEECH_WINDSPOILSMYJUMPS =
       "The wind throws my jumps off. I need to wait for it to stop so I don't land in the wrong place.";
-  static constexpr const char* TEXT_SPEECH_AHOLLOWINTHEWALL = "A hollow in the wall... and something inside it.";
-  static constexpr const char* TEXT_SPEECH_THEDRONEREACHESHIGHPLACES = "Ha... this drone can reach high places.";
+  static constexpr const char* TEXT_SPEECH_AHOLLOWINTHEWALL =
+      "A hollow in the wall... and something inside it.";
+  static constexpr const char* TEXT_SPEECH_THEDRONEREACHESHIGHPLACES =
+      "Ha... this drone can reach high places.";
 
   /// The English wording of the Chinese subtitle `chinese`, or null for a line with none.
   static const char* EnglishSubtitle(std::string_view chinese);

@@ -3,6 +3,7 @@
 #include "core/game_controller.h"
 #include "core/map_controller.h"
 #include "platform/core/log.h"
+#include "platform/core/trace.h"
 #include "platform/input/input.h"
 #include "services/manager_ads.h"
 #include "ui/result_screen.h"
@@ -60,7 +61,8 @@ void ItemRewardsPopup::ShowRewardsItem() {
     if (UIManager* manager = UIManager::ins)
       if (GamePlayUI* hud = manager->gamePlay) hud->UpdateItemRight0s(numMissions);
     if (numConditions < 0 || static_cast<size_t>(numConditions) >= map->itemCondition.size()) return;
-    for (const dw::Ref<dw::SceneObject>& item : map->itemCondition[static_cast<size_t>(numConditions)].conditionItems) {
+    for (const dw::Ref<dw::SceneObject>& item :
+         map->itemCondition[static_cast<size_t>(numConditions)].conditionItems) {
       dw::SceneObject* o = item;
       if (!o || !o->activeSelf()) continue;
       o->SetActive(false);
@@ -80,6 +82,9 @@ void ItemRewardsPopup::ShowRewardsItem() {
   }
 }
 
-void ItemRewardsPopup::HideAndDisplay(bool stage) { gameObject()->SetActive(stage); }
+void ItemRewardsPopup::HideAndDisplay(bool stage) {
+  DW_TRACE("ui", "{} {}", name(), stage ? "shown" : "hidden");
+  gameObject()->SetActive(stage);
+}
 
 }  // namespace game

@@ -30,9 +30,12 @@ void QuitGamePopup::BackToHome() {
     return;
   }
   dw::Ref<QuitGamePopup> self = this;
-  dw::Tweens::LocalMove(panel, kAwayPosition, kAwayTime).SetEase(dw::Ease::OutExpo).SetOwner(this).OnComplete([self] {
-    if (QuitGamePopup* popup = self) popup->Show(false);
-  });
+  dw::Tweens::LocalMove(panel, kAwayPosition, kAwayTime)
+      .SetEase(dw::Ease::OutExpo)
+      .SetOwner(this)
+      .OnComplete([self] {
+        if (QuitGamePopup* popup = self) popup->Show(false);
+      });
 }
 
 }  // namespace game

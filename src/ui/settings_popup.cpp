@@ -217,13 +217,15 @@ void SettingsPopup::ShowToggles() {
     const std::string text = chosen > 0.0f ? fmt::format("{:.0f}°", chosen) : std::string("默认 Default");
     if (t->text != text) t->text = text;
   }
-  if (txtSubtitleSize) SetLabel(txtSubtitleSize, fmt::format("{:.0f}%", GameSettings::SubtitleScale() * 100.0f));
+  if (txtSubtitleSize)
+    SetLabel(txtSubtitleSize, fmt::format("{:.0f}%", GameSettings::SubtitleScale() * 100.0f));
 }
 
 void SettingsPopup::ShowBindings() {
   const dw::ActionMap* actions = dw::ActionMap::Current();
   for (size_t i = 0; i < txtBindings.size() && i < static_cast<size_t>(dw::BindTarget::Count); ++i) {
-    const dw::InputBinding b = actions ? actions->binding(static_cast<dw::BindTarget>(i), 0) : dw::InputBinding{};
+    const dw::InputBinding b =
+        actions ? actions->binding(static_cast<dw::BindTarget>(i), 0) : dw::InputBinding{};
     std::string_view label = "—";
     if (b.device == dw::InputBinding::Device::Key) label = dw::KeyName(static_cast<dw::Key>(b.code));
     SetLabel(txtBindings[i], label);

@@ -30,7 +30,8 @@ void TypewritterEffectNew::Update() {
   } else {
     while (m_cumulativeDeltaTime >= m_characterInterval && m_partialText.size() < m_text.size()) {
       const size_t at = m_partialText.size();
-      const size_t length = std::min(SequenceLength(static_cast<unsigned char>(m_text[at])), m_text.size() - at);
+      const size_t length =
+          std::min(SequenceLength(static_cast<unsigned char>(m_text[at])), m_text.size() - at);
       m_partialText.append(m_text, at, length);
       m_cumulativeDeltaTime -= m_characterInterval;
     }

@@ -157,7 +157,8 @@ TEST_F(MenuSceneTest, AnOperationWithoutBehaviourSaysSoOnceAndBuiltOnesSayNothin
     b.argument = c.argument;
     log.Clear();
     EXPECT_TRUE(b.Invoke()) << c.operation;
-    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("not built yet"), std::string::npos) << line;
+    for (const std::string& line : log.lines())
+      EXPECT_EQ(line.find("not built yet"), std::string::npos) << line;
   }
 }
 
