@@ -37,9 +37,11 @@ float AuthoredFieldOfView() {
   return GameSettings::kMinFieldOfView;
 }
 
-/// Keys a remap never takes: they belong to the window (F3, F11, F12) or cancel (Escape).
+/// Keys a remap never takes: they belong to the window (F3, F11, F12), pause the game behind the
+/// popup (Escape) or cancel the remap (Backspace).
 bool Reserved(dw::Key key) {
-  return key == dw::Key::Escape || key == dw::Key::F3 || key == dw::Key::F11 || key == dw::Key::F12;
+  return key == dw::Key::Escape || key == dw::Key::Backspace || key == dw::Key::F3 || key == dw::Key::F11 ||
+         key == dw::Key::F12;
 }
 }  // namespace
 
@@ -189,7 +191,7 @@ void SettingsPopup::ResetBindings() {
 void SettingsPopup::TakeRemapKey() {
   // The key or click that asked for the remap is not the answer.
   if (dw::Time::frameCount == remapFrame_) return;
-  if (dw::Input::GetKeyDown(dw::Key::Escape)) {
+  if (dw::Input::GetKeyDown(dw::Key::Backspace)) {
     remapTarget_ = -1;
     ShowBindings();
     return;

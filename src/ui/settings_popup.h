@@ -83,7 +83,8 @@ class SettingsPopup : public UIControl {
   /// Click; the next frame cap of 30, 60, 120, 144 and none.
   void NextFrameCap();
   /// Click; the next key pressed becomes the first key of action `target` ("Jump",
-  /// "MoveForward", ...). Escape cancels. An unknown target writes one log line.
+  /// "MoveForward", ...); Backspace cancels, and Escape, F3, F11 and F12 are never taken. An
+  /// unknown target writes one log line.
   void Remap(const std::string& target);
   /// Click; every binding back to its default.
   void ResetBindings();
