@@ -157,7 +157,17 @@ void Text::Draw(const UiDrawContext& ctx) {
   if (!l.hasFont || c.a <= 0.0f || l.glyphs.empty()) return;
   int size = std::clamp(fontSize, 1, 512);
   int pixels = std::clamp(int(std::lround(float(size) * ctx.canvasScale)), 1, 512);
-  DrawKey key{layoutBuild_, ctx.toScreen, c, effectColor, effectDistance, effect, pixels, face_};
+  auto atlasExtent = [] {
+    uint64_t extent = 0;
+    for (int i = 0; i < Fonts::PageCount(); ++i)
+      if (const CpuImage* page = Fonts::Page(i))
+        extent += (uint64_t(page->width) << 20) + uint64_t(page->height);
+    return extent;
+  };
+  // A page that grows while this text's own glyphs are added leaves drawn_ with the old extent,
+  // so the quads are rebuilt on the next draw.
+  DrawKey key{layoutBuild_, ctx.toScreen, c,     effectColor,  effectDistance,
+              effect,       pixels,       face_, atlasExtent()};
   if (key == drawn_) {
     ctx.runs ? quads_.AppendTo(*ctx.runs, ctx.clip) : quads_.AppendTo(*ctx.list, ctx.clip);
     return;

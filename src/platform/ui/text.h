@@ -107,6 +107,8 @@ class Text : public Graphic {
     TextEffect effect = TextEffect::None;
     int pixels = 0;
     int face = -1;
+    /// The glyph pages' sizes: a page that grew moves every glyph's texture coordinates.
+    uint64_t atlasExtent = 0;
     bool operator==(const DrawKey&) const = default;
   };
 
