@@ -111,7 +111,8 @@ struct Room {
 void BM_FrameSpinnersAndADraggedProp(benchmark::State& state) {
   Room room;
   for (int i = 0; i < kSpinners; ++i) {
-    dw::SceneObject& o = room.Box("Searchlight", {static_cast<float>(i % 5) - 2.0f, 3.5f, 6.0f + i / 5}, 0.3f);
+    dw::SceneObject& o =
+        room.Box("Searchlight", {static_cast<float>(i % 5) - 2.0f, 3.5f, 6.0f + i / 5}, 0.3f);
     auto* spin = o.AddComponent<game::Turn_Move>();
     spin->TurnY = 30 + i;
     spin->TurnX = i % 3;
