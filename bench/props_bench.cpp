@@ -28,7 +28,6 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/register_render_types.h"
-#include "platform/services/local_services.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
@@ -43,6 +42,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSpinners = 20;
 constexpr int kSettleFrames = 240;
+/// The room's start-up (the store's and the audio's threads among it) allocates now and then
+/// for its first seconds: every measurement starts after them.
+constexpr int kWarmFrames = 600;
 
 struct Room {
   std::filesystem::path dataDir;
@@ -66,10 +68,6 @@ struct Room {
     engine->AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
     ui = &dw::InstallUi(*engine);
     (void)dw::LoadPlatformAssets(DW_CONTENT_DIR);
-    dw::LocalServicesOptions options;
-    options.contentFolder = DW_CONTENT_DIR;
-    options.dataFolder = dataDir;
-    (void)dw::InstallLocalServices(*engine, options);
     auto& content = engine->AddSystem<dw::ContentLibrary>(0, DW_CONTENT_DIR);
     auto project = content.LoadProject();
     std::vector<std::string> names(32);
@@ -113,6 +111,7 @@ void BM_FrameSpinnersAndADraggedProp(benchmark::State& state) {
   for (int i = 0; i < kSpinners; ++i) {
     dw::SceneObject& o =
         room.Box("Searchlight", {static_cast<float>(i % 5) - 2.0f, 3.5f, 6.0f + i / 5}, 0.3f);
+    o.GetComponent<dw::BoxCollider>()->SetEnabled(false);  // decorations: nothing collides with them
     auto* spin = o.AddComponent<game::Turn_Move>();
     spin->TurnY = 30 + i;
     spin->TurnX = i % 3;
@@ -133,7 +132,8 @@ void BM_FrameSpinnersAndADraggedProp(benchmark::State& state) {
     room.ui->PointerMove(-1, centre + dw::Vec2(dx + 4.0f, 0.0f));
     room.engine->Frame(kFrame);
   };
-  for (int i = 0; i < 120; ++i) frame();  // warm: pools, pointer state and queues fill
+  room.Frames(kWarmFrames);
+  for (int i = 0; i < 120; ++i) frame();  // pools, pointer state and queues fill
   const float turnedBefore = turn->_rotateAmount;
   long long frames = 0;
   const long long news0 = dwbench::Allocations();
@@ -152,7 +152,7 @@ void BM_FrameBurstPiecesSettling(benchmark::State& state) {
   dw::SceneObject& crate = room.Box("Crate", {0.0f, 1.5f, 2.0f}, 1.0f);
   crate.AddComponent<dw::Rigidbody>()->SetUseGravity(false);
   auto* burst = crate.AddComponent<game::Explosion>();
-  room.Frames(2);
+  room.Frames(kWarmFrames);
   burst->Explode();
   room.Frames(1);  // the pieces' first step
   // The first second is full of new contacts between the pieces; by the third they lie still.
