@@ -3,8 +3,12 @@
 // frame so the main camera's ray into the colliders runs each frame; and the four seconds after
 // a burst while its 125 pieces fall and settle (the burst itself, which makes the pieces, is not
 // measured). Each with heap allocations per frame; the burst's are split into its first second
-// and its last two.
+// and its last two, with the share the physics library makes itself as new contacts form.
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -38,6 +42,13 @@
 #include "ui/ui_manager.h"
 
 namespace {
+
+std::atomic<long long> gBulletAllocations{0};
+void* CountingAlloc(size_t n) {
+  gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n);
+}
+void CountingFree(void* p) { std::free(p); }
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSpinners = 20;
@@ -157,17 +168,23 @@ void BM_FrameBurstPiecesSettling(benchmark::State& state) {
   room.Frames(1);  // the pieces' first step
   // The first second is full of new contacts between the pieces; by the third they lie still.
   long long frames = 0;
-  long long firstSecond = 0, settled = 0;
+  long long firstSecond = 0, settled = 0, bulletSettled = 0;
   for (auto _ : state) {
-    const long long before = dwbench::Allocations();
+    const long long before = dwbench::Allocations(), bulletBefore = gBulletAllocations.load();
     room.engine->Frame(kFrame);
     const long long made = dwbench::Allocations() - before;
-    if (frames < 60) firstSecond += made;
-    else if (frames >= kSettleFrames / 2) settled += made;
+    if (frames < 60) {
+      firstSecond += made;
+    } else if (frames >= kSettleFrames / 2) {
+      settled += made;
+      bulletSettled += gBulletAllocations.load() - bulletBefore;
+    }
     ++frames;
   }
   state.counters["allocs_per_frame_first_second"] = static_cast<double>(firstSecond) / 60.0;
   state.counters["allocs_per_frame_settled"] = static_cast<double>(settled) / (kSettleFrames / 2);
+  state.counters["bullet_allocs_per_frame_settled"] =
+      static_cast<double>(bulletSettled) / (kSettleFrames / 2);
   int pieces = 0;
   for (dw::SceneObject* o : room.engine->roots()) pieces += o->name() == "Crate piece" ? 1 : 0;
   state.counters["pieces"] = pieces;
@@ -176,4 +193,10 @@ BENCHMARK(BM_FrameBurstPiecesSettling)->Unit(benchmark::kMicrosecond)->Iteration
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
