@@ -46,6 +46,7 @@ struct Playthrough {
 /// One line per authored chapter.
 constexpr Playthrough kPlaythroughs[] = {
     {0, "tests/playthrough/chapter1.txt"},
+    {1, "tests/playthrough/chapter2.txt"},
 };
 
 struct Game {

@@ -1,20 +1,9 @@
-# Chapter 2, the office tower, played by the scenario bot in the real game from a data folder
-# where chapter 2 is unlocked (the stored chapter is 1). The game manager's debug key K raises the
-# stored chapter: a one-object scene pressing it once prepares each run's fresh folder.
-set(DW_CHAPTER2_DIR ${CMAKE_CURRENT_BINARY_DIR}/chapter2)
-file(WRITE ${DW_CHAPTER2_DIR}/unlock.json
-     "{\"objects\": [{\"name\": \"GameManager\", \"components\": [{\"type\": \"GameManager\"}]}]}\n")
-file(WRITE ${DW_CHAPTER2_DIR}/unlock.txt "at 0.1 key press K\nafter 0 expect \"prefs set Level 1\" within 0.1\nat 0.3 quit\n")
-
-# dw_chapter2_run(NAME SCRIPT DT): a run of SCRIPT at frame time DT in its own prepared folder.
+# Chapter 2, the office tower, played by the scenario bot in the real game, each run in a fresh
+# data folder (the script unlocks chapter 2 at the home screen before it opens the chapter list).
 function(dw_chapter2_run name script dt)
-  set(data ${DW_CHAPTER2_DIR}/${name}-data)
-  add_test(NAME ${name}_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
-  set_tests_properties(${name}_clean PROPERTIES FIXTURES_SETUP ${name}_clean)
-  add_test(NAME ${name}_unlock
-    COMMAND dronewalk --headless --no-ads --content ${CMAKE_SOURCE_DIR}/content --data-dir ${data}
-            --scene ${DW_CHAPTER2_DIR}/unlock.json --script ${DW_CHAPTER2_DIR}/unlock.txt)
-  set_tests_properties(${name}_unlock PROPERTIES FIXTURES_REQUIRED ${name}_clean FIXTURES_SETUP ${name}_data)
+  set(data ${CMAKE_CURRENT_BINARY_DIR}/chapter2/${name}-data)
+  add_test(NAME ${name}_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
+  set_tests_properties(${name}_data PROPERTIES FIXTURES_SETUP ${name}_data)
   add_test(NAME ${name}
     COMMAND dronewalk --headless --no-ads --content ${CMAKE_SOURCE_DIR}/content --data-dir ${data}
             --dt ${dt} --script ${CMAKE_CURRENT_SOURCE_DIR}/${script})
