@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/prefs.h"
@@ -43,6 +44,7 @@ class SavePosItemTest : public CoreTest {
 
 struct ProgressCase {
   const char* name;
+  friend void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
   int remoteControl;  // Save_RemoteControl
   int droneControl;   // Save_DroneControl
   bool remote, battery1, battery2, battery3;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -100,6 +101,7 @@ TEST_F(SaveSystemTest, AnEntryWhoseObjectIsGoneKeepsItsPathAndReadsNull) {
 
 struct BadFileCase {
   const char* name;
+  friend void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
   std::string (*bytes)(const std::string& validSave);
 };
 

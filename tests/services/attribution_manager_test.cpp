@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ TEST_F(AttributionManagerTest, ADeferredDeeplinkIsLogged) {
 
 struct CallbackCase {
   const char* name;
+  friend void PrintTo(const CallbackCase& c, std::ostream* os) { *os << c.name; }
   std::function<void()> call;
   std::vector<std::string> lines;
 };

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ TEST_F(ConfigRemoteTest, OfflineAtStartTheIntervalIs60AndNothingIsFetched) {
 
 struct IntervalCase {
   const char* name;
+  friend void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.name; }
   const char* server;  // the override file
   float interval;      // the interval afterwards; it was 45 before the fetch
 };
@@ -92,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct OutcomeCase {
   const char* name;
+  friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
   dw::FetchOutcome outcome;
   std::vector<std::string> lines;  // regular expressions, one per line, in order
   float interval;                  // 45 before the fetch; the server says 60

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class InitAnalyticsTest : public ServicesTest {
 
 struct DependencyCase {
   const char* name;
+  friend void PrintTo(const DependencyCase& c, std::ostream* os) { *os << c.name; }
   dw::DependencyStatus status;
   int errorLines;
 };
@@ -75,6 +77,7 @@ TEST_F(InitAnalyticsTest, AFailedSocialStartIsLoggedAndTheGameGoesOn) {
 
 struct CoverCase {
   const char* name;
+  friend void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
   float before;               // time scale before the SDK covers the game
   std::vector<bool> covered;  // CoverGame calls, in order
   float covering;             // time scale while covered
