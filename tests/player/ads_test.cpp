@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_controller.h"
+#include "game_scene.h"
 #include "platform/core/time.h"
 #include "platform/data/content_library.h"
 #include "platform/services/local_ad_network.h"
@@ -33,7 +34,7 @@ class AdsTest : public playertest::PlayerTest {
     local_->analytics().SetAnalyticsCollectionEnabled(true);
     CaptureTrace("ads,analytics");
     auto* content = engine().GetSystem<dw::ContentLibrary>();
-    auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
+    auto scene = dwtest::LoadGameSceneWithTestRooms(*content);
     ASSERT_TRUE(scene) << scene.error();
     engine().InstantiateAll(**scene);
     Step(1, playertest::kFrame);

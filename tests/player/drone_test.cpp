@@ -10,6 +10,7 @@
 #include "core/game_controller.h"
 #include "core/map_controller.h"
 #include "core/prefs.h"
+#include "game_scene.h"
 #include "platform/audio/audio_source.h"
 #include "platform/data/content_library.h"
 #include "platform/render/camera_blender.h"
@@ -38,7 +39,7 @@ class DroneTest : public playertest::PlayerTest {
     auto services = dw::InstallLocalServices(engine(), options);
     ASSERT_TRUE(services) << services.error();
     auto* content = engine().GetSystem<dw::ContentLibrary>();
-    auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
+    auto scene = dwtest::LoadGameSceneWithTestRooms(*content);
     ASSERT_TRUE(scene) << scene.error();
     engine().InstantiateAll(**scene);
     Step(1, kFrame);

@@ -6,6 +6,7 @@
 #include "core/audio_manager.h"
 #include "core/game_controller.h"
 #include "core/prefs.h"
+#include "game_scene.h"
 #include "platform/core/trace.h"
 #include "platform/data/content_library.h"
 #include "platform/services/local_services.h"
@@ -32,7 +33,7 @@ class HudTest : public playertest::PlayerTest {
   }
   void LoadGame() {
     auto* content = engine().GetSystem<dw::ContentLibrary>();
-    auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
+    auto scene = dwtest::LoadGameSceneWithTestRooms(*content);
     ASSERT_TRUE(scene) << scene.error();
     engine().InstantiateAll(**scene);
     Step(1, playertest::kFrame);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "game_scene.h"
 #include "platform/app/windowed_runner.h"
 #include "platform/core/time.h"
 #include "platform/data/content_library.h"
@@ -63,7 +64,7 @@ class HudWindowTest : public playertest::PlayerTest {
 
 TEST_F(HudWindowTest, CountersButtonsStickAndAChineseSubtitleShowWhereTheLayoutPutsThem) {
   auto* content = engine().GetSystem<dw::ContentLibrary>();
-  auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
+  auto scene = dwtest::LoadGameSceneWithTestRooms(*content);
   ASSERT_TRUE(scene) << scene.error();
   engine().InstantiateAll(**scene);
   Step(1, playertest::kFrame);

@@ -12,6 +12,7 @@
 #include "core/game_manager.h"
 #include "core/map_controller.h"
 #include "core/prefs.h"
+#include "game_scene.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_system.h"
 #include "platform/core/trace.h"
@@ -46,7 +47,7 @@ class ResultScreensTest : public playertest::PlayerTest {
   }
   void LoadGame() {
     auto* content = engine().GetSystem<dw::ContentLibrary>();
-    auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
+    auto scene = dwtest::LoadGameSceneWithTestRooms(*content);
     ASSERT_TRUE(scene) << scene.error();
     engine().InstantiateAll(**scene);
     Step(1, playertest::kFrame);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "game_scene.h"
 #include "platform/anim/animator_system.h"
 #include "platform/app/windowed_runner.h"
 #include "platform/core/time.h"
@@ -38,7 +39,7 @@ class ResultWindowTest : public playertest::PlayerTest {
     dw::AnimatorSystem::Install(engine());
     ui().SetScreenSize({float(kWidth), float(kHeight)});
     auto* content = engine().GetSystem<dw::ContentLibrary>();
-    auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
+    auto scene = dwtest::LoadGameSceneWithTestRooms(*content);
     ASSERT_TRUE(scene) << scene.error();
     engine().InstantiateAll(**scene);
     Step(1, playertest::kFrame);

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/anim/animator_controllers.h"
 #include "platform/anim/animator_system.h"
@@ -78,8 +80,19 @@ Result<void> LoadPlatformAssets(const std::string& contentDir) {
     auto clips = LoadAudioContent(contentDir);
     if (!clips) return Error{clips.error()};
   }
-  if (fs::exists(root / "materials.json")) {
-    auto materials = LoadMaterials(root / "materials.json");
+  // materials.json, then every file of materials/ in name order, read as one set.
+  std::vector<fs::path> materialFiles;
+  if (fs::exists(root / "materials.json")) materialFiles.push_back(root / "materials.json");
+  std::error_code ec;
+  if (fs::is_directory(root / "materials", ec)) {
+    std::vector<fs::path> more;
+    for (const auto& entry : fs::directory_iterator(root / "materials", ec))
+      if (entry.path().extension() == ".json") more.push_back(entry.path());
+    std::sort(more.begin(), more.end());
+    materialFiles.insert(materialFiles.end(), more.begin(), more.end());
+  }
+  if (!materialFiles.empty()) {
+    auto materials = LoadMaterialFiles(materialFiles);
     if (!materials) return Error{materials.error()};
   }
   if (fs::is_directory(root / "anim")) {

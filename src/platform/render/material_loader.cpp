@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -51,25 +52,36 @@ std::string Join(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-Result<int> LoadMaterials(const std::filesystem::path& file) {
+namespace {
+
+using MaterialList = std::vector<std::shared_ptr<Material>>;
+
+/// Reads one file's materials without adding them; every problem lands in `problems`.
+MaterialList ReadMaterialFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
   const std::string name = file.string();
   auto text = ReadContentFile(file);
-  if (!text) return Error{FormatJsonProblem(name, 1, 1, "$", "cannot read the file: " + text.error())};
+  if (!text) {
+    problems.push_back(FormatJsonProblem(name, 1, 1, "$", "cannot read the file: " + text.error()));
+    return {};
+  }
   JsonNode root;
   JsonSyntaxError syntax;
-  if (!ParseJson(*text, root, syntax))
-    return Error{FormatJsonProblem(name, syntax.line, syntax.column, syntax.path, syntax.message)};
+  if (!ParseJson(*text, root, syntax)) {
+    problems.push_back(FormatJsonProblem(name, syntax.line, syntax.column, syntax.path, syntax.message));
+    return {};
+  }
 
   MaterialReadContext ctx(name);
   const JsonNode* list = root.Find("materials");
   if (!root.isObject() || !list || !list->isObject()) {
     ctx.Error(root, "expected {\"materials\": {\"Name\": {...}, ...}}");
-    return Error{Join(ctx.problems())};
+    problems.insert(problems.end(), ctx.problems().begin(), ctx.problems().end());
+    return {};
   }
   for (const JsonNode& member : root.items)
     if (member.key != "materials") ctx.Error(member, fmt::format("unknown key \"{}\"", member.key), true);
 
-  std::vector<std::shared_ptr<Material>> made;
+  MaterialList made;
   for (const JsonNode& entry : list->items) {
     auto material = std::make_shared<Material>();
     material->name = entry.key;
@@ -77,9 +89,30 @@ Result<int> LoadMaterials(const std::filesystem::path& file) {
     ReadField(FieldTypeOf<Material>(), material.get(), entry, ctx);
     made.push_back(std::move(material));
   }
-  if (!ctx.problems().empty()) return Error{Join(ctx.problems())};
-  for (auto& m : made) MaterialLibrary::Add(m->name, m);
-  return static_cast<int>(made.size());
+  problems.insert(problems.end(), ctx.problems().begin(), ctx.problems().end());
+  return made;
+}
+
+}  // namespace
+
+Result<int> LoadMaterials(const std::filesystem::path& file) { return LoadMaterialFiles({file}); }
+
+Result<int> LoadMaterialFiles(const std::vector<std::filesystem::path>& files) {
+  std::vector<std::string> problems;
+  MaterialList all;
+  std::map<std::string, std::string, std::less<>> definedIn;
+  for (const auto& file : files) {
+    for (auto& material : ReadMaterialFile(file, problems)) {
+      auto [it, fresh] = definedIn.emplace(material->name, file.string());
+      if (!fresh)
+        problems.push_back(fmt::format("{}: materials.{}: already defined in {}", file.string(),
+                                       material->name, it->second));
+      all.push_back(std::move(material));
+    }
+  }
+  if (!problems.empty()) return Error{Join(problems)};
+  for (auto& m : all) MaterialLibrary::Add(m->name, m);
+  return static_cast<int>(all.size());
 }
 
 }  // namespace dw

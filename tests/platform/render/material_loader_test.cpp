@@ -18,8 +18,8 @@ namespace {
 class MaterialLoaderTest : public ::testing::Test {
  protected:
   MaterialLoaderTest() { dw::RegisterRenderTypes(); }
-  fs::path Write(const std::string& text) {
-    fs::path p = dir_ / "materials.json";
+  fs::path Write(const std::string& text, const char* file = "materials.json") {
+    fs::path p = dir_ / file;
     std::ofstream(p) << text;
     return p;
   }
@@ -75,6 +75,25 @@ TEST_F(MaterialLoaderTest, ProblemsAreLocatedAndNothingIsAdded) {
   EXPECT_FALSE(mixed);
   EXPECT_FALSE(dw::MaterialLibrary::Find("GoodE"));
   EXPECT_FALSE(dw::LoadMaterials(dir_ / "missing.json"));
+}
+
+TEST_F(MaterialLoaderTest, SeveralFilesLoadAsOneSetAndANameDefinedTwiceIsRefused) {
+  fs::path base = Write(R"({"materials": {"SetWall": {"color": "#101010"}}})");
+  fs::path chapter = Write(R"({"materials": {"SetLamp": {"shader": "Emissive"}}})", "chapter.json");
+  auto loaded = dw::LoadMaterialFiles({base, chapter});
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(*loaded, 2);
+  EXPECT_TRUE(dw::MaterialLibrary::Find("SetLamp"));
+
+  // A second file that reuses a name would silently change every renderer that names it.
+  fs::path clash = Write(R"({"materials": {"SetDoor": {}, "SetWall": {"color": "#ffffff"}}})", "clash.json");
+  auto refused = dw::LoadMaterialFiles({base, clash});
+  ASSERT_FALSE(refused);
+  EXPECT_THAT(
+      refused.error(),
+      ::testing::HasSubstr(clash.string() + ": materials.SetWall: already defined in " + base.string()));
+  EXPECT_FALSE(dw::MaterialLibrary::Find("SetDoor"));
+  EXPECT_NEAR(dw::MaterialLibrary::Find("SetWall")->color.r, 0x10 / 255.0f, 1e-6);
 }
 
 }  // namespace
