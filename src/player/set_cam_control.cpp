@@ -12,6 +12,10 @@ namespace game {
 
 namespace {
 constexpr float kSensitivityFloor = 0.1f;
+// The look input is already a movement per frame (pointer pixels, or the stick's turn rate times
+// the frame time). Scaling it by the frame time again made the view turn slower the higher the
+// frame rate; a fixed 60 Hz frame keeps the tuned feel at 60 frames per second at every rate.
+constexpr float kLookFrame = 1.0f / 60.0f;
 
 GamePlayUI* Hud() { return UIManager::ins ? UIManager::ins->gamePlay.Get() : nullptr; }
 
@@ -32,8 +36,7 @@ void SetCamControl::Update() {
 void SetCamControl::PlayerRotation() {
   dw::Vec2 drag(0.0f);
   if (FixedTouchField* field = touchField) drag = field->TouchDist;
-  const dw::Vec2 d =
-      drag * dw::Time::deltaTime * (Prefs::SAVESENDITIVITY() + kSensitivityFloor) * sensitivityCam;
+  const dw::Vec2 d = drag * kLookFrame * (Prefs::SAVESENDITIVITY() + kSensitivityFloor) * sensitivityCam;
   tempCamTarget.x = dw::Clamp(tempCamTarget.x - d.y, minCamAngle, maxCamAngle);
   tempCamTarget.y = tempCamTarget.y + d.x;
   if (dw::Transform* pivot = camTarget)
