@@ -31,7 +31,7 @@ void InitAnalytics::Awake() {
         if (InitAnalytics* me = self) me->InitCallback();
       },
       [self](bool isGameShown) {
-        if (InitAnalytics* me = self) me->OnHideUnity(isGameShown);
+        if (InitAnalytics* me = self) me->OnHideGame(isGameShown);
       });
 }
 
@@ -43,7 +43,7 @@ void InitAnalytics::InitCallback() {
   else dw::Log("Failed to Initialize the social SDK");
 }
 
-void InitAnalytics::OnHideUnity(bool isGameShown) {
+void InitAnalytics::OnHideGame(bool isGameShown) {
   if (!isGameShown) {
     if (!covered_) timeScaleBeforeCover_ = dw::Time::timeScale;
     covered_ = true;

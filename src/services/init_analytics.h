@@ -25,7 +25,7 @@ class InitAnalytics : public dw::Component {
   /// The social SDK finished starting: reports the app opened, or logs that it failed.
   void InitCallback();
   /// The social SDK covers the game (false) or shows it again (true).
-  void OnHideUnity(bool isGameShown);
+  void OnHideGame(bool isGameShown);
 
  private:
   bool covered_ = false;

@@ -32,7 +32,7 @@ void RegisterServicesTypes() {
                                           {"Other", dw::DependencyStatus::Other}});
   dw::RegisterComponent<InitAnalytics>();
   dw::Methods::Add<InitAnalytics>("InitCallback", &InitAnalytics::InitCallback);
-  dw::Methods::Add<InitAnalytics>("OnHideUnity", &InitAnalytics::OnHideUnity);
+  dw::Methods::Add<InitAnalytics>("OnHideGame", &InitAnalytics::OnHideGame);
   dw::RegisterComponent<ConfigRemote>();
   dw::Methods::Add<ConfigRemote>("FetchDataAsync", &ConfigRemote::FetchDataAsync);
   dw::Methods::Add<ConfigRemote>("ReadValue", &ConfigRemote::ReadValue);
