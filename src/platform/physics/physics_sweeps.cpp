@@ -28,6 +28,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     out->point = FromBt(r.m_hitPointLocal);
     out->normal = FromBt(n.normalized());
     out->object = r.m_hitCollisionObject;
+    out->child = child;
     return r.m_hitFraction;
   }
 };
@@ -68,8 +69,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     bool selfIs0 = w0->getCollisionObject() == self;
     const btCollisionObject* other = selfIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
-    if (Collider* c = ColliderOf(other, selfIs0 ? index1 : index0); c && selfRoot && IsInSubtree(c, selfRoot))
-      return 0;
+    Collider* c = ColliderOf(other, selfIs0 ? index1 : index0);
+    if (c && ((selfRoot && IsInSubtree(c, selfRoot)) || IsDynamic(c))) return 0;
     float d = cp.getDistance();
     if (d < deepest) {
       deepest = d;
