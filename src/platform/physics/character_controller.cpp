@@ -27,6 +27,15 @@ float PushShare(float own, float body) {
   return std::clamp(1.0f - body / (2.0f * std::max(own, 1e-4f)), 0.0f, 1.0f);
 }
 
+// The share of its speed at which a controller of mass `own` shoves the body `hit` stopped it
+// at (0: none, the hit blocks), and that body.
+float PushableShare(float own, const SweepHit& hit, Rigidbody** body = nullptr) {
+  Collider* other = ColliderOf(hit.object, hit.child);
+  Rigidbody* rb = other && IsDynamic(other) ? other->attachedRigidbody() : nullptr;
+  if (body) *body = rb;
+  return rb ? PushShare(own, rb->mass()) : 0.0f;
+}
+
 // Room kept from a dynamic body: the capsule in the world stops touching it rather than
 // overlapping it, so the step never shoves a body out of a capsule that only leaned on it.
 constexpr float kBodyGap = kGap + kCharacterContactReach;
@@ -102,13 +111,6 @@ void CharacterController::ShapePose(Vec3& position, Quat& rotation) const {
   rotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-float CharacterController::PushableShare(const SweepHit& hit, Rigidbody** body) const {
-  Collider* other = ColliderOf(hit.object, hit.child);
-  Rigidbody* rb = other && IsDynamic(other) ? other->attachedRigidbody() : nullptr;
-  if (body) *body = rb;
-  return rb ? PushShare(mass_, rb->mass()) : 0.0f;
-}
-
 bool CharacterController::SimpleMove(Vec3 speed) {
   Move(Horizontal(speed) * Time::deltaTime);
   return isGrounded();
@@ -164,7 +166,7 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
   // A prop it can shove is pushed, not stepped over: no step when the walk meets one first.
   if (step > 0.0f) {
     SweepHit ahead;
-    if (w.Sweep(shape, pos, side, self, t, ahead) && PushableShare(ahead) > 0.0f) step = 0.0f;
+    if (w.Sweep(shape, pos, side, self, t, ahead) && PushableShare(mass_, ahead) > 0.0f) step = 0.0f;
   }
 
   // Up: the upward part of the move, plus the step height when walking.
@@ -201,7 +203,7 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
       Vec3 n = hit.normal;
       // A body light enough to shove is pushed out of the way, never climbed like a step.
       Rigidbody* prop = nullptr;
-      const float share = PushableShare(hit, &prop);
+      const float share = PushableShare(mass_, hit, &prop);
       if (!walkable(n) || share > 0.0f) {
         flags |= CollisionFlags::Sides;
         Vec3 nh = Horizontal(n);

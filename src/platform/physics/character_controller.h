@@ -19,8 +19,6 @@
 namespace dw {
 
 struct FieldProblem;
-struct SweepHit;
-class Rigidbody;
 
 /// What a move touched; combine with | and test with &.
 enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
@@ -93,8 +91,6 @@ class CharacterController : public Collider {
  protected:
   btCollisionShape* CreateShape(Vec3 worldScale) const override;
   void ShapePose(Vec3& position, Quat& rotation) const override;
-  /// The share of its speed it shoves the body it hit with (0: none, the hit blocks), and the body.
-  float PushableShare(const SweepHit& hit, Rigidbody** body = nullptr) const;
   Vec3 ShapeOffset(Vec3 worldScale) const override { return center_ * worldScale; }
 
  private:

@@ -62,15 +62,18 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   const Transform* selfRoot;
   float deepest = 0.0f;
   btVector3 normal{0, 0, 0};
+  // Dynamic bodies are left out before Bullet builds a collision algorithm for them (a body's
+  // compound algorithm allocates).
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return proxy->m_clientObject != self && ProxyWanted(proxy, false);
+    return proxy->m_clientObject != self && (proxy->m_collisionFilterGroup & kGroupDynamic) == 0 &&
+           ProxyWanted(proxy, false);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     bool selfIs0 = w0->getCollisionObject() == self;
     const btCollisionObject* other = selfIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
-    Collider* c = ColliderOf(other, selfIs0 ? index1 : index0);
-    if (c && ((selfRoot && IsInSubtree(c, selfRoot)) || IsDynamic(c))) return 0;
+    if (Collider* c = ColliderOf(other, selfIs0 ? index1 : index0); c && selfRoot && IsInSubtree(c, selfRoot))
+      return 0;
     float d = cp.getDistance();
     if (d < deepest) {
       deepest = d;
