@@ -1,0 +1,20 @@
+# Chapter 1's playthrough on the game binary, headless, at 60 and 30 frames per second, each
+# from a fresh data folder: the straight run, and a run that walks into the Quillop once, is
+# revived at the checkpoint and carries on.
+foreach(run chapter1 chapter1_caught)
+  foreach(fps 60 30)
+    set(name playthrough_${run}_${fps}fps)
+    set(data ${CMAKE_CURRENT_BINARY_DIR}/${run}-${fps}-data)
+    add_test(NAME ${name}_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
+    set_tests_properties(${name}_data PROPERTIES FIXTURES_SETUP ${name}_fresh)
+    if(fps EQUAL 60)
+      set(dt 0.0166667)
+    else()
+      set(dt 0.0333333)
+    endif()
+    add_test(NAME ${name}
+      COMMAND dronewalk --headless --no-ads --content ${CMAKE_SOURCE_DIR}/content --data-dir ${data} --dt ${dt}
+              --script ${CMAKE_CURRENT_SOURCE_DIR}/${run}.txt)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 240 FIXTURES_REQUIRED ${name}_fresh)
+  endforeach()
+endforeach()
