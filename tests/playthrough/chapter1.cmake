@@ -1,6 +1,7 @@
 # Chapter 1's playthrough on the game binary, headless, at 60 and 30 frames per second, each
-# from a fresh data folder: the straight run, and a run that walks into the Quillop once, is
-# revived at the checkpoint and carries on.
+# from a fresh data folder and from the loading screen: the straight run, and a run that walks
+# into the Quillop once, is revived at the checkpoint and carries on. Each passes when its
+# scenario does and the preference file holds chapter 2 unlocked (Level 1).
 foreach(run chapter1 chapter1_caught)
   foreach(fps 60 30)
     set(name playthrough_${run}_${fps}fps)
@@ -13,8 +14,9 @@ foreach(run chapter1 chapter1_caught)
       set(dt 0.0333333)
     endif()
     add_test(NAME ${name}
-      COMMAND dronewalk --headless --no-ads --content ${CMAKE_SOURCE_DIR}/content --data-dir ${data} --dt ${dt}
-              --script ${CMAKE_CURRENT_SOURCE_DIR}/${run}.txt)
+      COMMAND ${CMAKE_COMMAND} -DDATA=${data} -DLEVEL=1
+              "-DCOMMAND=$<TARGET_FILE:dronewalk>;--headless;--no-ads;--content;${CMAKE_SOURCE_DIR}/content;--data-dir;${data};--dt;${dt};--script;${CMAKE_CURRENT_SOURCE_DIR}/${run}.txt"
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/run_and_check_level.cmake)
     set_tests_properties(${name} PROPERTIES TIMEOUT 240 FIXTURES_REQUIRED ${name}_fresh)
   endforeach()
 endforeach()
