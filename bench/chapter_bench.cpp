@@ -1,7 +1,7 @@
 // Chapter start in the game scene: GameController.PlayChapter destroys the previous map, creates
 // the chapter's map from its template (with its navigation mesh, loaded from content/nav), and
 // spawns the player and the drone. Set up as the game does it headless (the platform's
-// installers, the project's build list, scene 0), then each chapter of the table in turn. Reports
+// installers, the project's build list, the game scene), then each chapter of the table in turn. Reports
 // the call alone and the call with the frame after it (Start of the new objects); run it under
 // `taskset -c A,B` for the two-core figure.
 //
@@ -55,7 +55,8 @@ struct Game {
   dw::InputSystem* input = nullptr;
   dw::ContentLibrary* content = nullptr;
 
-  /// `warm`: run ten frames of scene 0 (the home screen) before returning.
+  /// `warm`: load the game scene and run ten frames of its home screen; otherwise load scene 0
+  /// (the loading screen) and run nothing.
   explicit Game(bool warm = true) {
     dw::SetLogToStderr(false);
     dataDir = std::filesystem::temp_directory_path() / "dw-chapter-bench";
@@ -81,10 +82,15 @@ struct Game {
     for (const auto& install : hooks.lateInstallers)
       if (install && !install(*engine, options)) Fail("a late installer failed");
     engine->SetBuildScenes(std::move(scenes));
-    engine->LoadScene(0);
-    if (!warm) return;
+    // A playthrough starts where the game does (the loading screen); the chapter-start benches
+    // go straight to the game scene.
+    if (!warm) {
+      engine->LoadScene(0);
+      return;
+    }
+    engine->LoadScene("game");
     for (int i = 0; i < 10; ++i) engine->Frame(kFrame);
-    if (!game::GameController::ins) Fail("scene 0 has no GameController");
+    if (!game::GameController::ins) Fail("the game scene has no GameController");
   }
 
   ~Game() {
