@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,8 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
   const std::string script = std::string(DW_SOURCE_DIR) + "/" + run.script;
   for (auto _ : state) {
     state.PauseTiming();
-    Game g(false);
+    auto game = std::make_unique<Game>(false);
+    Game& g = *game;
     auto scenario = dw::LoadScenario(script, static_cast<bool>(g.hooks.locateUiElement));
     if (!scenario) Game::Fail(scenario.error());
     dw::Trace::ClearHistory();
@@ -153,12 +155,16 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
                                                 *g.input, g.hooks.locateUiElement, g.content);
     std::vector<double> frameUs;
     frameUs.reserve(1 << 16);
+    // Frames that write trace lines (the scenario's checks read every category, so events format
+    // their lines) are counted apart from the frames that write none.
     long long steadyAllocs = 0, steadyFrames = 0, quietFrames = 0;
+    long long untracedAllocs = 0, untracedFrames = 0;
     double startUs = 0.0;
     const long long cap = static_cast<long long>(600.0 / kFrame);
     state.ResumeTiming();
     for (long long frame = 0; frame < cap && !player.finished() && !g.engine->quitRequested(); ++frame) {
       const game::MapController* mapBefore = game::MapController::ins;
+      const size_t traced = dw::Trace::History().size();
       const long long a0 = dwbench::Allocations();
       const Clock::time_point t0 = Clock::now();
       g.engine->Frame(kFrame);
@@ -171,12 +177,15 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
         ++steadyFrames;
         steadyAllocs += allocs;
         if (allocs == 0) ++quietFrames;
+        if (dw::Trace::History().size() == traced) {
+          ++untracedFrames;
+          untracedAllocs += allocs;
+        }
       }
     }
     state.PauseTiming();
     player.Finish();
     for (const std::string& f : player.failures()) std::fprintf(stderr, "chapter_bench: %s\n", f.c_str());
-    dw::Trace::SetSink({});
     state.counters["frames"] = static_cast<double>(frameUs.size());
     state.counters["median_us"] = Percentile(frameUs, 0.5);
     state.counters["p99_us"] = Percentile(frameUs, 0.99);
@@ -186,7 +195,12 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
         steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["frames_without_alloc_pct"] =
         steadyFrames > 0 ? 100.0 * static_cast<double>(quietFrames) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["allocs_per_untraced_frame"] =
+        untracedFrames > 0 ? static_cast<double>(untracedAllocs) / static_cast<double>(untracedFrames) : 0.0;
     state.counters["script_failures"] = static_cast<double>(player.failures().size());
+    game.reset();
+    dw::Trace::SetSink({});
+    dw::Trace::Enable("");
     state.ResumeTiming();
   }
 }

@@ -20,3 +20,11 @@ foreach(run chapter1 chapter1_caught)
     set_tests_properties(${name} PROPERTIES TIMEOUT 240 FIXTURES_REQUIRED ${name}_fresh)
   endforeach()
 endforeach()
+
+# The map as the game starts it, against the level rules play depends on (mesh, patrols, safe
+# places, reach of the route's items).
+dw_add_test(chapter1_map_tests ${CMAKE_SOURCE_DIR}/tests/player/player_fixture.cpp chapter1_map_test.cpp)
+target_include_directories(chapter1_map_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/ui ${CMAKE_SOURCE_DIR}/tests/player)
+target_compile_definitions(chapter1_map_tests PRIVATE
+  DW_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
+  DW_PLAYER_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/player/data")
