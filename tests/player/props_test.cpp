@@ -167,7 +167,10 @@ TEST_F(PropsTest, EveryPickUpTemplateIsTakenByTheUseDispatch) {
   float x = -2.0f;
   for (const TemplateCase& c : cases) {
     SCOPED_TRACE(c.file);
+    // A battery is in the world only once the remote has been picked up, the remote only before.
+    game::Prefs::SAVE_REMOTECONTROL(c.typeItem == TypeItem::BATTERIES ? 1 : 0);
     dw::SceneObject& o = Place(c.file, dw::Vec3(x += 0.2f, 1.0f, 0.0f));
+    ASSERT_TRUE(o.activeSelf()) << "placed in view";
     EXPECT_EQ(o.tag(), "Items");
     EXPECT_NE(o.GetComponent<dw::BoxCollider>(), nullptr) << "the selection ray needs a collider on the root";
     Items* item = o.GetComponent<Items>();
