@@ -33,6 +33,7 @@
 #include "platform/core/trace.h"
 #include "platform/data/content_library.h"
 #include "platform/input/input.h"
+#include "platform/nav/nav_mesh_surface.h"
 
 namespace {
 
@@ -208,13 +209,21 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
 // One iteration: the chapter started again over itself (the previous copy is destroyed first).
 void BM_ChapterStart(benchmark::State& state, int chapter) {
   Game g;
+  double bakeMs = 0.0;
+  int starts = 0;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
     game::GameController::ins->PlayChapter(chapter);
     g.engine->Frame(kFrame);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    if (game::MapController* map = game::MapController::ins)
+      if (auto* surface = map->gameObject()->GetComponent<dw::NavMeshSurface>())
+        bakeMs += surface->lastBakeSeconds() * 1000.0;
+    ++starts;
     for (int i = 0; i < 5; ++i) g.engine->Frame(kFrame);
   }
+  // The share of the start spent baking the map's navigation mesh (none when it ships baked).
+  state.counters["nav_bake_ms"] = starts > 0 ? bakeMs / static_cast<double>(starts) : 0.0;
 }
 
 }  // namespace
