@@ -16,3 +16,11 @@ dw_chapter2_run(chapter2_playthrough_dt30 chapter2.txt 0.0333333)
 # finishes.
 dw_chapter2_run(chapter2_caught_dt60 chapter2_caught.txt 0.0166667)
 dw_chapter2_run(chapter2_caught_dt30 chapter2_caught.txt 0.0333333)
+
+# The map as the game starts it, against the level rules play depends on (mesh, patrols, safe
+# places, reach of the route's items).
+dw_add_test(chapter2_map_tests ${CMAKE_SOURCE_DIR}/tests/player/player_fixture.cpp chapter2_map_test.cpp)
+target_include_directories(chapter2_map_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/ui ${CMAKE_SOURCE_DIR}/tests/player)
+target_compile_definitions(chapter2_map_tests PRIVATE
+  DW_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
+  DW_PLAYER_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/player/data")
