@@ -1,12 +1,14 @@
 # Chapter 2, the office tower, played by the scenario bot in the real game, each run in a fresh
 # data folder (the script unlocks chapter 2 at the home screen before it opens the chapter list).
+# A run passes when its scenario does and prefs.sqlite then holds chapter 3 unlocked (Level 2).
 function(dw_chapter2_run name script dt)
   set(data ${CMAKE_CURRENT_BINARY_DIR}/chapter2/${name}-data)
   add_test(NAME ${name}_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
   set_tests_properties(${name}_data PROPERTIES FIXTURES_SETUP ${name}_data)
   add_test(NAME ${name}
-    COMMAND dronewalk --headless --no-ads --content ${CMAKE_SOURCE_DIR}/content --data-dir ${data}
-            --dt ${dt} --script ${CMAKE_CURRENT_SOURCE_DIR}/${script})
+    COMMAND ${CMAKE_COMMAND} -DDATA=${data} -DLEVEL=2
+            "-DCOMMAND=$<TARGET_FILE:dronewalk>;--headless;--no-ads;--content;${CMAKE_SOURCE_DIR}/content;--data-dir;${data};--dt;${dt};--script;${CMAKE_CURRENT_SOURCE_DIR}/${script}"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/run_and_check_level.cmake)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED ${name}_data)
 endfunction()
 
