@@ -123,6 +123,28 @@ TEST_F(TurtleTest, TheSpitLandsWhereThePlayerStoodAtTheAttackNotWhereTheyAreAtLa
   EXPECT_FALSE(LoseShown());
 }
 
+TEST_F(TurtleTest, TheLandingSpotIsMarkedFromTheLaunchUntilTheSpitLands) {
+  EnterArena();
+  ASSERT_GT(UntilRaised("AttackNotTongue", 9.0), 0.0);
+  const dw::Vec3 recorded = boss().posPlayer;
+  PlayerAt({4.0f, 0.05f, 6.0f});
+  auto root = [&](const char* name) -> dw::SceneObject* {
+    for (dw::SceneObject* o : engine().roots()) {
+      if (o->name() == name) return o;
+    }
+    return nullptr;
+  };
+  // The mark appears with the spit, where the player stood, not where they are now.
+  ASSERT_GT(Until([&] { return root("Bullet") != nullptr; }, 3.0), 0.0);
+  dw::SceneObject* mark = root("SpitMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_NEAR(glm::distance(mark->transform()->position(), recorded), 0.0f, 0.01f);
+  dw::SceneObject* bullet = root("Bullet");
+  ASSERT_GT(Until([&] { return bullet->GetComponent<dw::SphereCollider>()->enabled(); }, 2.0), 0.0);
+  Step(1, kFrame);
+  EXPECT_EQ(root("SpitMark"), nullptr);
+}
+
 TEST_F(TurtleTest, ACounterattackResumesWithTheTongueHalfASecondAfterTheCannonExplodes) {
   EnterArena();
   ASSERT_GT(UntilRaised("AttackNotTongue", 9.0), 0.0);
