@@ -7,27 +7,15 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <thread>
 
 #include "alloc_counter.h"
 #include "core/audio_manager.h"
 #include "core/game_controller.h"
-#include "game.h"
-#include "platform/anim/animator_system.h"
-#include "platform/app/platform_setup.h"
-#include "platform/app/ui_bridge.h"
-#include "platform/audio/audio.h"
+#include "game_bench_fixture.h"
 #include "platform/core/engine.h"
-#include "platform/core/layers.h"
-#include "platform/core/log.h"
-#include "platform/data/content_library.h"
 #include "platform/input/action_map.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/register_render_types.h"
-#include "platform/storage/data_folder.h"
-#include "platform/storage/preference_store.h"
-#include "platform/tween/tween_system.h"
 #include "player/player_movement.h"
 #include "ui/ui_manager.h"
 #include "world/turtle_controller.h"
@@ -38,51 +26,18 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kRadius = 5.0f;
 constexpr float kSpeed = 3.0f;
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::abort();
-}
-
-struct Arena {
-  std::filesystem::path dataDir;
-  std::unique_ptr<dw::Engine> engine;
+struct Arena : dwbench::GameBench {
   game::PlayerMovement* player = nullptr;
   game::TurtleController* boss = nullptr;
   float walked = 0.0f;
 
-  Arena() {
-    dw::SetLogToStderr(false);
-    dataDir = std::filesystem::temp_directory_path() / "dw-boss-bench";
-    std::filesystem::create_directories(dataDir);
-    dw::RegisterPlatformTypes();
-    dw::RegisterRenderTypes();
-    game::RegisterGameTypes();
-    engine = std::make_unique<dw::Engine>();
-    (void)dw::SetUpDataFolder(dataDir.string());
-    dw::InstallPreferenceStore(*engine, dataDir);
-    dw::InstallActionMap(*engine);
-    dw::InstallInput(*engine);
-    dw::InstallAudio(*engine, dw::AudioDeviceKind::Null);
-    dw::TweenSystem::Install(*engine);
-    dw::AnimatorSystem::Install(*engine);
-    engine->AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
-    dw::InstallUi(*engine);
-    (void)dw::LoadPlatformAssets(DW_CONTENT_DIR);
-    auto& content = engine->AddSystem<dw::ContentLibrary>(0, DW_CONTENT_DIR);
-    auto project = content.LoadProject();
-    if (!project) Fail(project.error());
-    std::vector<std::string> names(32);
-    for (const auto& [name, index] : project->layers) names[static_cast<size_t>(index)] = name;
-    (void)dw::SetLayerNames(names);
-    auto scene = content.LoadScene(DW_BOSS_ROOM);
-    if (!scene) Fail(scene.error());
-    engine->InstantiateAll(**scene);
-    engine->Frame(kFrame);
+  Arena() : GameBench({"dw-boss-bench", true, std::nullopt}) {
+    LoadScene(DW_BOSS_ROOM, kFrame);
     game::UIManager::ins->ShowUI(game::MenuUI::GamePlay);
     player = game::GameController::ins->playerMovement.Get();
     dw::SceneObject* turtle = engine->Find("Map/Turtle");
     boss = turtle ? turtle->GetComponent<game::TurtleController>() : nullptr;
-    if (!player || !boss) Fail("no player or boss in the arena");
+    if (!player || !boss) dwbench::Fail("no player or boss in the arena");
     // Wake the boss and walk in; the exit volume is switched off so the circle never leaves.
     for (const char* box : {"Map/Wake", "Map/Entry"}) {
       const dw::Vec3 at = engine->Find(box)->transform()->position();
@@ -100,13 +55,6 @@ struct Arena {
       if (sound.clip && !sound.clip->ready()) return false;
     }
     return true;
-  }
-
-  ~Arena() {
-    engine->Shutdown();
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
 
   void Frame() {

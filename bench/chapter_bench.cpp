@@ -4,17 +4,32 @@
 // installers, the project's build list, scene 0), then each chapter of the table in turn. Reports
 // the call alone and the call with the frame after it (Start of the new objects); run it under
 // `taskset -c A,B` for the two-core figure.
+//
+// The chapters of kPlaythroughs are also played whole: the game scene in a fresh data folder,
+// the chapter's playthrough script from tests/playthrough driving the real input, headless at
+// 60 frames per second. BM_Playthrough/<chapter> reports the median and p99 cost of a frame,
+// heap allocations per frame after the first 60 frames (mean, and the share of frames with
+// none), and the frame that starts the chapter (map, navigation mesh, player and drone).
+// BM_ChapterStart/<chapter> times PlayChapter of that chapter with the frame after it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "alloc_counter.h"
 #include "core/game_controller.h"
+#include "core/map_controller.h"
 #include "game.h"
 #include "platform/app/platform_setup.h"
 #include "platform/app/runner.h"
+#include "platform/app/scenario.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
 #include "platform/data/content_library.h"
 #include "platform/input/input.h"
 
@@ -22,15 +37,31 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+/// A chapter played whole: its index in the chapter table and its playthrough script.
+struct Playthrough {
+  int chapter;
+  const char* script;
+};
+
+/// One line per authored chapter.
+constexpr Playthrough kPlaythroughs[] = {
+    {0, "tests/playthrough/chapter1.txt"},
+};
+
 struct Game {
   std::filesystem::path dataDir;
   std::unique_ptr<dw::Engine> engine;
+  dw::GameHooks hooks;
+  dw::InputSystem* input = nullptr;
+  dw::ContentLibrary* content = nullptr;
 
-  Game() {
+  /// `warm`: run ten frames of scene 0 (the home screen) before returning.
+  explicit Game(bool warm = true) {
     dw::SetLogToStderr(false);
     dataDir = std::filesystem::temp_directory_path() / "dw-chapter-bench";
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(dataDir);
-    dw::GameHooks hooks;
     dw::AddPlatformInstallers(hooks);
     dw::RegisterPlatformTypes();
     game::RegisterGameTypes();
@@ -40,17 +71,18 @@ struct Game {
     options.noAds = true;
     options.dataDir = dataDir.string();
     engine = std::make_unique<dw::Engine>();
-    dw::InstallInput(*engine);
-    auto& content = engine->AddSystem<dw::ContentLibrary>(dw::SystemOrder::kContent, DW_CONTENT_DIR);
+    input = &dw::InstallInput(*engine);
+    content = &engine->AddSystem<dw::ContentLibrary>(dw::SystemOrder::kContent, DW_CONTENT_DIR);
     for (const auto& install : hooks.installers)
       if (install && !install(*engine, options)) Fail("an installer failed");
-    auto project = content.LoadProject();
+    auto project = content->LoadProject();
     if (!project) Fail(project.error());
-    auto scenes = content.BuildList(*project);
+    auto scenes = content->BuildList(*project);
     for (const auto& install : hooks.lateInstallers)
       if (install && !install(*engine, options)) Fail("a late installer failed");
     engine->SetBuildScenes(std::move(scenes));
     engine->LoadScene(0);
+    if (!warm) return;
     for (int i = 0; i < 10; ++i) engine->Frame(kFrame);
     if (!game::GameController::ins) Fail("scene 0 has no GameController");
   }
@@ -93,6 +125,94 @@ BENCHMARK(BM_PlayChapter)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+// One iteration: the whole playthrough, from a fresh data folder to the script's end.
+void BM_Playthrough(benchmark::State& state, Playthrough run) {
+  const std::string script = std::string(DW_SOURCE_DIR) + "/" + run.script;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Game g(false);
+    auto scenario = dw::LoadScenario(script, static_cast<bool>(g.hooks.locateUiElement));
+    if (!scenario) Game::Fail(scenario.error());
+    dw::Trace::ClearHistory();
+    dw::Trace::Enable("all");
+    dw::Trace::SetSink([](const std::string&) {});
+    auto& player =
+        g.engine->AddSystem<dw::ScenarioPlayer>(dw::SystemOrder::kScenario, *g.engine, std::move(*scenario),
+                                                *g.input, g.hooks.locateUiElement, g.content);
+    std::vector<double> frameUs;
+    frameUs.reserve(1 << 16);
+    long long steadyAllocs = 0, steadyFrames = 0, quietFrames = 0;
+    double startUs = 0.0;
+    const long long cap = static_cast<long long>(600.0 / kFrame);
+    state.ResumeTiming();
+    for (long long frame = 0; frame < cap && !player.finished() && !g.engine->quitRequested(); ++frame) {
+      const game::MapController* mapBefore = game::MapController::ins;
+      const long long a0 = dwbench::Allocations();
+      const Clock::time_point t0 = Clock::now();
+      g.engine->Frame(kFrame);
+      const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+      const long long allocs = dwbench::Allocations() - a0;
+      // The frame whose script step starts the chapter creates the map's controller.
+      if (game::MapController::ins && game::MapController::ins != mapBefore && startUs == 0.0) startUs = us;
+      frameUs.push_back(us);
+      if (frame >= 60) {
+        ++steadyFrames;
+        steadyAllocs += allocs;
+        if (allocs == 0) ++quietFrames;
+      }
+    }
+    state.PauseTiming();
+    player.Finish();
+    for (const std::string& f : player.failures()) std::fprintf(stderr, "chapter_bench: %s\n", f.c_str());
+    dw::Trace::SetSink({});
+    state.counters["frames"] = static_cast<double>(frameUs.size());
+    state.counters["median_us"] = Percentile(frameUs, 0.5);
+    state.counters["p99_us"] = Percentile(frameUs, 0.99);
+    state.counters["max_us"] = Percentile(frameUs, 1.0);
+    state.counters["start_frame_ms"] = startUs / 1000.0;
+    state.counters["allocs_per_frame"] =
+        steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["frames_without_alloc_pct"] =
+        steadyFrames > 0 ? 100.0 * static_cast<double>(quietFrames) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["script_failures"] = static_cast<double>(player.failures().size());
+    state.ResumeTiming();
+  }
+}
+
+// One iteration: the chapter started again over itself (the previous copy is destroyed first).
+void BM_ChapterStart(benchmark::State& state, int chapter) {
+  Game g;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    game::GameController::ins->PlayChapter(chapter);
+    g.engine->Frame(kFrame);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    for (int i = 0; i < 5; ++i) g.engine->Frame(kFrame);
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const Playthrough& run : kPlaythroughs) {
+    const std::string n = std::to_string(run.chapter + 1);
+    benchmark::RegisterBenchmark(("BM_ChapterStart/chapter" + n).c_str(), BM_ChapterStart, run.chapter)
+        ->Iterations(20)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Playthrough/chapter" + n).c_str(), BM_Playthrough, run)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -5,23 +5,12 @@
 // 60 frames per second and heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 #include "alloc_counter.h"
-#include "game.h"
-#include "platform/app/platform_setup.h"
-#include "platform/app/ui_bridge.h"
-#include "platform/audio/audio.h"
+#include "game_bench_fixture.h"
 #include "platform/core/engine.h"
-#include "platform/core/layers.h"
-#include "platform/core/log.h"
-#include "platform/data/content_library.h"
 #include "platform/input/action_map.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/register_render_types.h"
-#include "platform/storage/data_folder.h"
-#include "platform/storage/preference_store.h"
-#include "platform/tween/tween_system.h"
 #include "ui/ui_manager.h"
 #include "world/drone_movement.h"
 
@@ -29,48 +18,15 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::abort();
-}
-
-struct Vent {
-  std::filesystem::path dataDir;
-  std::unique_ptr<dw::Engine> engine;
-  dw::InputSystem* input = nullptr;
+struct Vent : dwbench::GameBench {
   game::DroneMovement* drone = nullptr;
   long long frame = 0;
 
-  Vent() {
-    dw::SetLogToStderr(false);
-    dataDir = std::filesystem::temp_directory_path() / "dw-drone-bench";
-    std::filesystem::create_directories(dataDir);
-    dw::RegisterPlatformTypes();
-    dw::RegisterRenderTypes();
-    game::RegisterGameTypes();
-    engine = std::make_unique<dw::Engine>();
-    (void)dw::SetUpDataFolder(dataDir.string());
-    dw::InstallPreferenceStore(*engine, dataDir);
-    dw::InstallActionMap(*engine);
-    input = &dw::InstallInput(*engine);
-    dw::InstallAudio(*engine, dw::AudioDeviceKind::Null);
-    dw::TweenSystem::Install(*engine);
-    engine->AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
-    dw::InstallUi(*engine);
-    (void)dw::LoadPlatformAssets(DW_CONTENT_DIR);
-    auto& content = engine->AddSystem<dw::ContentLibrary>(0, DW_CONTENT_DIR);
-    auto project = content.LoadProject();
-    if (!project) Fail(project.error());
-    std::vector<std::string> names(32);
-    for (const auto& [name, index] : project->layers) names[static_cast<size_t>(index)] = name;
-    (void)dw::SetLayerNames(names);
-    auto scene = content.LoadScene(DW_DRONE_VENT);
-    if (!scene) Fail(scene.error());
-    engine->InstantiateAll(**scene);
-    engine->Frame(kFrame);
+  Vent() : GameBench({"dw-drone-bench", false, std::nullopt}) {
+    LoadScene(DW_DRONE_VENT, kFrame);
     game::UIManager::ins->ShowUI(game::MenuUI::GamePlay);
-    auto tmpl = content.LoadTemplate("templates/drone.json");
-    if (!tmpl) Fail(tmpl.error());
+    auto tmpl = content->LoadTemplate("templates/drone.json");
+    if (!tmpl) dwbench::Fail(tmpl.error());
     dw::SceneObject* spawned = dw::Instantiate(**tmpl, dw::Vec3(0.0f, 0.25f, 1.0f), dw::Quat(1, 0, 0, 0));
     drone = spawned->GetComponent<game::DroneMovement>();
     // The drone's side of the hand-over to the drone.
@@ -80,13 +36,6 @@ struct Vent {
     drone->setCamControl->body->gameObject()->SetActive(false);
     input->SetPointerCaptured(true);
     for (int i = 0; i < 600; ++i) Frame();  // warm: pools, contact pairs and queues fill
-  }
-
-  ~Vent() {
-    engine->Shutdown();
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
 
   // Two seconds forward, two back, the view sweeping left and right.

@@ -1,19 +1,28 @@
 // Cost of switching menus and popups and of applying a screen light, on the game scene's set of
 // screens: seven menus and three popups, each under its own canvas with a few dozen elements,
-// the UI event system installed. Reports time and heap allocations per switch.
+// the UI event system installed. Reports time and heap allocations per switch; and, per steady
+// frame, the pause popup open over the settings slider written every frame, and a typewriter
+// revealing a 200-character line.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
 
 #include "alloc_counter.h"
 #include "game.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/light.h"
+#include "platform/storage/preference_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui_types.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "ui/popup_manager.h"
+#include "ui/typewritter_effect_new.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -121,6 +130,68 @@ void BM_ShowLight(benchmark::State& state) {
       calls ? double(dwbench::Allocations() - allocBefore) / double(calls) : 0;
 }
 BENCHMARK(BM_ShowLight)->Unit(benchmark::kNanosecond);
+
+/// The frame loop with the preference store the settings write to.
+struct StoredMenuScene : MenuScene {
+  std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "dw-menus-bench";
+  StoredMenuScene() {
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    dw::InstallPreferenceStore(engine, dataDir);
+  }
+};
+
+void BM_PausedWithSettingsSlider(benchmark::State& state) {
+  StoredMenuScene scene;
+  game::SettingsPopup* settings = scene.popups->settingsPopup;
+  auto* track = scene.engine.CreateObject("Slider", settings->transform());
+  track->AddComponent<dw::RectTransform>()->SetSizeDelta({400, 40});
+  auto* slider = track->AddComponent<dw::Slider>();
+  settings->sliderSensitivity = slider;
+  scene.menus->ShowUI(game::MenuUI::GamePlay);
+  scene.popups->ShowPopup(game::PopupUI::Pause);
+  // Both at once, as when the sensitivity is changed with the game paused behind.
+  settings->gameObject()->SetActive(true);
+  for (int i = 0; i < 60; ++i) scene.engine.Frame(1.0f / 60.0f);
+  long long allocBefore = dwbench::Allocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    slider->SetValue((frames & 1) ? 0.25f : 0.75f);
+    scene.engine.Frame(1.0f / 60.0f);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      frames ? double(dwbench::Allocations() - allocBefore) / double(frames) : 0;
+  state.SetLabel("pause open (time scale 0), the slider moved and written to the store every frame");
+}
+BENCHMARK(BM_PausedWithSettingsSlider)->Unit(benchmark::kNanosecond);
+
+void BM_TypewriterLine(benchmark::State& state) {
+  MenuScene scene;
+  dw::SceneObject* o = scene.engine.CreateObject("Typewriter");
+  auto* label = o->AddComponent<dw::Text>();
+  auto* writer = o->AddComponent<game::TypewritterEffectNew>();
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += (i % 2) ? "字" : "a";
+  line += std::string(100, 'b');
+  writer->m_text = line;
+  writer->m_characterInterval = 0.05f;
+  writer->m_label = label;
+  for (int i = 0; i < 3; ++i) scene.engine.Frame(1.0f / 60.0f);
+  long long allocBefore = dwbench::Allocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    // Starts the line again once it is out, so every frame is one of the reveal.
+    if (writer->m_partialText.size() == writer->m_text.size()) writer->m_partialText.clear();
+    scene.engine.Frame(1.0f / 60.0f);
+    ++frames;
+  }
+  benchmark::DoNotOptimize(label->text.size());
+  state.counters["allocs_per_frame"] =
+      frames ? double(dwbench::Allocations() - allocBefore) / double(frames) : 0;
+  state.SetLabel("200 characters (half of the first hundred Chinese), 0.05 s each");
+}
+BENCHMARK(BM_TypewriterLine)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -7,27 +7,16 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <thread>
 
 #include "alloc_counter.h"
 #include "core/audio_manager.h"
 #include "core/game_controller.h"
-#include "game.h"
-#include "platform/app/platform_setup.h"
-#include "platform/app/ui_bridge.h"
-#include "platform/audio/audio.h"
+#include "game_bench_fixture.h"
 #include "platform/core/engine.h"
-#include "platform/core/layers.h"
-#include "platform/core/log.h"
-#include "platform/data/content_library.h"
 #include "platform/input/action_map.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/register_render_types.h"
-#include "platform/storage/data_folder.h"
-#include "platform/storage/preference_store.h"
-#include "platform/tween/tween_system.h"
 #include "player/player_movement.h"
 #include "ui/ui_manager.h"
 #include "world/box_rotation_camera.h"
@@ -38,52 +27,19 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFixed = 0.02f;
 constexpr float kWalkSpeed = 6.0f;
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::abort();
-}
-
-struct Corridor {
-  std::filesystem::path dataDir;
-  std::unique_ptr<dw::Engine> engine;
-  dw::PhysicsWorld* physics = nullptr;
+struct Corridor : dwbench::GameBench {
   game::PlayerMovement* player = nullptr;
   game::BoxRotationCamera* cut = nullptr;
   float walked = 0.0f;
 
-  Corridor() {
-    dw::SetLogToStderr(false);
-    dataDir = std::filesystem::temp_directory_path() / "dw-triggers-bench";
-    std::filesystem::create_directories(dataDir);
-    dw::RegisterPlatformTypes();
-    dw::RegisterRenderTypes();
-    game::RegisterGameTypes();
-    engine = std::make_unique<dw::Engine>();
-    (void)dw::SetUpDataFolder(dataDir.string());
-    dw::InstallPreferenceStore(*engine, dataDir);
-    dw::InstallActionMap(*engine);
-    dw::InstallInput(*engine);
-    dw::InstallAudio(*engine, dw::AudioDeviceKind::Null);
-    dw::TweenSystem::Install(*engine);
-    physics = &engine->AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
-    dw::InstallUi(*engine);
-    (void)dw::LoadPlatformAssets(DW_CONTENT_DIR);
-    auto& content = engine->AddSystem<dw::ContentLibrary>(0, DW_CONTENT_DIR);
-    auto project = content.LoadProject();
-    if (!project) Fail(project.error());
-    std::vector<std::string> names(32);
-    for (const auto& [name, index] : project->layers) names[static_cast<size_t>(index)] = name;
-    (void)dw::SetLayerNames(names);
-    auto scene = content.LoadScene(DW_TRIGGERS_CORRIDOR);
-    if (!scene) Fail(scene.error());
-    engine->InstantiateAll(**scene);
-    engine->Frame(kFrame);
+  Corridor() : GameBench({"dw-triggers-bench", false, std::nullopt}) {
+    LoadScene(DW_TRIGGERS_CORRIDOR, kFrame);
     game::UIManager::ins->ShowUI(game::MenuUI::GamePlay);
     player = game::GameController::ins->playerMovement.Get();
-    if (!player) Fail("no player in the corridor");
+    if (!player) dwbench::Fail("no player in the corridor");
     dw::SceneObject* box = engine->Find("Map/Cut");
     cut = box ? box->GetComponent<game::BoxRotationCamera>() : nullptr;
-    if (!cut) Fail("no camera cut volume in the corridor");
+    if (!cut) dwbench::Fail("no camera cut volume in the corridor");
     cut->ChangeCam();
     for (int i = 0; i < 600; ++i) Frame();  // warm: pools, contact pairs and queues fill
     // The voices and effects decode on worker threads; the steady frames start once they are made.
@@ -98,13 +54,6 @@ struct Corridor {
       }
     }
     return true;
-  }
-
-  ~Corridor() {
-    engine->Shutdown();
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
 
   // Up and down the 60 m of volumes.

@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include "core/game_controller.h"
+#include "core/game_settings.h"
 #include "core/map_controller.h"
 #include "core/prefs.h"
 #include "core/toy_counter.h"
@@ -14,7 +15,10 @@ namespace game {
 
 void GameManager::Awake() { ins = this; }
 
-void GameManager::Start() { dw::Time::targetFrameRate = 60; }
+void GameManager::Start() {
+  dw::Time::targetFrameRate = 60;
+  GameSettings::ApplyDisplay();
+}
 
 void GameManager::Update() {
   if (dw::Input::GetKeyDown(dw::Key::K)) Prefs::LEVEL(Prefs::LEVEL() + 1);

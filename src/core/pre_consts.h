@@ -5,6 +5,7 @@
 // path.
 
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -26,6 +27,14 @@ struct PreConsts {
   static constexpr const char* SAVE_VOLUMESOUND = "Save_VolumeSound";
   static constexpr const char* SAVE_VOLUMEMUSIC = "Save_VolumeMusic";
   static constexpr const char* SAVE_SENSITIVITY = "Save_Sensitivity";
+  // Settings of the desktop build; a key never written keeps the game as it always played.
+  static constexpr const char* SAVE_INVERTLOOKY = "Save_InvertLookY";
+  static constexpr const char* SAVE_FIELDOFVIEW = "Save_FieldOfView";
+  static constexpr const char* SAVE_SHAKEOFF = "Save_ShakeOff";
+  static constexpr const char* SAVE_SUBTITLESIZE = "Save_SubtitleSize";
+  static constexpr const char* SAVE_SUBTITLEENGLISH = "Save_SubtitleEnglish";
+  static constexpr const char* SAVE_FULLSCREEN = "Save_Fullscreen";
+  static constexpr const char* SAVE_FRAMECAP = "Save_FrameCap";
 
   // Analytics event names; the toy and tutorial ones double as the keys of their sent-once flags.
   static constexpr const char* FB_PICKUP_TOY1_MAP1 = "PickUp_TOY1_Map1";
@@ -159,6 +168,37 @@ struct PreConsts {
       "The coloured numbers... 1 2 3 4... is this the order of the colours?";
   static constexpr const char* TEXT_SPEECH_CANNONANDROCKET =
       "Cannons and rockets... I know how to use them. But this monster...";
+
+  // English wording of the other subtitles.
+  static constexpr const char* TEXT_SPEECH_TONGUEONTHECANNONS =
+      "It fires the cannons with its tongue, how strange! And it takes so many shots to deal with it. "
+      "Too hard!";
+  static constexpr const char* TEXT_SPEECH_ACUBEWITHWHEELSANDRAILS =
+      "Hmm... a cube with wheels and rails. So it can move! Those things on top... can I push it with "
+      "the drone?";
+  static constexpr const char* TEXT_SPEECH_WHOISTHIS = "Who is this?";
+  static constexpr const char* TEXT_SPEECH_ICLEANEDITUP = "Wow... I cleaned it all up, didn't I?";
+  static constexpr const char* TEXT_SPEECH_WHATSMYREWARD = "I did it! Now, what's my reward?";
+  static constexpr const char* TEXT_SPEECH_WHERECOULDITGO = "No way! Where could it go?";
+  static constexpr const char* TEXT_SPEECH_AROCKETMONSTERSAGAIN =
+      "A rocket? Do I have to shoot some monsters again?";
+  static constexpr const char* TEXT_SPEECH_THEMORETHEBETTER =
+      "The more the better. Looks like it's going to be a hardcore monster!";
+  static constexpr const char* TEXT_SPEECH_DRONECAMERASEESCLEARER =
+      "This gadget helps the drone's camera see more clearly. Nice!";
+  static constexpr const char* TEXT_SPEECH_FINDTWOBATTERIES = "Find 2 batteries for the remote control.";
+  static constexpr const char* TEXT_SPEECH_WHEREARELITTLEBATTERY =
+      "One more and it can start. Where are you, little battery?";
+  static constexpr const char* TEXT_SPEECH_NOHINTHERE = "There's no hint here. Is there another way?";
+  static constexpr const char* TEXT_SPEECH_WINDSPOILSMYJUMPS =
+      "The wind throws my jumps off. I need to wait for it to stop so I don't land in the wrong place.";
+  static constexpr const char* TEXT_SPEECH_AHOLLOWINTHEWALL =
+      "A hollow in the wall... and something inside it.";
+  static constexpr const char* TEXT_SPEECH_THEDRONEREACHESHIGHPLACES =
+      "Ha... this drone can reach high places.";
+
+  /// The English wording of the Chinese subtitle `chinese`, or null for a line with none.
+  static const char* EnglishSubtitle(std::string_view chinese);
 
   /// The save file: the persistent data folder followed by "/SavePen.vornelt". Computed on
   /// first use (after the runner has set up the data folder) and fixed for the process.

@@ -54,6 +54,20 @@ class Prefs {
   DW_PREF_INT(FB_PICKUP_TOY4_MAP1)
   DW_PREF_INT(FB_PICKUP_TOY5_MAP1)
   DW_PREF_INT(FB_CLICK_KEY_TUTORIALS)
+  /// 1 = looking up and down is inverted.
+  DW_PREF_INT(SAVE_INVERTLOOKY)
+  /// Field of view in degrees (60..100); 0 = the camera's authored one.
+  DW_PREF_FLOAT(SAVE_FIELDOFVIEW)
+  /// 1 = camera shakes switched off.
+  DW_PREF_INT(SAVE_SHAKEOFF)
+  /// Subtitle size as a factor of the authored size; 0 = authored.
+  DW_PREF_FLOAT(SAVE_SUBTITLESIZE)
+  /// 1 = English subtitles, 0 = Chinese.
+  DW_PREF_INT(SAVE_SUBTITLEENGLISH)
+  /// 1 = full screen.
+  DW_PREF_INT(SAVE_FULLSCREEN)
+  /// Frames per second the window paces to; 0 = 60, -1 = no cap.
+  DW_PREF_INT(SAVE_FRAMECAP)
 
 #undef DW_PREF_INT
 #undef DW_PREF_FLOAT

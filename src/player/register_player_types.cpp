@@ -2,17 +2,29 @@
 
 #include "platform/core/method_registry.h"
 #include "platform/data/registry.h"
+#include "player/add_force.h"
 #include "player/box_speed_player.h"
 #include "player/button_door.h"
 #include "player/dead_zone.h"
+#include "player/egg.h"
+#include "player/explosion.h"
 #include "player/fixed_touch_field.h"
 #include "player/game_joystick.h"
 #include "player/item_kinds.h"
 #include "player/items.h"
+#include "player/key.h"
+#include "player/pencils.h"
+#include "player/plain_items.h"
 #include "player/player_movement.h"
+#include "player/rocket.h"
+#include "player/rotate_on_drag_smooth.h"
 #include "player/selection_manager.h"
+#include "player/sensor.h"
 #include "player/set_cam_control.h"
 #include "player/spawn_again_player.h"
+#include "player/trolley.h"
+#include "player/turn_move.h"
+#include "player/update_drone.h"
 
 namespace game {
 
@@ -103,6 +115,25 @@ void RegisterPlayerTypes() {
   dw::RegisterComponent<Items>();
   dw::RegisterComponent<ButtonDoor>();
   dw::Methods::Add<Items>("RotationDo", &Items::RotationDo);
+  dw::RegisterComponent<Key>();
+  dw::RegisterComponent<Pencils>();
+  dw::RegisterComponent<Rocket>();
+  dw::RegisterComponent<Egg>();
+  dw::Methods::Add<Egg>("ReleaseEggsBirds", &Egg::ReleaseEggsBirds);
+  dw::RegisterComponent<Trolley>();
+  dw::RegisterComponent<UpdateDrone>();
+  dw::RegisterComponent<Batteries>();
+  dw::RegisterComponent<Phone>();
+  dw::RegisterComponent<BowTie>();
+  dw::RegisterComponent<FeedBird>();
+  dw::RegisterComponent<ShowPaper>();
+  dw::RegisterComponent<ItemFutileFullMap>();
+  dw::RegisterComponent<AddForce>();
+  dw::RegisterComponent<Sensor>();
+  dw::RegisterComponent<RotateOnDragSmooth>();
+  dw::RegisterComponent<Turn_Move>();
+  dw::RegisterComponent<Explosion>();
+  dw::Methods::Add<Explosion>("Explode", &Explosion::Explode);
 }
 
 }  // namespace game

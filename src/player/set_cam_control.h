@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/transform.h"
 #include "platform/math/math.h"
+#include "platform/render/virtual_camera.h"
 #include "player/fixed_touch_field.h"
 
 namespace game {
@@ -54,7 +55,12 @@ class SetCamControl : public dw::Component {
 
   /// Takes the HUD's touch area.
   void OnEnable() override;
+  /// The look step, then the field-of-view setting given to the view camera below.
   void Update() override;
+
+ private:
+  dw::Ref<dw::VirtualCamera> viewCamera_;
+  float authoredFieldOfView_ = 0.0f;
 };
 
 }  // namespace game

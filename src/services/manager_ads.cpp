@@ -40,9 +40,19 @@ std::string Describe(const dw::ImpressionData& d) {
 std::string Describe(const std::string& instanceId) { return fmt::format(" instanceId={}", instanceId); }
 std::string Describe(bool available) { return fmt::format(" available={}", available); }
 
+/// One log line: the event's name, then its data.
 template <class... Args>
-void Logged(dw::ServiceEvent<Args...>& event, const char* name) {
-  event.Add([name](const Args&... args) { dw::Log("{}{}", name, (std::string() + ... + Describe(args))); });
+void Line(const char* name, const Args&... args) {
+  dw::Log("{}{}", name, (std::string() + ... + Describe(args)));
+}
+
+/// Registers `handler` of the ad manager `self` on `event`; nothing runs once it is gone.
+template <class... Args, class... Params>
+void On(dw::ServiceEvent<Args...>& event, const dw::Ref<ManagerAds>& self,
+        void (ManagerAds::*handler)(Params...)) {
+  event.Add([self, handler](const Args&... args) {
+    if (ManagerAds* m = self) (m->*handler)(args...);
+  });
 }
 
 }  // namespace
@@ -75,94 +85,77 @@ void ManagerAds::OnApplicationPause(bool paused) {
 void ManagerAds::RegisterHandlers(dw::AdMediationEvents& e) {
   if (handlersRegistered_) return;
   handlersRegistered_ = true;
-  dw::Ref<ManagerAds> self = this;
-  Logged(e.initializationCompleted, "SdkInitializationCompletedEvent");
+  const dw::Ref<ManagerAds> self = this;
+  using M = ManagerAds;
+  On(e.initializationCompleted, self, &M::SdkInitializationCompletedEvent);
 
-  Logged(e.rewardedVideoAvailabilityChanged, "RewardedVideoAvailabilityChangedEvent");
-  Logged(e.rewardedVideoAvailable, "ReardedVideoOnAdAvailable");
-  Logged(e.rewardedVideoUnavailable, "ReardedVideoOnAdUnavailable");
-  Logged(e.rewardedVideoOpened, "ReardedVideoOnAdOpenedEvent");
-  Logged(e.rewardedVideoOpened, "RewardedVideoAdOpenedEvent");
-  Logged(e.rewardedVideoStarted, "RewardedVideoAdStartedEvent");
-  Logged(e.rewardedVideoEnded, "RewardedVideoAdEndedEvent");
-  Logged(e.rewardedVideoRewarded, "ReardedVideoOnAdRewardedEvent");
-  e.rewardedVideoRewarded.Add([self](const dw::AdPlacement& p, const dw::AdInfo& i) {
-    if (ManagerAds* m = self) m->RewardedVideoAdRewardedEvent(p, i);
-  });
-  Logged(e.rewardedVideoClicked, "ReardedVideoOnAdClickedEvent");
-  Logged(e.rewardedVideoClicked, "RewardedVideoAdClickedEvent");
-  Logged(e.rewardedVideoShowFailed, "ReardedVideoOnAdShowFailedEvent");
-  e.rewardedVideoShowFailed.Add([self](const dw::AdError& err, const dw::AdInfo& i) {
-    if (ManagerAds* m = self) m->RewardedVideoAdShowFailedEvent(err, i);
-  });
-  Logged(e.rewardedVideoClosed, "ReardedVideoOnAdClosedEvent");
-  e.rewardedVideoClosed.Add([self](const dw::AdInfo& i) {
-    if (ManagerAds* m = self) m->RewardedVideoAdClosedEvent(i);
-  });
+  On(e.rewardedVideoAvailabilityChanged, self, &M::RewardedVideoAvailabilityChangedEvent);
+  On(e.rewardedVideoAvailable, self, &M::ReardedVideoOnAdAvailable);
+  On(e.rewardedVideoUnavailable, self, &M::ReardedVideoOnAdUnavailable);
+  On(e.rewardedVideoOpened, self, &M::ReardedVideoOnAdOpenedEvent);
+  On(e.rewardedVideoOpened, self, &M::RewardedVideoAdOpenedEvent);
+  On(e.rewardedVideoStarted, self, &M::RewardedVideoAdStartedEvent);
+  On(e.rewardedVideoEnded, self, &M::RewardedVideoAdEndedEvent);
+  On(e.rewardedVideoRewarded, self, &M::ReardedVideoOnAdRewardedEvent);
+  On(e.rewardedVideoRewarded, self, &M::RewardedVideoAdRewardedEvent);
+  On(e.rewardedVideoClicked, self, &M::ReardedVideoOnAdClickedEvent);
+  On(e.rewardedVideoClicked, self, &M::RewardedVideoAdClickedEvent);
+  On(e.rewardedVideoShowFailed, self, &M::ReardedVideoOnAdShowFailedEvent);
+  On(e.rewardedVideoShowFailed, self, &M::RewardedVideoAdShowFailedEvent);
+  On(e.rewardedVideoClosed, self, &M::ReardedVideoOnAdClosedEvent);
+  On(e.rewardedVideoClosed, self, &M::RewardedVideoAdClosedEvent);
 
-  Logged(e.interstitialReady, "InterstitialOnAdReadyEvent");
-  Logged(e.interstitialReady, "InterstitialAdReadyEvent");
-  Logged(e.interstitialLoadFailed, "InterstitialOnAdLoadFailed");
-  e.interstitialLoadFailed.Add([self](const dw::AdError& err) {
-    if (ManagerAds* m = self) m->InterstitialAdLoadFailedEvent(err);
-  });
-  Logged(e.interstitialOpened, "InterstitialOnAdOpenedEvent");
-  Logged(e.interstitialOpened, "InterstitialAdOpenedEvent");
-  Logged(e.interstitialShowSucceeded, "InterstitialOnAdShowSucceededEvent");
-  Logged(e.interstitialShowSucceeded, "InterstitialAdShowSucceededEvent");
-  Logged(e.interstitialShowFailed, "InterstitialOnAdShowFailedEvent");
-  Logged(e.interstitialShowFailed, "InterstitialAdShowFailedEvent");
-  Logged(e.interstitialClicked, "InterstitialOnAdClickedEvent");
-  Logged(e.interstitialClicked, "InterstitialAdClickedEvent");
-  Logged(e.interstitialClosed, "InterstitialOnAdClosedEvent");
-  e.interstitialClosed.Add([self](const dw::AdInfo& i) {
-    if (ManagerAds* m = self) m->InterstitialAdClosedEvent(i);
-  });
+  On(e.interstitialReady, self, &M::InterstitialOnAdReadyEvent);
+  On(e.interstitialReady, self, &M::InterstitialAdReadyEvent);
+  On(e.interstitialLoadFailed, self, &M::InterstitialOnAdLoadFailed);
+  On(e.interstitialLoadFailed, self, &M::InterstitialAdLoadFailedEvent);
+  On(e.interstitialOpened, self, &M::InterstitialOnAdOpenedEvent);
+  On(e.interstitialOpened, self, &M::InterstitialAdOpenedEvent);
+  On(e.interstitialShowSucceeded, self, &M::InterstitialOnAdShowSucceededEvent);
+  On(e.interstitialShowSucceeded, self, &M::InterstitialAdShowSucceededEvent);
+  On(e.interstitialShowFailed, self, &M::InterstitialOnAdShowFailedEvent);
+  On(e.interstitialShowFailed, self, &M::InterstitialAdShowFailedEvent);
+  On(e.interstitialClicked, self, &M::InterstitialOnAdClickedEvent);
+  On(e.interstitialClicked, self, &M::InterstitialAdClickedEvent);
+  On(e.interstitialClosed, self, &M::InterstitialOnAdClosedEvent);
+  On(e.interstitialClosed, self, &M::InterstitialAdClosedEvent);
 
-  Logged(e.bannerLoaded, "BannerOnAdLoadedEvent");
-  Logged(e.bannerLoaded, "BannerAdLoadedEvent");
-  e.bannerLoadFailed.Add([self](const dw::AdError& err, const dw::AdInfo& i) {
-    if (ManagerAds* m = self) m->BannerOnAdLoadFailedEvent(err, i);
-  });
-  Logged(e.bannerLoadFailed, "BannerAdLoadFailedEvent");
-  Logged(e.bannerClicked, "BannerOnAdClickedEvent");
-  Logged(e.bannerClicked, "BannerAdClickedEvent");
-  Logged(e.bannerScreenPresented, "BannerOnAdScreenPresentedEvent");
-  Logged(e.bannerScreenPresented, "BannerAdScreenPresentedEvent");
-  Logged(e.bannerScreenDismissed, "BannerOnAdScreenDismissedEvent");
-  Logged(e.bannerScreenDismissed, "BannerAdScreenDismissedEvent");
-  Logged(e.bannerLeftApplication, "BannerOnAdLeftApplicationEvent");
-  Logged(e.bannerLeftApplication, "BannerAdLeftApplicationEvent");
+  On(e.bannerLoaded, self, &M::BannerOnAdLoadedEvent);
+  On(e.bannerLoaded, self, &M::BannerAdLoadedEvent);
+  On(e.bannerLoadFailed, self, &M::BannerOnAdLoadFailedEvent);
+  On(e.bannerLoadFailed, self, &M::BannerAdLoadFailedEvent);
+  On(e.bannerClicked, self, &M::BannerOnAdClickedEvent);
+  On(e.bannerClicked, self, &M::BannerAdClickedEvent);
+  On(e.bannerScreenPresented, self, &M::BannerOnAdScreenPresentedEvent);
+  On(e.bannerScreenPresented, self, &M::BannerAdScreenPresentedEvent);
+  On(e.bannerScreenDismissed, self, &M::BannerOnAdScreenDismissedEvent);
+  On(e.bannerScreenDismissed, self, &M::BannerAdScreenDismissedEvent);
+  On(e.bannerLeftApplication, self, &M::BannerOnAdLeftApplicationEvent);
+  On(e.bannerLeftApplication, self, &M::BannerAdLeftApplicationEvent);
 
-  Logged(e.rewardedVideoInstanceLoaded, "RewardedVideoAdLoadedDemandOnlyEvent");
-  Logged(e.rewardedVideoInstanceLoadFailed, "RewardedVideoAdLoadFailedDemandOnlyEvent");
-  Logged(e.rewardedVideoInstanceOpened, "RewardedVideoAdOpenedDemandOnlyEvent");
-  Logged(e.rewardedVideoInstanceRewarded, "RewardedVideoAdRewardedDemandOnlyEvent");
-  Logged(e.rewardedVideoInstanceClosed, "RewardedVideoAdClosedDemandOnlyEvent");
-  Logged(e.rewardedVideoInstanceShowFailed, "RewardedVideoAdShowFailedDemandOnlyEvent");
-  Logged(e.rewardedVideoInstanceClicked, "RewardedVideoAdClickedDemandOnlyEvent");
-  Logged(e.interstitialInstanceReady, "InterstitialAdReadyDemandOnlyEvent");
-  e.interstitialInstanceLoadFailed.Add([self](const std::string& id, const dw::AdError& err) {
-    if (ManagerAds* m = self) m->InterstitialAdLoadFailedDemandOnlyEvent(id, err);
-  });
-  Logged(e.interstitialInstanceOpened, "InterstitialAdOpenedDemandOnlyEvent");
-  Logged(e.interstitialInstanceClosed, "InterstitialAdClosedDemandOnlyEvent");
-  Logged(e.interstitialInstanceShowFailed, "InterstitialAdShowFailedDemandOnlyEvent");
-  Logged(e.interstitialInstanceClicked, "InterstitialAdClickedDemandOnlyEvent");
+  On(e.rewardedVideoInstanceLoaded, self, &M::RewardedVideoAdLoadedDemandOnlyEvent);
+  On(e.rewardedVideoInstanceLoadFailed, self, &M::RewardedVideoAdLoadFailedDemandOnlyEvent);
+  On(e.rewardedVideoInstanceOpened, self, &M::RewardedVideoAdOpenedDemandOnlyEvent);
+  On(e.rewardedVideoInstanceRewarded, self, &M::RewardedVideoAdRewardedDemandOnlyEvent);
+  On(e.rewardedVideoInstanceClosed, self, &M::RewardedVideoAdClosedDemandOnlyEvent);
+  On(e.rewardedVideoInstanceShowFailed, self, &M::RewardedVideoAdShowFailedDemandOnlyEvent);
+  On(e.rewardedVideoInstanceClicked, self, &M::RewardedVideoAdClickedDemandOnlyEvent);
+  On(e.interstitialInstanceReady, self, &M::InterstitialAdReadyDemandOnlyEvent);
+  On(e.interstitialInstanceLoadFailed, self, &M::InterstitialAdLoadFailedDemandOnlyEvent);
+  On(e.interstitialInstanceOpened, self, &M::InterstitialAdOpenedDemandOnlyEvent);
+  On(e.interstitialInstanceClosed, self, &M::InterstitialAdClosedDemandOnlyEvent);
+  On(e.interstitialInstanceShowFailed, self, &M::InterstitialAdShowFailedDemandOnlyEvent);
+  On(e.interstitialInstanceClicked, self, &M::InterstitialAdClickedDemandOnlyEvent);
 
-  Logged(e.offerwallAvailable, "OfferwallAvailableEvent");
-  Logged(e.offerwallOpened, "OfferwallOpenedEvent");
-  Logged(e.offerwallShowFailed, "OfferwallShowFailedEvent");
-  e.offerwallCredited.Add([](int credits, int totalCredits) {
-    dw::Log("OfferwallAdCreditedEvent credits={} totalCredits={}", credits, totalCredits);
-  });
-  Logged(e.offerwallCreditsFailed, "GetOfferwallCreditsFailedEvent");
-  Logged(e.offerwallClosed, "OfferwallClosedEvent");
+  On(e.offerwallAvailable, self, &M::OfferwallAvailableEvent);
+  On(e.offerwallOpened, self, &M::OfferwallOpenedEvent);
+  On(e.offerwallShowFailed, self, &M::OfferwallShowFailedEvent);
+  On(e.offerwallCredited, self, &M::OfferwallAdCreditedEvent);
+  On(e.offerwallCreditsFailed, self, &M::GetOfferwallCreditsFailedEvent);
+  On(e.offerwallClosed, self, &M::OfferwallClosedEvent);
 
-  Logged(e.impressionSuccess, "ImpressionSuccessEvent");
-  e.impressionDataReady.Add([self](const dw::ImpressionData& d) {
-    if (ManagerAds* m = self) m->ImpressionDataReadyEvent(d);
-  });
+  On(e.impressionSuccess, self, &M::ImpressionSuccessEvent);
+  On(e.impressionDataReady, self, &M::ImpressionDataReadyEvent);
 }
 
 void ManagerAds::StopPlayerForAd() {
@@ -343,6 +336,151 @@ void ManagerAds::ImpressionDataReadyEvent(const dw::ImpressionData& data) {
                                                    {"value", *data.revenue}});
   dw::Log("ImpressionDataReadyEvent: revenue {} from {}", *data.revenue, data.adNetwork);
   dw::Log("ImpressionDataReadyEvent: unit {} placement {}", data.adUnit, data.placement);
+}
+
+void ManagerAds::SdkInitializationCompletedEvent() { Line("SdkInitializationCompletedEvent"); }
+void ManagerAds::ReardedVideoOnAdAvailable(const dw::AdInfo& info) {
+  Line("ReardedVideoOnAdAvailable", info);
+}
+void ManagerAds::ReardedVideoOnAdUnavailable() { Line("ReardedVideoOnAdUnavailable"); }
+void ManagerAds::ReardedVideoOnAdOpenedEvent(const dw::AdInfo& info) {
+  Line("ReardedVideoOnAdOpenedEvent", info);
+}
+void ManagerAds::ReardedVideoOnAdClosedEvent(const dw::AdInfo& info) {
+  Line("ReardedVideoOnAdClosedEvent", info);
+}
+void ManagerAds::ReardedVideoOnAdShowFailedEvent(const dw::AdError& error, const dw::AdInfo& info) {
+  Line("ReardedVideoOnAdShowFailedEvent", error, info);
+}
+void ManagerAds::ReardedVideoOnAdRewardedEvent(const dw::AdPlacement& placement, const dw::AdInfo& info) {
+  Line("ReardedVideoOnAdRewardedEvent", placement, info);
+}
+void ManagerAds::ReardedVideoOnAdClickedEvent(const dw::AdPlacement& placement, const dw::AdInfo& info) {
+  Line("ReardedVideoOnAdClickedEvent", placement, info);
+}
+void ManagerAds::RewardedVideoAvailabilityChangedEvent(bool available) {
+  Line("RewardedVideoAvailabilityChangedEvent", available);
+}
+void ManagerAds::RewardedVideoAdOpenedEvent(const dw::AdInfo& info) {
+  Line("RewardedVideoAdOpenedEvent", info);
+}
+void ManagerAds::RewardedVideoAdStartedEvent() { Line("RewardedVideoAdStartedEvent"); }
+void ManagerAds::RewardedVideoAdEndedEvent() { Line("RewardedVideoAdEndedEvent"); }
+void ManagerAds::RewardedVideoAdClickedEvent(const dw::AdPlacement& placement, const dw::AdInfo& info) {
+  Line("RewardedVideoAdClickedEvent", placement, info);
+}
+void ManagerAds::RewardedVideoAdLoadedDemandOnlyEvent(const std::string& instanceId) {
+  Line("RewardedVideoAdLoadedDemandOnlyEvent", instanceId);
+}
+void ManagerAds::RewardedVideoAdLoadFailedDemandOnlyEvent(const std::string& instanceId,
+                                                          const dw::AdError& error) {
+  Line("RewardedVideoAdLoadFailedDemandOnlyEvent", instanceId, error);
+}
+void ManagerAds::RewardedVideoAdOpenedDemandOnlyEvent(const std::string& instanceId) {
+  Line("RewardedVideoAdOpenedDemandOnlyEvent", instanceId);
+}
+void ManagerAds::RewardedVideoAdRewardedDemandOnlyEvent(const std::string& instanceId) {
+  Line("RewardedVideoAdRewardedDemandOnlyEvent", instanceId);
+}
+void ManagerAds::RewardedVideoAdClosedDemandOnlyEvent(const std::string& instanceId) {
+  Line("RewardedVideoAdClosedDemandOnlyEvent", instanceId);
+}
+void ManagerAds::RewardedVideoAdShowFailedDemandOnlyEvent(const std::string& instanceId,
+                                                          const dw::AdError& error) {
+  Line("RewardedVideoAdShowFailedDemandOnlyEvent", instanceId, error);
+}
+void ManagerAds::RewardedVideoAdClickedDemandOnlyEvent(const std::string& instanceId) {
+  Line("RewardedVideoAdClickedDemandOnlyEvent", instanceId);
+}
+void ManagerAds::InterstitialOnAdReadyEvent(const dw::AdInfo& info) {
+  Line("InterstitialOnAdReadyEvent", info);
+}
+void ManagerAds::InterstitialOnAdLoadFailed(const dw::AdError& error) {
+  Line("InterstitialOnAdLoadFailed", error);
+}
+void ManagerAds::InterstitialOnAdOpenedEvent(const dw::AdInfo& info) {
+  Line("InterstitialOnAdOpenedEvent", info);
+}
+void ManagerAds::InterstitialOnAdClickedEvent(const dw::AdInfo& info) {
+  Line("InterstitialOnAdClickedEvent", info);
+}
+void ManagerAds::InterstitialOnAdShowSucceededEvent(const dw::AdInfo& info) {
+  Line("InterstitialOnAdShowSucceededEvent", info);
+}
+void ManagerAds::InterstitialOnAdShowFailedEvent(const dw::AdError& error, const dw::AdInfo& info) {
+  Line("InterstitialOnAdShowFailedEvent", error, info);
+}
+void ManagerAds::InterstitialOnAdClosedEvent(const dw::AdInfo& info) {
+  Line("InterstitialOnAdClosedEvent", info);
+}
+void ManagerAds::InterstitialAdReadyEvent(const dw::AdInfo& info) { Line("InterstitialAdReadyEvent", info); }
+void ManagerAds::InterstitialAdShowSucceededEvent(const dw::AdInfo& info) {
+  Line("InterstitialAdShowSucceededEvent", info);
+}
+void ManagerAds::InterstitialAdShowFailedEvent(const dw::AdError& error, const dw::AdInfo& info) {
+  Line("InterstitialAdShowFailedEvent", error, info);
+}
+void ManagerAds::InterstitialAdClickedEvent(const dw::AdInfo& info) {
+  Line("InterstitialAdClickedEvent", info);
+}
+void ManagerAds::InterstitialAdOpenedEvent(const dw::AdInfo& info) {
+  Line("InterstitialAdOpenedEvent", info);
+}
+void ManagerAds::InterstitialAdReadyDemandOnlyEvent(const std::string& instanceId) {
+  Line("InterstitialAdReadyDemandOnlyEvent", instanceId);
+}
+void ManagerAds::InterstitialAdShowFailedDemandOnlyEvent(const std::string& instanceId,
+                                                         const dw::AdError& error) {
+  Line("InterstitialAdShowFailedDemandOnlyEvent", instanceId, error);
+}
+void ManagerAds::InterstitialAdClickedDemandOnlyEvent(const std::string& instanceId) {
+  Line("InterstitialAdClickedDemandOnlyEvent", instanceId);
+}
+void ManagerAds::InterstitialAdOpenedDemandOnlyEvent(const std::string& instanceId) {
+  Line("InterstitialAdOpenedDemandOnlyEvent", instanceId);
+}
+void ManagerAds::InterstitialAdClosedDemandOnlyEvent(const std::string& instanceId) {
+  Line("InterstitialAdClosedDemandOnlyEvent", instanceId);
+}
+void ManagerAds::BannerOnAdLoadedEvent(const dw::AdInfo& info) { Line("BannerOnAdLoadedEvent", info); }
+void ManagerAds::BannerOnAdClickedEvent(const dw::AdInfo& info) { Line("BannerOnAdClickedEvent", info); }
+void ManagerAds::BannerOnAdScreenPresentedEvent(const dw::AdInfo& info) {
+  Line("BannerOnAdScreenPresentedEvent", info);
+}
+void ManagerAds::BannerOnAdScreenDismissedEvent(const dw::AdInfo& info) {
+  Line("BannerOnAdScreenDismissedEvent", info);
+}
+void ManagerAds::BannerOnAdLeftApplicationEvent(const dw::AdInfo& info) {
+  Line("BannerOnAdLeftApplicationEvent", info);
+}
+void ManagerAds::BannerAdLoadedEvent(const dw::AdInfo& info) { Line("BannerAdLoadedEvent", info); }
+void ManagerAds::BannerAdLoadFailedEvent(const dw::AdError& error, const dw::AdInfo& info) {
+  Line("BannerAdLoadFailedEvent", error, info);
+}
+void ManagerAds::BannerAdClickedEvent(const dw::AdInfo& info) { Line("BannerAdClickedEvent", info); }
+void ManagerAds::BannerAdScreenPresentedEvent(const dw::AdInfo& info) {
+  Line("BannerAdScreenPresentedEvent", info);
+}
+void ManagerAds::BannerAdScreenDismissedEvent(const dw::AdInfo& info) {
+  Line("BannerAdScreenDismissedEvent", info);
+}
+void ManagerAds::BannerAdLeftApplicationEvent(const dw::AdInfo& info) {
+  Line("BannerAdLeftApplicationEvent", info);
+}
+void ManagerAds::OfferwallOpenedEvent() { Line("OfferwallOpenedEvent"); }
+void ManagerAds::OfferwallClosedEvent() { Line("OfferwallClosedEvent"); }
+void ManagerAds::OfferwallShowFailedEvent(const dw::AdError& error) {
+  Line("OfferwallShowFailedEvent", error);
+}
+void ManagerAds::OfferwallAdCreditedEvent(int credits, int totalCredits) {
+  dw::Log("OfferwallAdCreditedEvent credits={} totalCredits={}", credits, totalCredits);
+}
+void ManagerAds::GetOfferwallCreditsFailedEvent(const dw::AdError& error) {
+  Line("GetOfferwallCreditsFailedEvent", error);
+}
+void ManagerAds::OfferwallAvailableEvent(bool available) { Line("OfferwallAvailableEvent", available); }
+void ManagerAds::ImpressionSuccessEvent(const dw::ImpressionData& data) {
+  Line("ImpressionSuccessEvent", data);
 }
 
 }  // namespace game

@@ -121,6 +121,119 @@ class ManagerAds : public dw::Component {
   /// An impression's revenue: to the attribution service and the "ad_impression" event.
   void ImpressionDataReadyEvent(const dw::ImpressionData& data);
 
+  // The handlers below only write one log line naming the event, with the event's data.
+
+  /// The service finished starting.
+  void SdkInitializationCompletedEvent();
+  /// A rewarded video became available.
+  void ReardedVideoOnAdAvailable(const dw::AdInfo& info);
+  /// No rewarded video is available any more.
+  void ReardedVideoOnAdUnavailable();
+  /// A rewarded video opened.
+  void ReardedVideoOnAdOpenedEvent(const dw::AdInfo& info);
+  /// A rewarded video closed.
+  void ReardedVideoOnAdClosedEvent(const dw::AdInfo& info);
+  /// A rewarded video could not be shown.
+  void ReardedVideoOnAdShowFailedEvent(const dw::AdError& error, const dw::AdInfo& info);
+  /// A rewarded video paid its reward.
+  void ReardedVideoOnAdRewardedEvent(const dw::AdPlacement& placement, const dw::AdInfo& info);
+  /// A rewarded video was clicked.
+  void ReardedVideoOnAdClickedEvent(const dw::AdPlacement& placement, const dw::AdInfo& info);
+  /// Rewarded videos became available (true) or not.
+  void RewardedVideoAvailabilityChangedEvent(bool available);
+  /// A rewarded video opened.
+  void RewardedVideoAdOpenedEvent(const dw::AdInfo& info);
+  /// A rewarded video started playing.
+  void RewardedVideoAdStartedEvent();
+  /// A rewarded video played to its end.
+  void RewardedVideoAdEndedEvent();
+  /// A rewarded video was clicked.
+  void RewardedVideoAdClickedEvent(const dw::AdPlacement& placement, const dw::AdInfo& info);
+  /// An instance's rewarded video loaded.
+  void RewardedVideoAdLoadedDemandOnlyEvent(const std::string& instanceId);
+  /// An instance's rewarded video failed to load.
+  void RewardedVideoAdLoadFailedDemandOnlyEvent(const std::string& instanceId, const dw::AdError& error);
+  /// An instance's rewarded video opened.
+  void RewardedVideoAdOpenedDemandOnlyEvent(const std::string& instanceId);
+  /// An instance's rewarded video paid its reward.
+  void RewardedVideoAdRewardedDemandOnlyEvent(const std::string& instanceId);
+  /// An instance's rewarded video closed.
+  void RewardedVideoAdClosedDemandOnlyEvent(const std::string& instanceId);
+  /// An instance's rewarded video could not be shown.
+  void RewardedVideoAdShowFailedDemandOnlyEvent(const std::string& instanceId, const dw::AdError& error);
+  /// An instance's rewarded video was clicked.
+  void RewardedVideoAdClickedDemandOnlyEvent(const std::string& instanceId);
+  /// An interstitial is ready.
+  void InterstitialOnAdReadyEvent(const dw::AdInfo& info);
+  /// An interstitial failed to load.
+  void InterstitialOnAdLoadFailed(const dw::AdError& error);
+  /// An interstitial opened.
+  void InterstitialOnAdOpenedEvent(const dw::AdInfo& info);
+  /// An interstitial was clicked.
+  void InterstitialOnAdClickedEvent(const dw::AdInfo& info);
+  /// An interstitial is on screen.
+  void InterstitialOnAdShowSucceededEvent(const dw::AdInfo& info);
+  /// An interstitial could not be shown.
+  void InterstitialOnAdShowFailedEvent(const dw::AdError& error, const dw::AdInfo& info);
+  /// An interstitial closed.
+  void InterstitialOnAdClosedEvent(const dw::AdInfo& info);
+  /// An interstitial is ready.
+  void InterstitialAdReadyEvent(const dw::AdInfo& info);
+  /// An interstitial is on screen.
+  void InterstitialAdShowSucceededEvent(const dw::AdInfo& info);
+  /// An interstitial could not be shown; its callback stays pending.
+  void InterstitialAdShowFailedEvent(const dw::AdError& error, const dw::AdInfo& info);
+  /// An interstitial was clicked.
+  void InterstitialAdClickedEvent(const dw::AdInfo& info);
+  /// An interstitial opened.
+  void InterstitialAdOpenedEvent(const dw::AdInfo& info);
+  /// An instance's interstitial is ready.
+  void InterstitialAdReadyDemandOnlyEvent(const std::string& instanceId);
+  /// An instance's interstitial could not be shown.
+  void InterstitialAdShowFailedDemandOnlyEvent(const std::string& instanceId, const dw::AdError& error);
+  /// An instance's interstitial was clicked.
+  void InterstitialAdClickedDemandOnlyEvent(const std::string& instanceId);
+  /// An instance's interstitial opened.
+  void InterstitialAdOpenedDemandOnlyEvent(const std::string& instanceId);
+  /// An instance's interstitial closed.
+  void InterstitialAdClosedDemandOnlyEvent(const std::string& instanceId);
+  /// The banner loaded and shows.
+  void BannerOnAdLoadedEvent(const dw::AdInfo& info);
+  /// The banner was clicked.
+  void BannerOnAdClickedEvent(const dw::AdInfo& info);
+  /// The banner opened a screen over the game.
+  void BannerOnAdScreenPresentedEvent(const dw::AdInfo& info);
+  /// The banner's screen closed.
+  void BannerOnAdScreenDismissedEvent(const dw::AdInfo& info);
+  /// The banner sent the player out of the game.
+  void BannerOnAdLeftApplicationEvent(const dw::AdInfo& info);
+  /// The banner loaded and shows.
+  void BannerAdLoadedEvent(const dw::AdInfo& info);
+  /// The banner failed to load.
+  void BannerAdLoadFailedEvent(const dw::AdError& error, const dw::AdInfo& info);
+  /// The banner was clicked.
+  void BannerAdClickedEvent(const dw::AdInfo& info);
+  /// The banner opened a screen over the game.
+  void BannerAdScreenPresentedEvent(const dw::AdInfo& info);
+  /// The banner's screen closed.
+  void BannerAdScreenDismissedEvent(const dw::AdInfo& info);
+  /// The banner sent the player out of the game.
+  void BannerAdLeftApplicationEvent(const dw::AdInfo& info);
+  /// The offerwall opened.
+  void OfferwallOpenedEvent();
+  /// The offerwall closed.
+  void OfferwallClosedEvent();
+  /// The offerwall could not be shown.
+  void OfferwallShowFailedEvent(const dw::AdError& error);
+  /// The offerwall credited the player: this award and the total.
+  void OfferwallAdCreditedEvent(int credits, int totalCredits);
+  /// The offerwall's credits could not be read.
+  void GetOfferwallCreditsFailedEvent(const dw::AdError& error);
+  /// The offerwall became available (true) or not.
+  void OfferwallAvailableEvent(bool available);
+  /// An ad was put on screen (its revenue follows with ImpressionDataReadyEvent).
+  void ImpressionSuccessEvent(const dw::ImpressionData& data);
+
   /// Real seconds a close without a reward waits for a late reward.
   static constexpr double kLateRewardWait = 1.0;
 

@@ -32,7 +32,8 @@ class ChooseChapter : public dw::Component {
     v("txtChapter", txtChapter);
   }
 
-  /// The entry's button (chapter `idChapter`); not built yet (logs one line).
+  /// The entry's button: click, the HUD shown, then chapter `idChapter` started and the HUD's
+  /// first item set.
   void PlayChapter();
 };
 

@@ -1,5 +1,7 @@
 #include "ui/game_play_ui.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "core/audio_manager.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/game_settings.h"
 #include "core/map_controller.h"
 #include "core/prefs.h"
 #include "platform/core/engine.h"
@@ -350,17 +353,32 @@ void GamePlayUI::ControlItemFutileFly(int numItem) {
 void GamePlayUI::UpdateTextSpeech(const std::string& content, const std::optional<std::string>& content2) {
   SetActive(panelTextConditions, false);
   SetActive(panelTextConditions, true);
-  if (dw::SceneObject* o = textConditions)
-    if (dw::Text* t = o->GetComponent<dw::Text>()) t->text = content;
+  ShowSubtitleLine(content);
   if (content2) StartRoutine(IeSecondLine(*content2));
+}
+
+void GamePlayUI::ShowSubtitleLine(const std::string& line) {
+  dw::SceneObject* o = textConditions;
+  dw::Text* t = o ? o->GetComponent<dw::Text>() : nullptr;
+  if (!t) return;
+  if (subtitleFontSize_ == 0) subtitleFontSize_ = t->fontSize;
+  t->fontSize = std::max(1, static_cast<int>(std::lround(subtitleFontSize_ * GameSettings::SubtitleScale())));
+  t->text = GameSettings::Subtitle(line.c_str());
+}
+
+void GamePlayUI::OnApplicationPause(bool paused) {
+  // A desktop window that loses focus pauses the game as the pause button would.
+  if (!paused || !GameController::ins || !GameController::ins->inGame) return;
+  PopupManager* popups = PopupManager::ins;
+  if (!popups || !popups->pausePopup || popups->pausePopup->gameObject()->activeSelf()) return;
+  PauseGame();
 }
 
 dw::Routine GamePlayUI::IeSecondLine(std::string content2) {
   co_await dw::Wait(kSecondLine);
   SetActive(panelTextConditions, false);
   SetActive(panelTextConditions, true);
-  if (dw::SceneObject* o = textConditions)
-    if (dw::Text* t = o->GetComponent<dw::Text>()) t->text = content2;
+  ShowSubtitleLine(content2);
 }
 
 void GamePlayUI::ShowAdsInGame(bool isShow, float time) {

@@ -200,8 +200,12 @@ class GamePlayUI : public UIControl {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  /// Losing focus during play opens the pause popup (when it is not open already).
+  void OnApplicationPause(bool paused) override;
 
  private:
+  /// Writes `line` into the subtitle label in the chosen language and size.
+  void ShowSubtitleLine(const std::string& line);
   dw::Routine IeShowSuggest();
   dw::Routine IeShowConditionRight();
   dw::Routine IeLevelEvents();
@@ -215,6 +219,8 @@ class GamePlayUI : public UIControl {
   void Fly(dw::Image* image, const dw::SpriteRef& sprite, dw::Transform* target, float moveTime,
            std::function<void()> landed);
   dw::Routine boost_;
+  /// The subtitle label's authored font size, read on the first line shown.
+  int subtitleFontSize_ = 0;
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #pragma once
-// HomeUI: the home screen, the first menu of the game scene. Its operations are not built yet:
-// each logs one line the first time it is called.
+// HomeUI: the home screen, the first menu of the game scene: continue the story, the chapter
+// list, the settings and quitting. Before its first frame it applies the first-run defaults;
+// every showing puts its sub-panels back to the main panel and plays the menu music.
 
 #include <vector>
 
+#include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "ui/choose_chapter.h"
 #include "ui/ui_control.h"
@@ -34,22 +36,37 @@ class HomeUI : public UIControl {
     v("mainSettings", mainSettings);
   }
 
-  /// The play button.
+  /// The play button: the tutorial (MenuUI::TutorialsUI) until it has been seen once
+  /// (Prefs::SAVE_INTROGAME), afterwards PlayGame.
+  void BtnPlay();
+  /// Continue: click, the stored chapter started, then the HUD shown and its first item set.
   void PlayGame();
+  /// Click; the main panel swapped for the chapter list, which is then filled.
   void BtnShowChapters();
   void BtnHideChapters();
+  /// Click; the main panel swapped for the settings panel, or back.
   void BtnShowSettings();
   void BtnHideSettings();
-  /// The settings button.
+  /// Click; the settings popup shown.
   void ShowSettings();
+  /// Click; the main panel swapped for the quit confirmation, or back.
   void ShowQuitGame();
   void HideQuitGame();
-  /// The quit confirmation.
+  /// Quits the application (no click).
   void QuitGame();
-  /// Fills the chapter list from the unlocked chapters.
+  /// Locks every chapter entry, then unlocks those up to Prefs::LEVEL; with LEVEL past the last
+  /// chapter the entries keep the state they had.
   void SpawnChapter();
-  /// The first-run sound defaults.
+  /// The first-run defaults: on a fresh installation First_Game 1 and sensitivity 0.5; the
+  /// walking speed 15 every time.
   void UpdateSettingsSound();
+
+  void Start() override;
+  /// Main panel only, menu music, showRewards set 0.1 s later, the light and an overlay canvas.
+  void OnEnable() override;
+
+ private:
+  dw::Routine IeShowRewards();
 };
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// IntroUI: the full-screen intro with a skip control.
+// IntroUI: the full-screen intro with a skip control; what follows the skip is wired in the scene.
 
 #include "platform/core/scene_object.h"
 #include "ui/ui_control.h"
@@ -19,8 +19,10 @@ class IntroUI : public UIControl {
     v("txtIntro", txtIntro);
   }
 
-  /// The skip control; not built yet (logs one line).
+  /// The skip control: every sound stopped, then the click.
   void SkipIntro();
+  /// Menu music stopped, an overlay canvas and the light.
+  void OnEnable() override;
 };
 
 }  // namespace game

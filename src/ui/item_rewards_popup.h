@@ -1,6 +1,6 @@
 #pragma once
-// ItemRewardsPopup: the offer of the next missing objective item for a rewarded video. Its
-// operations are not built yet: each logs one line the first time it is called.
+// ItemRewardsPopup: the offer of the next missing objective item for a rewarded video, shown by
+// the game controller's offer timer. The M key accepts it.
 
 #include <vector>
 
@@ -45,14 +45,22 @@ class ItemRewardsPopup : public UIControl {
     v("numMissions", numMissions);
   }
 
-  /// The watch button.
+  /// The watch button: click, then the item granted at once with ads off, else after a
+  /// rewarded video that paid out.
   void RewardsItem();
-  /// The decline button.
+  /// The decline button: click, the offer timer restarted, the popup hidden.
   void NoThanks();
-  /// The grant of the offered item.
+  /// Grants the offered item by numMissions: 0 or 2 count one objective item (and take one such
+  /// item out of the world), 3 swaps the colour picture; any other value does nothing and the
+  /// popup stays.
   void ShowRewardsItem();
   /// Shows (true) or hides (false) the popup.
   void HideAndDisplay(bool stage);
+
+  /// Reads the offer from the game controller and shows its picture.
+  void OnEnable() override;
+  /// The M key calls RewardsItem.
+  void Update() override;
 };
 
 }  // namespace game

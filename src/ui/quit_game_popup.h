@@ -1,6 +1,5 @@
 #pragma once
-// QuitGamePopup: the confirmation of leaving the application, a panel of the home screen. Its
-// operations are not built yet: each logs one line the first time it is called.
+// QuitGamePopup: the confirmation of leaving the application, a panel of the home screen.
 
 #include "ui/ui_control.h"
 
@@ -14,10 +13,12 @@ class QuitGamePopup : public UIControl {
     UIControl::Fields(v);
   }
 
-  /// The confirm button.
+  /// The confirm button: click, then the application quits.
   void QuitGame();
-  /// The cancel button.
+  /// The cancel button: click, the panel slides up to (0, 850, 0) in 0.3 s, then the popup hides.
   void BackToHome();
+  /// The panel back in its place.
+  void OnEnable() override;
 };
 
 }  // namespace game

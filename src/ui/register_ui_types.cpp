@@ -9,6 +9,7 @@
 #include "ui/hud_icons.h"
 #include "ui/intro_ui.h"
 #include "ui/item_rewards_popup.h"
+#include "ui/loading_manager.h"
 #include "ui/lose_ui.h"
 #include "ui/pause_popup.h"
 #include "ui/popup_manager.h"
@@ -16,6 +17,7 @@
 #include "ui/settings_popup.h"
 #include "ui/tutorial_controller.h"
 #include "ui/tutorials_ui.h"
+#include "ui/typewritter_effect_new.h"
 #include "ui/ui_control.h"
 #include "ui/ui_manager.h"
 #include "ui/win_full_chapter_ui.h"
@@ -91,6 +93,7 @@ void RegisterMenus() {
   dw::RegisterComponent<ChooseChapter>();
   dw::Methods::Add<ChooseChapter>("PlayChapter", &ChooseChapter::PlayChapter);
   dw::RegisterComponent<HomeUI>();
+  dw::Methods::Add<HomeUI>("BtnPlay", &HomeUI::BtnPlay);
   dw::Methods::Add<HomeUI>("PlayGame", &HomeUI::PlayGame);
   dw::Methods::Add<HomeUI>("BtnShowChapters", &HomeUI::BtnShowChapters);
   dw::Methods::Add<HomeUI>("BtnHideChapters", &HomeUI::BtnHideChapters);
@@ -127,6 +130,13 @@ void RegisterMenus() {
   dw::Methods::Add<TutorialsUI>("CuteScene2", &TutorialsUI::CuteScene2);
   dw::Methods::Add<TutorialsUI>("NhayNhayLight", &TutorialsUI::NhayNhayLight);
   dw::RegisterComponent<TutorialController>();
+  dw::Methods::Add<TutorialController>("SetTutorials", &TutorialController::SetTutorials);
+  dw::Methods::Add<TutorialController>("SetTutorialsEgg", &TutorialController::SetTutorialsEgg);
+  dw::Methods::Add<TutorialController>("HideTutorials", &TutorialController::HideTutorials);
+  dw::Methods::Add<TutorialController>("SetTutorialsAds", &TutorialController::SetTutorialsAds);
+  dw::RegisterComponent<TypewritterEffectNew>();
+  dw::RegisterComponent<LoadingManager>();
+  dw::Methods::Add<LoadingManager>("MoveImageAnim", &LoadingManager::MoveImageAnim);
 }
 
 void RegisterPopups() {
@@ -137,6 +147,13 @@ void RegisterPopups() {
   dw::Methods::Add<SettingsPopup>("SettingsMusic", &SettingsPopup::SettingsMusic);
   dw::Methods::Add<SettingsPopup>("SettingsSound", &SettingsPopup::SettingsSound);
   dw::Methods::Add<SettingsPopup>("HideSettings", &SettingsPopup::HideSettings);
+  dw::Methods::Add<SettingsPopup>("ToggleInvertLook", &SettingsPopup::ToggleInvertLook);
+  dw::Methods::Add<SettingsPopup>("ToggleShake", &SettingsPopup::ToggleShake);
+  dw::Methods::Add<SettingsPopup>("ToggleSubtitleLanguage", &SettingsPopup::ToggleSubtitleLanguage);
+  dw::Methods::Add<SettingsPopup>("ToggleFullscreen", &SettingsPopup::ToggleFullscreen);
+  dw::Methods::Add<SettingsPopup>("NextFrameCap", &SettingsPopup::NextFrameCap);
+  dw::Methods::Add<SettingsPopup>("Remap", &SettingsPopup::Remap);
+  dw::Methods::Add<SettingsPopup>("ResetBindings", &SettingsPopup::ResetBindings);
   dw::RegisterComponent<QuitGamePopup>();
   dw::Methods::Add<QuitGamePopup>("QuitGame", &QuitGamePopup::QuitGame);
   dw::Methods::Add<QuitGamePopup>("BackToHome", &QuitGamePopup::BackToHome);

@@ -1,6 +1,6 @@
 #pragma once
 // TutorialController: the row of guide objects in a map that point the player to the next goal.
-// Only its state is here so far.
+// The interaction dispatcher sets vtTutorial to 3 when it reveals the rewarded door.
 
 #include <vector>
 
@@ -26,7 +26,22 @@ class TutorialController : public dw::Component {
     v("vtTutorial", vtTutorial);
   }
 
+  /// Guide vtTutorial hidden, vtTutorial raised by one, the new guide shown. Past the last guide
+  /// it writes one log line and changes nothing.
+  void SetTutorials();
+  /// Guide vtTutorial hidden.
+  void SetTutorialsEgg();
+  /// Guide vtTutorial hidden.
+  void HideTutorials();
+  /// Every guide hidden, then guide 3 shown.
+  void SetTutorialsAds();
+
   void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  /// Shows or hides guide `index`; false (with a log line) when there is no such guide.
+  bool SetGuide(int index, bool active);
 };
 
 }  // namespace game

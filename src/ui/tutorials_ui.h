@@ -1,7 +1,11 @@
 #pragma once
-// TutorialsUI: the first-run tutorial, two short picture cut-scenes before the game starts. Its
-// operations are not built yet: each logs one line the first time it is called.
+// TutorialsUI: the first-run tutorial, two short picture cut-scenes before the game starts. Every
+// showing plays the first scene, 5 s later the second, and 6.5 s after that starts the stored
+// chapter; each scene's skip button moves on at once. Starting the chapter from here marks the
+// tutorial as seen (Prefs::SAVE_INTROGAME), so the home screen's play button skips it from then
+// on. All waits and fades run on game time.
 
+#include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/light.h"
 #include "ui/ui_control.h"
@@ -37,14 +41,32 @@ class TutorialsUI : public UIControl {
     v("nextScene2", nextScene2);
   }
 
-  /// The skip button of the first cut-scene.
+  /// The skip button of the first cut-scene: the screen's sequences stopped, the second scene
+  /// now and the chapter 6.5 s later.
   void NextScene1();
-  /// The skip button of the second cut-scene.
+  /// The skip button of the second cut-scene: the chapter starts at once.
   void NextScene2();
+  /// The first scene: full light, the picture's fade, then from 3.1 s the lamp flickering every
+  /// 0.6 s while the scene is up.
   void CutScene1();
+  /// The second scene: dim light, lamp stopped, the picture's fades, then the text after 2.2 s.
   void CuteScene2();
-  /// One flicker of the lamp.
+  /// One flicker of the lamp: dark for 0.2 s.
   void NhayNhayLight();
+
+  /// A camera canvas and the first-run defaults.
+  void Start() override;
+  /// Starts the main sequence.
+  void OnEnable() override;
+  /// The lamp's flicker stops with the screen.
+  void OnDisable() override;
+
+ private:
+  dw::Routine IeMain();
+  dw::Routine IeShort();
+  dw::Routine IeLampOn();
+  /// Text hidden, the HUD shown, the menu music, the stored chapter started; tutorial seen.
+  void StartGame();
 };
 
 }  // namespace game

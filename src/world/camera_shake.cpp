@@ -1,5 +1,6 @@
 #include "world/camera_shake.h"
 
+#include "core/game_settings.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/tween/tweens.h"
@@ -7,7 +8,7 @@
 namespace game {
 
 void CameraShake::ShakeCamera() {
-  if (!shake) return;
+  if (!shake || !GameSettings::CameraShake()) return;
   dw::Tweens::ShakeRotation(shake, timeShake, vibration, 10.0f, 90.0f, true).SetEase(dw::Ease::InOutSine);
 }
 

@@ -24,7 +24,8 @@ class CameraShake : public dw::Component {
     v("vibration", vibration);
   }
 
-  /// Shakes `shake` in rotation for timeShake seconds, vibration degrees on every axis, fading out.
+  /// Shakes `shake` in rotation for timeShake seconds, vibration degrees on every axis, fading out;
+  /// nothing while camera shakes are switched off in the settings.
   void ShakeCamera();
   void Update() override;
 };

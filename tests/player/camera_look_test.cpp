@@ -1,5 +1,7 @@
 // The look: limits and gain of the view, the captured mouse, two fingers on the screen at once,
 // and taking first-person control away for a cut-scene and giving it back.
+#include <cmath>
+
 #include "core/audio_manager.h"
 #include "core/prefs.h"
 #include "platform/ui/button.h"
@@ -27,7 +29,7 @@ TEST_F(PlayerTest, TheViewTurnsWithinItsLimitsAtItsGain) {
     bool frozen;
     Vec2 expected;  // pitch, yaw
   };
-  // Gain per pixel and frame: frame time × (sensitivity + 0.1) × 30.
+  // Gain per pixel: 1/60 × (sensitivity + 0.1) × 30, whatever the frame time.
   const Case cases[] = {
       {"right at sensitivity 0 still turns", 0.0f, {100, 0}, 1, false, {0, 100 * kFrame * 0.1f * 30}},
       {"right at sensitivity 0.5", 0.5f, {100, 0}, 1, false, {0, 100 * kFrame * 0.6f * 30}},
@@ -52,6 +54,46 @@ TEST_F(PlayerTest, TheViewTurnsWithinItsLimitsAtItsGain) {
       EXPECT_TRUE(dw::Approximately(cam.camTarget->rotation(),
                                     dw::EulerToQuat(Vec3(c.expected.x, c.expected.y, 0)), 1e-3f));
     }
+  }
+}
+
+// The same hand motion turns the view as far at 30, 60 or 120 frames per second: for the mouse,
+// the same pixels spread over more frames; for the stick, the same time held.
+TEST_F(PlayerTest, TheSameMotionTurnsTheViewAsFarAtAnyFrameRate) {
+  LoadRoom();
+  game::SetCamControl& cam = look();
+  input().SetPointerCaptured(true);
+  game::Prefs::SAVESENDITIVITY(0.5f);
+  struct Result {
+    float mouseYaw, stickYaw;
+  };
+  auto turn = [&](float dt) {
+    Result r{};
+    const int frames = static_cast<int>(std::lround(0.5f / dt));
+    cam.tempCamTarget = Vec2(0.0f);
+    Step(1, dt);
+    for (int i = 0; i < frames; ++i) {
+      input().FeedLookDelta({600.0f / float(frames), 0.0f});  // 600 pixels in half a second
+      Step(1, dt);
+    }
+    r.mouseYaw = cam.tempCamTarget.y;
+    cam.tempCamTarget = Vec2(0.0f);
+    input().FeedLookStick({1.0f, 0.0f});
+    for (int i = 0; i < frames; ++i) Step(1, dt);
+    input().FeedLookStick({0.0f, 0.0f});
+    Step(1, dt);
+    r.stickYaw = cam.tempCamTarget.y;
+    return r;
+  };
+  const Result at60 = turn(1.0f / 60.0f);
+  EXPECT_NEAR(at60.mouseYaw, 600 * (1.0f / 60.0f) * 0.6f * 30, 0.5f);
+  ASSERT_GT(at60.stickYaw, 1.0f);
+  for (float dt : {1.0f / 30.0f, 1.0f / 120.0f}) {
+    SCOPED_TRACE(1.0f / dt);
+    const Result r = turn(dt);
+    EXPECT_NEAR(r.mouseYaw, at60.mouseYaw, at60.mouseYaw * 0.02f);
+    // One frame of the stick's turn either way.
+    EXPECT_NEAR(r.stickYaw, at60.stickYaw, at60.stickYaw * 2.0f * dt / 0.5f + 0.01f);
   }
 }
 

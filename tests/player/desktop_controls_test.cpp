@@ -11,6 +11,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/storage/preference_store.h"
 #include "player_fixture.h"
+#include "ui/pause_popup.h"
 
 using dw::Vec2;
 using dw::Vec3;
@@ -90,9 +91,11 @@ TEST_F(PlayerTest, InAPopupTheArrowsMoveTheFocusAndNobodyWalks) {
   EXPECT_NEAR(Walked(*player(), from), 0.0f, 1e-3f);
   EXPECT_EQ(Plays("Step"), plays);
 
-  // The popup closes: the arrows walk again.
-  Object("UI/Pause").SetActive(false);
+  // The popup closes through its resume button, which also lets the stopped game run again:
+  // the arrows walk again.
+  Object("UI/Pause").GetComponent<game::PausePopup>()->Hide();
   Step();
+  ASSERT_FALSE(Object("UI/Pause").activeSelf());
   Key(dw::Key::Down, true);
   Step(10);
   Key(dw::Key::Down, false);

@@ -1,7 +1,7 @@
 // The gameplay HUD of the game scene on a real window at 1280 x 720 (Xvfb, or SDL's off-screen
-// driver): chapter 1 started from the home screen's play button, a Chinese subtitle shown, and
-// the counters, the buttons, the stick and the subtitle's glyphs where their rects put them, over
-// the lit test room.
+// driver): chapter 1 started from the home screen's play button (through the tutorial's skips), a Chinese
+// subtitle shown, and the counters, the buttons, the stick and the subtitle's glyphs where their rects put
+// them, over the lit test room.
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,10 @@ TEST_F(HudWindowTest, CountersButtonsStickAndAChineseSubtitleShowWhereTheLayoutP
 
   // Chapter 1 as a player starts it: play on the home screen, then the suggestion popup closed
   // with a tap once its first second is over.
-  Tap("Canvas/Home/Play");
+  Tap("Canvas/Home/Main/Play");
+  // A fresh installation shows the tutorial first; both of its scenes are skipped.
+  Tap("Canvas/Tutorials/Scene1/Skip");
+  Tap("Canvas/Tutorials/Scene2/Skip");
   Run(0.5);
   ASSERT_TRUE(Object("Canvas/GamePlay").activeInHierarchy()) << "the play button shows the HUD";
   ASSERT_NE(engine().Find("player"), nullptr) << "the chapter has started";

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/not_built_yet.h"
 #include "menu_scene_fixture.h"
 #include "platform/core/method_registry.h"
 
@@ -126,20 +127,28 @@ TEST_F(MenuSceneTest, SceneBindingsSwitchMenusAndPopupsByNumber) {
   EXPECT_THAT(ShownPopups(), IsEmpty());
 }
 
-TEST_F(MenuSceneTest, ABoundOperationWithoutBehaviourSaysSoOnce) {
+TEST_F(MenuSceneTest, AnOperationWithoutBehaviourSaysSoOnceAndBuiltOnesSayNothing) {
+  LoadMenus();
+  // The placeholder itself: one line per operation name and run.
+  for (const char* operation : {"MenuProbe.First", "MenuProbe.Second"}) {
+    log.Clear();
+    game::NotBuiltYet(operation);
+    EXPECT_THAT(log.lines(), ElementsAre(std::string(operation) + " is not built yet"));
+    log.Clear();
+    game::NotBuiltYet(operation);
+    EXPECT_THAT(log.lines(), IsEmpty()) << operation << " is written once per run";
+  }
+  // Bound operations of the home screen and the popups have their behaviour now.
   struct Case {
     const char* target;
     const char* component;
     const char* operation;
     dw::MethodArg argument;
-    const char* line;
   };
   const Case cases[] = {
-      {"Menus/Home", "HomeUI", "PlayGame", {}, "HomeUI.PlayGame is not built yet"},
-      {"Popups/ItemRewards", "ItemRewardsPopup", "HideAndDisplay", true,
-       "ItemRewardsPopup.HideAndDisplay is not built yet"},
+      {"Menus/Home", "HomeUI", "SpawnChapter", {}},
+      {"Popups/ItemRewards", "ItemRewardsPopup", "HideAndDisplay", true},
   };
-  LoadMenus();
   for (const Case& c : cases) {
     dw::Binding b;
     b.target = engine().Find(c.target);
@@ -148,10 +157,8 @@ TEST_F(MenuSceneTest, ABoundOperationWithoutBehaviourSaysSoOnce) {
     b.argument = c.argument;
     log.Clear();
     EXPECT_TRUE(b.Invoke()) << c.operation;
-    EXPECT_THAT(log.lines(), ElementsAre(c.line));
-    log.Clear();
-    EXPECT_TRUE(b.Invoke()) << c.operation;
-    EXPECT_THAT(log.lines(), IsEmpty()) << c.line << " is written once per run";
+    for (const std::string& line : log.lines())
+      EXPECT_EQ(line.find("not built yet"), std::string::npos) << line;
   }
 }
 

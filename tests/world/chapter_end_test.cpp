@@ -8,6 +8,7 @@
 #include "core/audio_manager.h"
 #include "core/game_controller.h"
 #include "core/map_controller.h"
+#include "platform/anim/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/box_collider.h"
@@ -17,6 +18,7 @@
 #include "player_fixture.h"
 #include "ui/game_play_ui.h"
 #include "ui/ui_manager.h"
+#include "world/enemy_controller.h"
 #include "world/fan.h"
 #include "world/hazards.h"
 #include "world/mini_game_change_color.h"
@@ -78,6 +80,8 @@ TEST_P(EndTriggerTest, TakesControlOncePlacesThePlayerAndWinsOnTime) {
   game::AudioManager::ins->PlayOther("Step");
   PlayerInto(c.box);
   const double heightBefore = player()->transform()->position().y;
+  ASSERT_EQ(game::UIManager::ins->gamePlay->uIEndGame.Get(), &Object("UI/GamePlay/EndGame"));
+  EXPECT_FALSE(Object("UI/GamePlay/EndGame").activeSelf());
   const double fired = Until([&] { return !Armed(c.box); }, 0.5);
   ASSERT_GE(fired, 0.0);
   EXPECT_EQ(Stick().Horizontal(), 0.0f);
@@ -90,8 +94,7 @@ TEST_P(EndTriggerTest, TakesControlOncePlacesThePlayerAndWinsOnTime) {
   EXPECT_NEAR(at.z, c.xz.y, 1e-3);
   EXPECT_NEAR(at.y, heightBefore, 0.1);
   EXPECT_GE(TraceCount("audio stop Step"), 1);
-  EXPECT_TRUE(Object("UI/GamePlay").GetComponent<game::GamePlayUI>()->uIEndGame == nullptr ||
-              Object("UI/GamePlay").GetComponent<game::GamePlayUI>()->uIEndGame->activeSelf());
+  EXPECT_TRUE(Object("UI/GamePlay/EndGame").activeSelf()) << "the end overlay shows";
 
   const double won = Until([&] { return Won(); }, c.winAt + 1.0);
   EXPECT_NEAR(won + fired, c.winAt, kSlack + 1.0 / 60.0);
@@ -216,6 +219,40 @@ TEST_F(ChapterEndTest, OnlyThePlayerMovesTheCorridorAndTheSwitchesAlternate) {
   EXPECT_TRUE(Object("Map/Switch1").activeSelf());
   EXPECT_FALSE(Object("Map/Switch2").activeSelf());
   EXPECT_FALSE(Object("Map/Switch1").GetComponent<game::SwitchMoveCorridor1>()->isTriggered);
+}
+
+TEST_F(ChapterEndTest, TheSpeedUpFiresForAnyColliderOnceItHasTakenTheActiveMonster) {
+  dw::SceneObject& box = Object("Map/RunSpeed");
+  dw::SceneObject& monster = Object("Map/Monster");
+  game::EnemyController& enemy = *monster.GetComponent<game::EnemyController>();
+  dw::Transform* stone = Object("Map/Stone").transform();
+  const dw::Vec3 inside = box.transform()->position(), outside = stone->position();
+  const float walking = enemy.agent->maxSpeed;
+  auto fired = [&] { return enemy.agent->maxSpeed == 20.0f && enemy.anim->GetBool("RunSpeed"); };
+  // In and out again: an untagged stone, so any collider counts.
+  auto pass = [&](double stay) {
+    stone->SetPosition(inside);
+    Run(stay);
+    if (box.activeSelf()) stone->SetPosition(outside);
+    Run(0.1);
+  };
+
+  box.SetActive(true);
+  pass(0.6);  // within its first second: it has not taken the monster yet
+  EXPECT_TRUE(box.activeSelf());
+  EXPECT_EQ(enemy.agent->maxSpeed, walking);
+  EXPECT_FALSE(enemy.anim->GetBool("RunSpeed"));
+
+  Run(0.5);
+  monster.SetActive(false);
+  pass(0.2);  // the monster taken, but not active
+  EXPECT_TRUE(box.activeSelf());
+  EXPECT_EQ(enemy.agent->maxSpeed, walking);
+
+  monster.SetActive(true);
+  pass(0.2);
+  EXPECT_TRUE(fired());
+  EXPECT_FALSE(box.activeSelf()) << "it fires once";
 }
 
 TEST_F(ChapterEndTest, TheRoadsHiddenAndShownPhasesShareOneTimePerCycle) {

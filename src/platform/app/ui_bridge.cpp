@@ -1,8 +1,13 @@
 #include "platform/app/ui_bridge.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/input/action_map.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/ui/event_system.h"
 
 namespace dw {
@@ -24,6 +29,16 @@ void UiInputBridge::Input() {
     if (input_.GetKeyDown(Key::Down)) ui_.Navigate(NavDirection::Down);
   }
   if (input_.GetKeyDown(Key::Enter)) ui_.Submit();
+}
+
+SceneObject* UiInputBridge::RaycastWorld(Vec2 screen, Vec2 screenSize) {
+  const Camera* camera = Camera::main();
+  if (!camera) return nullptr;
+  RaycastHit hit;
+  if (!Physics::Raycast(camera->transform()->position(),
+                        camera->ScreenPointToRayDirection(screen, screenSize), hit, kWorldRayDistance))
+    return nullptr;
+  return hit.collider ? hit.collider->gameObject() : nullptr;
 }
 
 EventSystem& InstallUi(Engine& engine) {

@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/profile.h"
+#include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/render/camera_system.h"
@@ -187,6 +188,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   bool focusLost = false;
   bool f12 = false;
   bool isFullscreen = options.fullscreen;
+  Screen::fullScreen = isFullscreen;
   int f12Counter = 0;
   const Clock::time_point start = Clock::now();
   const double gameStart = Time::unscaledTime;
@@ -212,8 +214,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
         }
       } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         if (e.key.keysym.sym == SDLK_F11) {
-          isFullscreen = !isFullscreen;
-          SDL_SetWindowFullscreen(win.window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          Screen::fullScreen = !isFullscreen;
         } else if (e.key.keysym.sym == SDLK_F12) {
           f12 = true;
         } else if (e.key.keysym.sym == SDLK_F3) {
@@ -222,6 +223,10 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
       }
     }
     if (engine.quitRequested()) break;
+    if (Screen::fullScreen != isFullscreen) {
+      isFullscreen = Screen::fullScreen;
+      SDL_SetWindowFullscreen(win.window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
 
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(win.window, &w, &h);

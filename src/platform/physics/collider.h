@@ -83,6 +83,7 @@ class Collider : public Component {
   int slot_ = -1;        // index in the world's list of standalone colliders
   int childIndex_ = -1;  // index in the body's compound shape
   bool live_ = false;
+  bool parked_ = false;  // disabled; its Bullet object waits, out of every pair and query
 };
 
 }  // namespace dw

@@ -24,7 +24,7 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 // Collider
 
 Collider::~Collider() {
-  if (live_ && world_) world_->RemoveCollider(this);
+  if (world_) world_->ForgetCollider(this);
 }
 
 void Collider::OnEnable() {
@@ -51,7 +51,7 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::ShapeChanged() {
-  if (live_ && world_) world_->RefreshCollider(this);
+  if ((live_ || parked_) && world_) world_->RefreshCollider(this);
 }
 
 void Collider::ShapePose(Vec3& position, Quat& rotation) const {

@@ -51,21 +51,18 @@ void PhysicsWorldImpl::Attach(Collider* c) {
   }
 }
 
+int PhysicsWorldImpl::StandaloneGroup(const Collider* c, bool moving) {
+  return (moving ? kGroupKinematic : kGroupStatic) | (c->isTrigger_ ? kGroupTrigger : 0);
+}
+
 void PhysicsWorldImpl::BuildStandalone(Collider* c) {
   auto* o = new btCollisionObject();
   o->setCollisionShape(c->shape_);
   o->setUserPointer(c);
   int flags = c->isTrigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
-  int group;
   bool moving = IsCharacter(c) || c->body_ != nullptr;
-  if (moving) {
-    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    group = kGroupKinematic;
-  } else {
-    flags |= btCollisionObject::CF_STATIC_OBJECT;
-    group = kGroupStatic;
-  }
-  if (c->isTrigger_) group |= kGroupTrigger;
+  flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  const int group = StandaloneGroup(c, moving);
   o->setCollisionFlags(flags);
   c->standalone_ = o;
   PlaceStandalone(c);
@@ -77,6 +74,76 @@ void PhysicsWorldImpl::BuildStandalone(Collider* c) {
   standalone.push_back(c);
   c->seenPose_ = c->transform()->poseVersion();
   if (!moving) WakeBodiesNear(o);
+}
+
+bool PhysicsWorldImpl::CanPark(const Collider* c) { return c->standalone_ && !c->body_ && !IsCharacter(c); }
+
+void PhysicsWorldImpl::Park(Collider* c) {
+  DropPairsOf(c);
+  btBroadphaseProxy* proxy = c->standalone_->getBroadphaseHandle();
+  broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+  // Group 0 keeps the entry out of every pair (PairFilter) and every query (ProxyWanted).
+  proxy->m_collisionFilterGroup = 0;
+  SwapRemove(standalone, c);
+  c->slot_ = static_cast<int>(parked.size());
+  parked.push_back(c);
+  c->live_ = false;
+  c->parked_ = true;
+}
+
+bool PhysicsWorldImpl::Unpark(Collider* c) {
+  btCollisionObject* o = c->standalone_;
+  const bool wasTrigger = (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+  if (NearestLiveBody(c) || wasTrigger != c->isTrigger_ || c->transform()->lossyScale() != c->seenScale_) {
+    Discard(c);
+    return false;
+  }
+  SwapRemove(parked, c);
+  c->parked_ = false;
+  c->live_ = true;
+  c->slot_ = static_cast<int>(standalone.size());
+  standalone.push_back(c);
+  o->getBroadphaseHandle()->m_collisionFilterGroup = StandaloneGroup(c, false);
+  if (c->transform()->poseVersion() != c->seenPose_) {
+    c->seenPose_ = c->transform()->poseVersion();
+    PlaceStandalone(c);
+  }
+  FindPairs(o);
+  WakeBodiesNear(o);
+  return true;
+}
+
+void PhysicsWorldImpl::Discard(Collider* c) {
+  world.removeCollisionObject(c->standalone_);
+  delete c->standalone_;
+  c->standalone_ = nullptr;
+  delete c->shape_;
+  c->shape_ = nullptr;
+  SwapRemove(parked, c);
+  c->parked_ = false;
+}
+
+namespace {
+
+/// Adds the broadphase pair of each two overlapping leaves it is shown.
+struct PairWithLeaf : btDbvt::ICollide {
+  btOverlappingPairCache* cache = nullptr;
+  void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+    if (a == b) return;
+    auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+    auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+    cache->addOverlappingPair(pa, pb);
+  }
+};
+
+}  // namespace
+
+void PhysicsWorldImpl::FindPairs(btCollisionObject* o) {
+  auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+  if (!proxy || !proxy->leaf) return;
+  PairWithLeaf adder;
+  adder.cache = broadphase.getOverlappingPairCache();
+  for (btDbvt& set : broadphase.m_sets) set.collideTTpersistentStack(set.m_root, proxy->leaf, adder);
 }
 
 void PhysicsWorldImpl::PlaceStandalone(Collider* c) {
@@ -181,15 +248,26 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* rb) {
 void PhysicsWorld::AddCollider(Collider* c) {
   if (c->live_) return;
   c->world_ = this;
+  if (c->parked_ && impl_->Unpark(c)) return;
   impl_->Attach(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
   if (!c->live_) return;
-  impl_->Detach(c, false, false);
+  if (PhysicsWorldImpl::CanPark(c)) impl_->Park(c);
+  else impl_->Detach(c, false, false);
+}
+
+void PhysicsWorld::ForgetCollider(Collider* c) {
+  if (c->parked_) impl_->Discard(c);
+  else if (c->live_) impl_->Detach(c, false, false);
 }
 
 void PhysicsWorld::RefreshCollider(Collider* c) {
+  if (c->parked_) {
+    impl_->Discard(c);
+    return;
+  }
   if (!c->live_) return;
   // Same collider, new shape: its contacts carry on.
   impl_->Detach(c, false, true);

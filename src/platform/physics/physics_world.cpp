@@ -72,6 +72,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
   world.setForceUpdateAllAabbs(false);
   queryObject.setCollisionShape(&querySphere);
   standalone.reserve(1024);
+  parked.reserve(256);
   bodies.reserve(128);
   pairs.reserve(256);
   current.reserve(256);
@@ -100,6 +101,11 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
   while (!standalone.empty()) {
     Collider* c = standalone.back();
     Detach(c, false, false);
+    c->world_ = nullptr;
+  }
+  while (!parked.empty()) {
+    Collider* c = parked.back();
+    Discard(c);
     c->world_ = nullptr;
   }
 }
@@ -265,6 +271,7 @@ void PhysicsWorld::Shutdown() {
   PhysicsWorldImpl& w = *impl_;
   while (!w.bodies.empty()) RemoveBody(w.bodies.back());
   while (!w.standalone.empty()) w.Detach(w.standalone.back(), false, false);
+  while (!w.parked.empty()) w.Discard(w.parked.back());
   w.pairs.clear();
 }
 

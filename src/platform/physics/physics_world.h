@@ -116,6 +116,7 @@ class PhysicsWorld : public EngineSystem {
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
   void RefreshCollider(Collider* c);
+  void ForgetCollider(Collider* c);
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
   void RefreshBody(Rigidbody* rb);

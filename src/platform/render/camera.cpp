@@ -1,6 +1,7 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -44,6 +45,18 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
   float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
   float fov = Clamp(fieldOfView, 1.0f, 179.0f);
   return glm::perspective(fov * kDeg2Rad, std::max(aspect, 1e-4f), nearPlane, farPlane);
+}
+
+Vec3 Camera::ScreenPointToRayDirection(Vec2 screen, Vec2 screenSize) const {
+  const Vec2 size(std::max(screenSize.x * viewportRect.z, 1.0f),
+                  std::max(screenSize.y * viewportRect.w, 1.0f));
+  const Vec2 origin(screenSize.x * viewportRect.x, screenSize.y * viewportRect.y);
+  const Vec2 ndc = (screen - origin) / size * 2.0f - Vec2(1.0f);
+  const float halfHeight = std::tan(Clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+  const Transform* t = transform();
+  const Vec3 direction =
+      t->forward() + t->right() * (ndc.x * halfHeight * size.x / size.y) + t->up() * (ndc.y * halfHeight);
+  return glm::normalize(direction);
 }
 
 }  // namespace dw

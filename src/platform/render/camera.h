@@ -39,6 +39,9 @@ class Camera : public Component {
   Mat4 ViewMatrix() const;
   /// Perspective projection for a window of this aspect ratio (width / height).
   Mat4 ProjectionMatrix(float aspect) const;
+  /// The unit world direction from the camera through `screen` (pixels, origin bottom-left) of a
+  /// window `screenSize` pixels large, within the camera's viewportRect.
+  Vec3 ScreenPointToRayDirection(Vec2 screen, Vec2 screenSize) const;
 
   void OnEnable() override;
   void OnDisable() override;

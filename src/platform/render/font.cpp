@@ -142,6 +142,7 @@ struct Store {
   std::vector<std::unique_ptr<Page>> pages;
   std::set<std::string> reported;
   uint64_t rasterized = 0;
+  uint64_t growths = 0;  // pages grown so far: each growth moves every glyph's texture coordinates
   GlyphRaster none;
 
   ~Store() {
@@ -206,6 +207,7 @@ struct Store {
           }
           if (p.image.width >= kPageSize) break;
           Grow(p.image);
+          ++growths;
         }
       }
       auto p = std::make_unique<Page>();
@@ -476,6 +478,8 @@ const CpuImage* Fonts::Page(int index) {
 int Fonts::PageCount() { return int(TheStore().pages.size()); }
 
 uint64_t Fonts::RasterizedGlyphCount() { return TheStore().rasterized; }
+
+uint64_t Fonts::PageGrowths() { return TheStore().growths; }
 
 Vec2 Fonts::Measure(std::string_view text, int pixelSize, const std::string& font) {
   int face = TextFace(font);

@@ -78,6 +78,9 @@ class Fonts {
   static int PageCount();
   /// Glyphs rasterised so far (each face, size, outline and code point counts once).
   static uint64_t RasterizedGlyphCount();
+  /// How often a page has grown so far. A growth keeps each glyph's pixel position but changes
+  /// its texture coordinates, so quads built before it must be built again.
+  static uint64_t PageGrowths();
 
   /// Draws `text` ("\n" separates lines) at `pixelSize` with the face `font` names (empty: the
   /// default) into a texture. Returns null when the text is empty or the font cannot be opened

@@ -147,6 +147,7 @@ void EventSystem::Shutdown() {
   selectables_.clear();
   queue_.clear();
   pointers_.clear();
+  worldRaycaster_ = nullptr;
 }
 
 void EventSystem::AddCanvas(Canvas* c) {
@@ -209,6 +210,11 @@ SceneObject* EventSystem::RaycastTop(Vec2 screen) {
   return nullptr;
 }
 
+SceneObject* EventSystem::PointerTarget(Vec2 screen) {
+  if (SceneObject* hit = RaycastTop(screen)) return hit;
+  return worldRaycaster_ ? worldRaycaster_->RaycastWorld(screen, screenSize_) : nullptr;
+}
+
 EventSystem::Pointer& EventSystem::PointerState(int id) {
   for (Pointer& p : pointers_)
     if (p.id == id) return p;
@@ -234,10 +240,11 @@ void EventSystem::HandleDown(int id, Vec2 pos) {
   p.down = true;
   p.dragging = false;
   p.position = p.pressPosition = pos;
-  SceneObject* hit = RaycastTop(pos);
+  SceneObject* ui = RaycastTop(pos);
+  SceneObject* hit = ui ? ui : (worldRaycaster_ ? worldRaycaster_->RaycastWorld(pos, screenSize_) : nullptr);
   SceneObject* down = hit ? FindPointerHandler(hit, kHookPointerDown) : nullptr;
   SceneObject* click = hit ? FindPointerHandler(hit, kHookPointerClick) : nullptr;
-  p.hitAtDown = hit;
+  p.hitAtDown = ui;
   p.press = down ? down : click;
   p.click = click;
   p.drag = hit ? FindPointerHandler(hit, kHookPointerDrag) : nullptr;
@@ -267,7 +274,7 @@ void EventSystem::HandleUp(int id, Vec2 pos, bool cancelled) {
   if (!first.down) return;
   if (pos != first.position) HandleMove(id, pos);
   Pointer& p = PointerState(id);  // handlers may have fed more pointers
-  SceneObject* hit = cancelled ? nullptr : RaycastTop(pos);
+  SceneObject* hit = cancelled ? nullptr : PointerTarget(pos);
   PointerEventData e;
   Fill(e, p, hit);
   p.down = false;

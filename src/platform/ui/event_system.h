@@ -9,7 +9,9 @@
 // canvas, that handles pointer-down; up goes to the object that took the down; click follows
 // when the up lands on the same object that the down's click went to; drag goes, while the
 // pointer is down and moves, to the nearest drag handler found at the down. A raycast target
-// with no handler above it swallows the pointer, so a panel blocks what is under it.
+// with no handler above it swallows the pointer, so a panel blocks what is under it. Where no
+// raycast target lies under a pointer, the world raycaster (when one is set) names the scene
+// object the pointer points at, and that object and its parents get the same hooks.
 
 #include <memory>
 #include <optional>
@@ -30,6 +32,15 @@ class Graphic;
 class SceneObject;
 class UiBatcher;
 struct UiDrawList;
+
+/// Finds the scene object under a screen point that no UI element covers; the runner sets one
+/// that casts a physics ray from the main camera.
+class WorldRaycaster {
+ public:
+  virtual ~WorldRaycaster() = default;
+  /// The object at `screen` (pixels, origin bottom-left) of a window `screenSize` large, or null.
+  virtual SceneObject* RaycastWorld(Vec2 screen, Vec2 screenSize) = 0;
+};
 
 class EventSystem : public EngineSystem {
  public:
@@ -57,6 +68,9 @@ class EventSystem : public EngineSystem {
 
   /// The topmost raycast target at a screen point, or null when the point is over no UI.
   SceneObject* RaycastTop(Vec2 screen);
+  /// Sets (or clears, with null) what finds world objects under pointers over no UI. It must
+  /// outlive its use; Shutdown clears it.
+  void SetWorldRaycaster(WorldRaycaster* raycaster) { worldRaycaster_ = raycaster; }
   /// True when the pointer is down and went down over a UI element.
   bool IsPointerOverUi(int pointerId) const;
   /// The screen centre of the element's rect, or nothing when the object has no rect on an
@@ -113,6 +127,8 @@ class EventSystem : public EngineSystem {
   void HandleNavigate(NavDirection d);
   void HandleSubmit();
   SceneObject* Raycast(SceneObject* object, Vec2 screen);
+  /// The UI target at `screen`, else the world object there, else null.
+  SceneObject* PointerTarget(Vec2 screen);
   void Fill(PointerEventData& e, const Pointer& p, SceneObject* hit);
   std::vector<Selectable*> Reachable();
 
@@ -123,6 +139,7 @@ class EventSystem : public EngineSystem {
   std::vector<Queued> queue_, processing_;
   std::vector<Pointer> pointers_;
   Ref<Selectable> selected_;
+  WorldRaycaster* worldRaycaster_ = nullptr;
   // This frame's elements before the batcher merges them: runs of quads kept by the graphics,
   // and quads added one by one (a batch per element).
   std::unique_ptr<UiDrawList> elements_;

@@ -19,7 +19,8 @@ struct PointerEventData {
   Vec2 delta{0.0f};
   /// Where the pointer went down.
   Vec2 pressPosition{0.0f};
-  /// The topmost raycast target under the pointer now (null over no UI).
+  /// The topmost raycast target under the pointer now; over no UI, the world object the
+  /// pointer points at (null over neither).
   Ref<SceneObject> pointerCurrentRaycast;
   /// The object that took the pointer-down (receives up and, on the same object, click).
   Ref<SceneObject> pointerPress;

@@ -157,13 +157,12 @@ void Text::Draw(const UiDrawContext& ctx) {
   if (!l.hasFont || c.a <= 0.0f || l.glyphs.empty()) return;
   int size = std::clamp(fontSize, 1, 512);
   int pixels = std::clamp(int(std::lround(float(size) * ctx.canvasScale)), 1, 512);
-  DrawKey key{layoutBuild_, ctx.toScreen, c, effectColor, effectDistance, effect, pixels, face_};
+  DrawKey key{layoutBuild_, ctx.toScreen, c,     effectColor,         effectDistance,
+              effect,       pixels,       face_, Fonts::PageGrowths()};
   if (key == drawn_) {
     ctx.runs ? quads_.AppendTo(*ctx.runs, ctx.clip) : quads_.AppendTo(*ctx.list, ctx.clip);
     return;
   }
-  drawn_ = key;
-  quads_.Clear();
   float unitsPerPixel = float(size) / float(pixels);
   const Mat4& m = ctx.toScreen;
   auto pass = [&](Vec2 offset, int outline, Color tone) {
@@ -190,12 +189,19 @@ void Text::Draw(const UiDrawContext& ctx) {
   };
   Color fx = effectColor;
   fx.a *= c.a;
-  if (effect == TextEffect::Shadow && fx.a > 0) pass(effectDistance, 0, fx);
-  if (effect == TextEffect::Outline && fx.a > 0) {
-    int outline = std::max(1, int(std::lround(std::abs(effectDistance.x) / unitsPerPixel)));
-    pass(Vec2(0.0f), outline, fx);
-  }
-  pass(Vec2(0.0f), 0, c);
+  // A glyph rasterised by these passes may grow its page, which moves the glyphs already placed:
+  // build again until a build adds nothing that grows a page.
+  do {
+    key.pageGrowths = Fonts::PageGrowths();
+    quads_.Clear();
+    if (effect == TextEffect::Shadow && fx.a > 0) pass(effectDistance, 0, fx);
+    if (effect == TextEffect::Outline && fx.a > 0) {
+      int outline = std::max(1, int(std::lround(std::abs(effectDistance.x) / unitsPerPixel)));
+      pass(Vec2(0.0f), outline, fx);
+    }
+    pass(Vec2(0.0f), 0, c);
+  } while (key.pageGrowths != Fonts::PageGrowths());
+  drawn_ = key;
   ctx.runs ? quads_.AppendTo(*ctx.runs, ctx.clip) : quads_.AppendTo(*ctx.list, ctx.clip);
 }
 

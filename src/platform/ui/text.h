@@ -107,6 +107,7 @@ class Text : public Graphic {
     TextEffect effect = TextEffect::None;
     int pixels = 0;
     int face = -1;
+    uint64_t pageGrowths = 0;
     bool operator==(const DrawKey&) const = default;
   };
 

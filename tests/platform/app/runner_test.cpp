@@ -81,7 +81,7 @@ TEST_F(RunnerTest, ABrokenCopyPrintsLocatedMessagesAndExits2) {
 }
 
 TEST_F(RunnerTest, ExitStatusFollowsArgumentsContentAndChecks) {
-  std::string pass = File("pass.txt", "at 0.5 expect scene create GameManager\nat 1 quit\n");
+  std::string pass = File("pass.txt", "at 0.5 expect scene create LoadingManager\nat 1 quit\n");
   std::string fail = File("fail.txt", "at 0.5 expect \"scene create Dragon\" within 0.25\n");
   std::string tap = File("tap.txt", "at 0.5 tap Canvas/Play\n");
   struct Case {

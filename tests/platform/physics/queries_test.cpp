@@ -1,6 +1,8 @@
 // Rays and sphere checks against a small world of boxes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "physics_fixture.h"
 
 using namespace dw;
@@ -170,6 +172,58 @@ TEST_F(QueryTest, MovedAndRemovedCollidersAreSeenAtOnceAfterSync) {
   EXPECT_TRUE(world.Raycast({0, 10, 0}, {0, 0, 1}));
   box->gameObject()->SetActive(false);
   EXPECT_FALSE(world.Raycast({0, 10, 0}, {0, 0, 1}));
+}
+
+TEST_F(QueryTest, AColliderChangedWhileSwitchedOffIsFoundAsItIsNowWhenSwitchedOn) {
+  struct Case {
+    const char* name;
+    std::function<void(BoxCollider&)> change;  // made while the collider is off
+    Vec3 rayFrom;                              // a ray along +z from here hits the box as it is now
+    bool solidNow;                             // a ray that leaves triggers out still hits it
+    bool solidAtOrigin;                        // ... and one from the origin, where it was made
+  };
+  const Case cases[] = {
+      {"unchanged", [](BoxCollider&) {}, {0, 0, 0}, true, true},
+      {"moved",
+       [](BoxCollider& b) {
+         b.transform()->SetPosition({0, 10, 5});
+       },
+       {0, 10, 0},
+       true,
+       false},
+      {"scaled",
+       [](BoxCollider& b) {
+         b.transform()->SetLocalScale({1, 8, 1});
+       },
+       {0, 3, 0},
+       true,
+       true},
+      {"resized",
+       [](BoxCollider& b) {
+         b.SetSize({1, 8, 1});
+       },
+       {0, 3, 0},
+       true,
+       true},
+      {"made a trigger", [](BoxCollider& b) { b.SetIsTrigger(true); }, {0, 0, 0}, false, false},
+  };
+  const LayerMask all = LayerMask::Everything();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxCollider* box = Box("Door", {0, 0, 5}, {1, 1, 1});
+    Step();
+    for (int round = 0; round < 2; ++round) {
+      box->gameObject()->SetActive(false);
+      if (round == 0) c.change(*box);
+      EXPECT_FALSE(world.Raycast(c.rayFrom, {0, 0, 1}, 20.0f, all, QueryTriggers::Collide));
+      box->gameObject()->SetActive(true);
+      EXPECT_TRUE(world.Raycast(c.rayFrom, {0, 0, 1}, 20.0f, all, QueryTriggers::Collide));
+      EXPECT_EQ(world.Raycast(c.rayFrom, {0, 0, 1}, 20.0f, all, QueryTriggers::Ignore), c.solidNow);
+    }
+    EXPECT_EQ(world.Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, all, QueryTriggers::Ignore), c.solidAtOrigin);
+    Destroy(box->gameObject());
+    Step();
+  }
 }
 
 TEST_F(QueryTest, ScaledShapesFollowTheirTransforms) {

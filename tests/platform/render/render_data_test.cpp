@@ -60,6 +60,40 @@ TEST_F(HeadlessRenderTest, TheDemoSceneRunsWithoutAWindowOrAGlContext) {
   EXPECT_EQ(dw::Camera::main(), nullptr);
 }
 
+TEST_F(HeadlessRenderTest, ARayThroughAScreenPointIsDrawnAtThatPoint) {
+  auto* camera = engine().CreateObject("Eye")->AddComponent<dw::Camera>();
+  camera->fieldOfView = 65.0f;
+  camera->transform()->SetPosition(dw::Vec3(1.0f, 1.7f, -3.0f));
+  camera->transform()->SetEulerAngles(dw::Vec3(20.0f, -35.0f, 5.0f));
+  struct Case {
+    const char* name;
+    dw::Vec4 viewport;
+    dw::Vec2 screen;
+  };
+  const Case cases[] = {
+      {"centre", {0, 0, 1, 1}, {640, 360}},
+      {"lower left corner", {0, 0, 1, 1}, {0, 0}},
+      {"towards the upper right", {0, 0, 1, 1}, {1100, 650}},
+      {"in a camera drawn on the right half", {0.5f, 0, 0.5f, 1}, {900, 200}},
+  };
+  const dw::Vec2 window(1280.0f, 720.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->viewportRect = c.viewport;
+    const dw::Vec3 direction = camera->ScreenPointToRayDirection(c.screen, window);
+    EXPECT_NEAR(glm::length(direction), 1.0f, 1e-5f);
+    const dw::Vec2 size(window.x * c.viewport.z, window.y * c.viewport.w);
+    const dw::Vec4 clip = camera->ProjectionMatrix(size.x / size.y) * camera->ViewMatrix() *
+                          dw::Vec4(camera->transform()->position() + direction * 7.0f, 1.0f);
+    ASSERT_GT(clip.w, 0.0f) << "the point lies in front of the camera";
+    const dw::Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+    const dw::Vec2 drawn =
+        dw::Vec2(window.x * c.viewport.x, window.y * c.viewport.y) + (ndc + 1.0f) * 0.5f * size;
+    EXPECT_NEAR(drawn.x, c.screen.x, 0.05f);
+    EXPECT_NEAR(drawn.y, c.screen.y, 0.05f);
+  }
+}
+
 TEST_F(HeadlessRenderTest, RenderListsHoldOnlyEnabledActiveComponentsAndForgetDestroyedOnes) {
   dw::RenderWorld& world = dw::RenderWorld::Get();
   size_t before = world.meshRenderers.size();

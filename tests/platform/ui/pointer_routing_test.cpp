@@ -147,6 +147,50 @@ TEST_F(PointerRoutingTest, FingersAreRoutedIndependently) {
   EXPECT_FALSE(ui->IsPointerOverUi(1));
 }
 
+/// Stands in for the runner's physics ray: one world object covers the right half of the screen.
+class HalfScreenWorld : public dw::WorldRaycaster {
+ public:
+  dw::SceneObject* RaycastWorld(dw::Vec2 screen, dw::Vec2 screenSize) override {
+    ++asked;
+    return screen.x > screenSize.x * 0.5f ? object : nullptr;
+  }
+  dw::SceneObject* object = nullptr;
+  int asked = 0;
+};
+
+TEST_F(PointerRoutingTest, PointersOverNoUiReachTheWorldObjectUnderThemButNeverThroughTheUi) {
+  HalfScreenWorld world;
+  world.object = engine().CreateObject("Globe");
+  world.object->AddComponent<PointerRecorder>();
+  ui->SetWorldRaycaster(&world);
+  dw::RectTransform* panel = Box("Panel", canvas, {300, 0}, {200, 200});  // over the globe's left edge
+  panel->gameObject()->AddComponent<dw::Image>()->color = dw::Color::Clear();
+
+  ui->PointerDown(-1, Centre({500, 0}));
+  ui->PointerMove(-1, Centre({540, 0}));
+  ui->PointerUp(-1, Centre({560, 0}));
+  Step();
+  EXPECT_EQ(events(),
+            (std::vector<std::string>{"Globe:down", "Globe:drag", "Globe:drag", "Globe:up", "Globe:click"}));
+  EXPECT_FALSE(ui->IsPointerOverUi(-1));
+
+  EventRecorder::Clear();
+  world.asked = 0;
+  ui->PointerDown(-1, Centre({300, 0}));  // on the panel, above the globe
+  ui->PointerMove(-1, Centre({500, 0}));  // and across it
+  ui->PointerUp(-1, Centre({500, 0}));
+  Step();
+  EXPECT_TRUE(events().empty()) << "a press the HUD took never reaches the world";
+  EXPECT_EQ(world.asked, 1) << "the world is asked only where no UI is: at the up, for the click";
+
+  EventRecorder::Clear();
+  ui->PointerDown(-1, Centre({500, 0}));
+  ui->PointerUp(-1, Centre({-500, 0}));  // let go off the globe
+  Step();
+  EXPECT_EQ(events(), (std::vector<std::string>{"Globe:down", "Globe:drag", "Globe:up"}));
+  ui->SetWorldRaycaster(nullptr);
+}
+
 TEST_F(PointerRoutingTest, ACopyOfAPressedButtonKeepsItsLayoutAndBindingsButNotItsState) {
   dw::Button* original = MakeButton("Retry", canvas, {0, 0}, {200, 80}, counter);
   ui->PointerDown(-1, Centre());

@@ -225,6 +225,33 @@ TEST_F(TextTest, OutlineAndShadowDrawUnderTheText) {
   }
 }
 
+// A HUD counter drawn once and then left alone must still show after later texts have grown its
+// atlas page: growing keeps each glyph's pixels but moves its texture coordinates.
+TEST_F(TextTest, AnUnchangedTextStillSamplesItsGlyphAfterItsPageGrows) {
+  canvas->scaleMode = dw::CanvasScaleMode::ConstantPixelSize;
+  dw::Text* counter = MakeText("7", {200, 200}, 97);
+  dw::UiDrawList list;
+  ui->BuildDrawList(list);
+  ASSERT_EQ(list.quads.size(), 1u);
+
+  // Other texts rasterise glyphs until the counter's page grows.
+  const dw::GlyphRaster& seven = dw::Fonts::Glyph(dw::Fonts::Face(counter->font), 97, 0, '7');
+  const dw::CpuImage* page = dw::Fonts::Page(seven.page);
+  ASSERT_NE(page, nullptr);
+  const int widthBefore = page->width;
+  for (uint32_t cp = 0x4E00; page->width == widthBefore && cp < 0x4E00 + 4000; ++cp)
+    (void)dw::Fonts::Glyph(dw::Fonts::Face(counter->font), 97, 0, cp);
+  ASSERT_GT(page->width, widthBefore) << "the page never grew";
+
+  ui->BuildDrawList(list);
+  ASSERT_EQ(list.quads.size(), 1u);
+  const Vec2 topLeft = list.quads[0].corners[1].uv, bottomRight = list.quads[0].corners[3].uv;
+  EXPECT_FLOAT_EQ(topLeft.x, float(seven.x) / float(page->width));
+  EXPECT_FLOAT_EQ(topLeft.y, float(seven.y) / float(page->height));
+  EXPECT_FLOAT_EQ(bottomRight.x, float(seven.x + seven.width) / float(page->width));
+  EXPECT_FLOAT_EQ(bottomRight.y, float(seven.y + seven.height) / float(page->height));
+}
+
 TEST_F(TextTest, AMissingFontFileIsReportedOnceAndDrawsNothing) {
   dw::Text* t = MakeText("hello", {200, 100});
   t->font = "no-such-font.ttf";

@@ -112,6 +112,7 @@ struct PhysicsWorldImpl {
   PairFilter filter;
 
   std::vector<Collider*> standalone;  // colliders with their own Bullet object
+  std::vector<Collider*> parked;      // disabled standalone colliders that keep their Bullet object
   std::vector<Rigidbody*> bodies;
   std::vector<ContactPair> pairs;    // touching pairs of the last step, sorted
   std::vector<ContactPair> current;  // being gathered
@@ -134,6 +135,18 @@ struct PhysicsWorldImpl {
   template <class T>
   static void SwapRemove(std::vector<T*>& list, T* item);
   void BuildStandalone(Collider* c);
+  /// Group of a standalone collider's broadphase entry.
+  static int StandaloneGroup(const Collider* c, bool moving);
+  /// A static standalone collider that is switched off keeps its Bullet object, out of every
+  /// pair and query, so switching it on again allocates nothing.
+  static bool CanPark(const Collider* c);
+  void Park(Collider* c);
+  /// Puts a parked collider back; false (and the parked object freed) when it changed too much.
+  bool Unpark(Collider* c);
+  /// Frees a parked collider's Bullet object.
+  void Discard(Collider* c);
+  /// Pairs `o` with every broadphase entry its bounds overlap, without moving it in the tree.
+  void FindPairs(btCollisionObject* o);
   void PlaceStandalone(Collider* c);
   void DropPairsOf(const Collider* c);
   void RebuildBody(Rigidbody* rb);
