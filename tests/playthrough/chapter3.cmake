@@ -1,0 +1,76 @@
+# Chapter 3 played whole by the bot, from the chapter list with chapter 3 unlocked. Every run gets
+# its own data folder, prepared by the game itself: the first press of play runs the tutorial,
+# whose end starts chapter 1, where the K key raises the unlocked chapter twice.
+#
+# chapter3_playthrough_60 / _30: tests/playthrough/chapter3.txt at 60 and 30 frames per second.
+# chapter3_caught_60: the same route, but in the arena the bot waits in front of the boss until
+# the tongue catches it, revives at the tunnel checkpoint and still finishes. Its script is the
+# main one with that detour put in at the marked line.
+
+set(chapter3_prepare ${CMAKE_CURRENT_BINARY_DIR}/chapter3_prepare.txt)
+file(WRITE ${chapter3_prepare} [=[
+# Home, the tutorial's two skips, chapter 1 starts; K twice unlocks chapter 3.
+at 0 waituntil "scene load 1 game" within 10
+after 0.5 tap Canvas/Home/Main/Play
+after 0.1 tap Canvas/Tutorials/Scene1/Skip
+after 0.1 tap Canvas/Tutorials/Scene2/Skip
+after 0 waituntil "scene create player" within 5
+after 0.5 key press K
+after 0.2 key press K
+after 0 expect "prefs set Level 2" within 0.5
+after 0.2 quit
+]=])
+
+set(chapter3_script ${CMAKE_CURRENT_SOURCE_DIR}/chapter3.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${chapter3_script})
+file(READ ${chapter3_script} chapter3_text)
+set(chapter3_marker "# (the second run is caught by the tongue here)\n")
+string(FIND "${chapter3_text}" "${chapter3_marker}" chapter3_at)
+if(chapter3_at EQUAL -1)
+  message(FATAL_ERROR "${chapter3_script}: the line \"${chapter3_marker}\" is missing")
+endif()
+# About 10 s before the tongue: in front of the boss (18 m, where the tongue sweeps the floor), the
+# tongue's lash, the lose screen 4 s later, the revive, and back into the arena: leaving the
+# tunnel stops the boss music, entering the arena starts it again; then on to its next spit.
+string(REPLACE "${chapter3_marker}" [=[
+after 0 walkto Map3/Points/Route/TongueSpot within 0.5
+after 0.5 waituntil "audio play ExplosionRocket" within 12
+after 0 waituntil "LoseScreen" within 4.5
+after 1 tap Canvas/Lose/Revive
+after 0 waituntil "scene create player" within 3
+after 0.1 set player SetCamControl.sensitivityCam 120
+after 0.4 walkto Map3/Points/Route/ArenaGap within 0.5
+after 0 expect "audio stop BGMBossMap2"
+after 0 key down W
+after 0 waituntil "audio play BGMBossMap2" within 2
+after 0 key up W
+after 0 walkto Map3/Points/Route/ArenaIn within 1
+after 0 waituntil "scene create Spit" within 15
+]=] chapter3_caught_text "${chapter3_text}")
+set(chapter3_caught ${CMAKE_CURRENT_BINARY_DIR}/chapter3_caught.txt)
+file(WRITE ${chapter3_caught} "${chapter3_caught_text}")
+
+foreach(run IN ITEMS playthrough_60 playthrough_30 caught_60)
+  set(data ${CMAKE_CURRENT_BINARY_DIR}/chapter3-${run}-data)
+  if(run MATCHES "_30$")
+    set(dt 0.0333333)
+  else()
+    set(dt 0.0166667)
+  endif()
+  if(run MATCHES "^caught")
+    set(script ${chapter3_caught})
+  else()
+    set(script ${chapter3_script})
+  endif()
+  add_test(NAME chapter3_${run}_clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
+  set_tests_properties(chapter3_${run}_clean PROPERTIES FIXTURES_SETUP chapter3_${run}_clean)
+  add_test(NAME chapter3_${run}_prepare
+    COMMAND dronewalk --headless --no-ads --seed 3 --data-dir ${data} --content ${CMAKE_SOURCE_DIR}/content
+            --script ${chapter3_prepare})
+  set_tests_properties(chapter3_${run}_prepare PROPERTIES TIMEOUT 60
+    FIXTURES_REQUIRED chapter3_${run}_clean FIXTURES_SETUP chapter3_${run}_data)
+  add_test(NAME chapter3_${run}
+    COMMAND dronewalk --headless --no-ads --seed 3 --dt ${dt} --data-dir ${data}
+            --content ${CMAKE_SOURCE_DIR}/content --script ${script})
+  set_tests_properties(chapter3_${run} PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED chapter3_${run}_data)
+endforeach()
