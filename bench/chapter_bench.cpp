@@ -60,7 +60,7 @@ struct Game {
   dw::InputSystem* input = nullptr;
   dw::ContentLibrary* content = nullptr;
 
-  /// `warm`: run ten frames of scene 0 (the home screen) before returning.
+  /// `warm`: run scene 0 until the game scene is up, and ten frames more, before returning.
   explicit Game(bool warm = true) {
     dw::SetLogToStderr(false);
     dataDir = std::filesystem::temp_directory_path() / "dw-chapter-bench";
@@ -88,8 +88,10 @@ struct Game {
     engine->SetBuildScenes(std::move(scenes));
     engine->LoadScene(0);
     if (!warm) return;
+    // Scene 0 is the loading screen, which hands over to the game scene after a few seconds.
+    for (int i = 0; i < 600 && !game::GameController::ins; ++i) engine->Frame(kFrame);
     for (int i = 0; i < 10; ++i) engine->Frame(kFrame);
-    if (!game::GameController::ins) Fail("scene 0 has no GameController");
+    if (!game::GameController::ins) Fail("the game scene did not come up within 10 s of scene 0");
   }
 
   ~Game() {

@@ -50,6 +50,18 @@ after 0 waituntil "scene create Spit" within 15
 set(chapter3_caught ${CMAKE_CURRENT_BINARY_DIR}/chapter3_caught.txt)
 file(WRITE ${chapter3_caught} "${chapter3_caught_text}")
 
+# After a run, the stored chapter in prefs.sqlite is still chapter 3 (Level 2): the last chapter's
+# win leaves it as it was.
+find_program(SQLITE3 sqlite3)
+set(chapter3_level_check ${CMAKE_CURRENT_BINARY_DIR}/chapter3_level_check.cmake)
+file(WRITE ${chapter3_level_check} [=[
+execute_process(COMMAND ${SQLITE3} ${DB} "SELECT value FROM prefs WHERE key = 'Level'"
+                OUTPUT_VARIABLE level OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT level STREQUAL "2")
+  message(FATAL_ERROR "${DB}: Level is \"${level}\" (status ${status}), expected 2")
+endif()
+]=])
+
 foreach(run IN ITEMS playthrough_60 playthrough_30 caught_60)
   set(data ${CMAKE_CURRENT_BINARY_DIR}/chapter3-${run}-data)
   if(run MATCHES "_30$")
@@ -72,5 +84,11 @@ foreach(run IN ITEMS playthrough_60 playthrough_30 caught_60)
   add_test(NAME chapter3_${run}
     COMMAND dronewalk --headless --no-ads --seed 3 --dt ${dt} --data-dir ${data}
             --content ${CMAKE_SOURCE_DIR}/content --script ${script})
-  set_tests_properties(chapter3_${run} PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED chapter3_${run}_data)
+  set_tests_properties(chapter3_${run} PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED chapter3_${run}_data
+    FIXTURES_SETUP chapter3_${run}_played)
+  if(SQLITE3)
+    add_test(NAME chapter3_${run}_level
+      COMMAND ${CMAKE_COMMAND} -DSQLITE3=${SQLITE3} -DDB=${data}/prefs.sqlite -P ${chapter3_level_check})
+    set_tests_properties(chapter3_${run}_level PROPERTIES FIXTURES_REQUIRED chapter3_${run}_played)
+  endif()
 endforeach()
