@@ -336,7 +336,10 @@ void BoxAttackTurtle::OnTriggerEnter(dw::Collider& other) {
 }
 
 void BoxSetActiveTurtle::OnTriggerEnter(dw::Collider& other) {
-  if (!IsPlayer(other)) return;
+  if (IsPlayer(other)) Wake();
+}
+
+void BoxSetActiveTurtle::Wake() {
   if (turtle) turtle->SetActive(true);
   if (boxAttack) boxAttack->SetActive(true);
   gameObject()->SetActive(false);

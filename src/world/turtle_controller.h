@@ -237,8 +237,10 @@ class BoxSetActiveTurtle : public dw::Component {
     v("boxAttack", boxAttack);
   }
 
-  /// The player entering wakes the boss and starts the boss music.
+  /// The player entering wakes the boss (Wake).
   void OnTriggerEnter(dw::Collider& other) override;
+  /// Activates the boss and the arena trigger, disarms this volume and starts the boss music.
+  void Wake();
 };
 
 class ColliderRocket : public dw::Component {

@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/method_registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
@@ -221,6 +222,17 @@ TEST_F(TurtleTest, LeavingTheArenaStopsTheBossMusicAndEnteringAgainRestartsIt) {
   EXPECT_EQ(Plays("BGMBossMap2"), 3);
   EXPECT_TRUE(MusicMuted());
   EXPECT_TRUE(boss().attackRoutine.IsRunning());
+}
+
+TEST_F(TurtleTest, TheWakeOperationWakesTheBossAsThePlayerEnteringDoes) {
+  dw::SceneObject& wake = Object("Map/Wake");
+  ASSERT_TRUE(dw::Methods::Call(*wake.GetComponent<game::BoxSetActiveTurtle>(), "Wake"));
+  Step(1, kFrame);
+  EXPECT_TRUE(boss().gameObject()->activeSelf());
+  EXPECT_TRUE(Object("Map/Entry").activeSelf());
+  EXPECT_FALSE(wake.activeSelf());
+  EXPECT_EQ(Plays("BGMBossMap2"), 1);
+  EXPECT_TRUE(MusicMuted());
 }
 
 TEST_F(TurtleTest, DeactivatingTheModelClearsTheLookAndUntagsTheCannons) {
