@@ -4,8 +4,9 @@
 #
 # chapter3_playthrough_60 / _30: tests/playthrough/chapter3.txt at 60 and 30 frames per second.
 # chapter3_caught_60: the same route, but in the arena the bot waits in front of the boss until
-# the tongue catches it, revives at the tunnel checkpoint and still finishes. Its script is the
-# main one with that detour put in at the marked line.
+# the tongue catches it, revives at the tunnel checkpoint and still finishes, by the dock gate.
+# chapter3_lift_30: the same route leaving by the service lift. Both scripts are the main one
+# with the detour and the exit put in at its marked lines.
 
 set(chapter3_prepare ${CMAKE_CURRENT_BINARY_DIR}/chapter3_prepare.txt)
 file(WRITE ${chapter3_prepare} [=[
@@ -47,8 +48,37 @@ after 0 key up W
 after 0 walkto Map3/Points/Route/ArenaIn within 1
 after 0 waituntil "scene create Spit" within 15
 ]=] chapter3_caught_text "${chapter3_text}")
+# The other two ways out of the loading bay, each at the end of one of the other runs: the dock
+# gate (the view over the water, the win 15 s later) and the service lift (its button, the cabin
+# down from 2 s to 6 s, then the win).
+function(chapter3_exit text exit out)
+  string(FIND "${text}" "# (exit: the freight car)\n" from)
+  string(FIND "${text}" "# (end of the exit)\n" to)
+  if(from EQUAL -1 OR to EQUAL -1)
+    message(FATAL_ERROR "${chapter3_script}: the exit block's marker lines are missing")
+  endif()
+  string(SUBSTRING "${text}" 0 ${from} head)
+  string(SUBSTRING "${text}" ${to} -1 tail)
+  set(${out} "${head}${exit}${tail}" PARENT_SCOPE)
+endfunction()
+chapter3_exit("${chapter3_caught_text}" [=[
+# (exit: the dock gate)
+after 0 walkto Map3/Points/Route/DockGateIn within 0.6
+after 14.5 waituntil "prefs set Level_End 1" within 1
+]=] chapter3_caught_text)
 set(chapter3_caught ${CMAKE_CURRENT_BINARY_DIR}/chapter3_caught.txt)
 file(WRITE ${chapter3_caught} "${chapter3_caught_text}")
+chapter3_exit("${chapter3_text}" [=[
+# (exit: the service lift)
+after 0 walkto Map3/Points/Route/LiftIn within 0.5
+after 0.2 lookat Map3/Items/LiftButton
+after 0 use
+after 0 expect "play OpenDoorNotKey" within 0.5
+after 1.5 waituntil "audio play MoveEvelator" within 1
+after 3.5 waituntil "prefs set Level_End 1" within 1
+]=] chapter3_lift_text)
+set(chapter3_lift ${CMAKE_CURRENT_BINARY_DIR}/chapter3_lift.txt)
+file(WRITE ${chapter3_lift} "${chapter3_lift_text}")
 
 # After a run, the stored chapter in prefs.sqlite is still chapter 3 (Level 2): the last chapter's
 # win leaves it as it was.
@@ -62,7 +92,7 @@ if(NOT status EQUAL 0 OR NOT level STREQUAL "2")
 endif()
 ]=])
 
-foreach(run IN ITEMS playthrough_60 playthrough_30 caught_60)
+foreach(run IN ITEMS playthrough_60 playthrough_30 caught_60 lift_30)
   set(data ${CMAKE_CURRENT_BINARY_DIR}/chapter3-${run}-data)
   if(run MATCHES "_30$")
     set(dt 0.0333333)
@@ -71,6 +101,8 @@ foreach(run IN ITEMS playthrough_60 playthrough_30 caught_60)
   endif()
   if(run MATCHES "^caught")
     set(script ${chapter3_caught})
+  elseif(run MATCHES "^lift")
+    set(script ${chapter3_lift})
   else()
     set(script ${chapter3_script})
   endif()
