@@ -1,7 +1,7 @@
 // Chapter start in the game scene: GameController.PlayChapter destroys the previous map, creates
 // the chapter's map from its template (with its navigation mesh, loaded from content/nav), and
 // spawns the player and the drone. Set up as the game does it headless (the platform's
-// installers, the project's build list, scene 0), then each chapter of the table in turn. Reports
+// installers, the project's build list, the game scene), then each chapter of the table in turn. Reports
 // the call alone and the call with the frame after it (Start of the new objects); run it under
 // `taskset -c A,B` for the two-core figure.
 //
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "platform/core/trace.h"
 #include "platform/data/content_library.h"
 #include "platform/input/input.h"
+#include "platform/nav/nav_mesh_surface.h"
 
 namespace {
 
@@ -60,7 +62,8 @@ struct Game {
   dw::InputSystem* input = nullptr;
   dw::ContentLibrary* content = nullptr;
 
-  /// `warm`: run scene 0 until the game scene is up, and ten frames more, before returning.
+  /// `warm`: load the game scene and run ten frames of its home screen; otherwise load scene 0
+  /// (the loading screen) and run nothing.
   explicit Game(bool warm = true) {
     dw::SetLogToStderr(false);
     dataDir = std::filesystem::temp_directory_path() / "dw-chapter-bench";
@@ -86,12 +89,15 @@ struct Game {
     for (const auto& install : hooks.lateInstallers)
       if (install && !install(*engine, options)) Fail("a late installer failed");
     engine->SetBuildScenes(std::move(scenes));
-    engine->LoadScene(0);
-    if (!warm) return;
-    // Scene 0 is the loading screen, which hands over to the game scene after a few seconds.
-    for (int i = 0; i < 600 && !game::GameController::ins; ++i) engine->Frame(kFrame);
+    // A playthrough starts where the game does (the loading screen); the chapter-start benches
+    // go straight to the game scene.
+    if (!warm) {
+      engine->LoadScene(0);
+      return;
+    }
+    engine->LoadScene("game");
     for (int i = 0; i < 10; ++i) engine->Frame(kFrame);
-    if (!game::GameController::ins) Fail("the game scene did not come up within 10 s of scene 0");
+    if (!game::GameController::ins) Fail("the game scene has no GameController");
   }
 
   ~Game() {
@@ -143,7 +149,8 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
   const std::string script = std::string(DW_SOURCE_DIR) + "/" + run.script;
   for (auto _ : state) {
     state.PauseTiming();
-    Game g(false);
+    auto game = std::make_unique<Game>(false);
+    Game& g = *game;
     if (run.unlocked > 0) game::Prefs::LEVEL(run.unlocked);
     auto scenario = dw::LoadScenario(script, static_cast<bool>(g.hooks.locateUiElement));
     if (!scenario) Game::Fail(scenario.error());
@@ -155,12 +162,16 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
                                                 *g.input, g.hooks.locateUiElement, g.content);
     std::vector<double> frameUs;
     frameUs.reserve(1 << 16);
+    // Frames that write trace lines (the scenario's checks read every category, so events format
+    // their lines) are counted apart from the frames that write none.
     long long steadyAllocs = 0, steadyFrames = 0, quietFrames = 0;
+    long long untracedAllocs = 0, untracedFrames = 0;
     double startUs = 0.0;
     const long long cap = static_cast<long long>(600.0 / kFrame);
     state.ResumeTiming();
     for (long long frame = 0; frame < cap && !player.finished() && !g.engine->quitRequested(); ++frame) {
       const game::MapController* mapBefore = game::MapController::ins;
+      const size_t traced = dw::Trace::History().size();
       const long long a0 = dwbench::Allocations();
       const Clock::time_point t0 = Clock::now();
       g.engine->Frame(kFrame);
@@ -173,12 +184,15 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
         ++steadyFrames;
         steadyAllocs += allocs;
         if (allocs == 0) ++quietFrames;
+        if (dw::Trace::History().size() == traced) {
+          ++untracedFrames;
+          untracedAllocs += allocs;
+        }
       }
     }
     state.PauseTiming();
     player.Finish();
     for (const std::string& f : player.failures()) std::fprintf(stderr, "chapter_bench: %s\n", f.c_str());
-    dw::Trace::SetSink({});
     state.counters["frames"] = static_cast<double>(frameUs.size());
     state.counters["median_us"] = Percentile(frameUs, 0.5);
     state.counters["p99_us"] = Percentile(frameUs, 0.99);
@@ -188,7 +202,12 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
         steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["frames_without_alloc_pct"] =
         steadyFrames > 0 ? 100.0 * static_cast<double>(quietFrames) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["allocs_per_untraced_frame"] =
+        untracedFrames > 0 ? static_cast<double>(untracedAllocs) / static_cast<double>(untracedFrames) : 0.0;
     state.counters["script_failures"] = static_cast<double>(player.failures().size());
+    game.reset();
+    dw::Trace::SetSink({});
+    dw::Trace::Enable("");
     state.ResumeTiming();
   }
 }
@@ -196,13 +215,21 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
 // One iteration: the chapter started again over itself (the previous copy is destroyed first).
 void BM_ChapterStart(benchmark::State& state, int chapter) {
   Game g;
+  double bakeMs = 0.0;
+  int starts = 0;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
     game::GameController::ins->PlayChapter(chapter);
     g.engine->Frame(kFrame);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    if (game::MapController* map = game::MapController::ins)
+      if (auto* surface = map->gameObject()->GetComponent<dw::NavMeshSurface>())
+        bakeMs += surface->lastBakeSeconds() * 1000.0;
+    ++starts;
     for (int i = 0; i < 5; ++i) g.engine->Frame(kFrame);
   }
+  // The share of the start spent baking the map's navigation mesh (none when it ships baked).
+  state.counters["nav_bake_ms"] = starts > 0 ? bakeMs / static_cast<double>(starts) : 0.0;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // character controller walking through them every frame, 10 dynamic boxes, one ray and one
 // sphere check per frame. Reports the cost per frame at 60 frames per second and per physics
 // step, Bullet's own stepSimulation beside it, and heap allocations per steady frame (ours
-// through operator new, Bullet's through its allocator hook).
+// through operator new, Bullet's through its allocator hook). Beside it, a controller shoving
+// 20 dynamic bodies about a walled pen.
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -164,8 +165,88 @@ void BM_GlueOverBulletSideBySide(benchmark::State& state) {
   state.counters["ratio"] = ours / bare;
 }
 
+// Walks back and forth across a pen, turning every two seconds whatever it met.
+class PropPusher : public dw::Component {
+  DW_COMPONENT(PropPusher, dw::Component)
+ public:
+  void Update() override {
+    auto* cc = gameObject()->GetComponent<dw::CharacterController>();
+    clock += dw::Time::deltaTime;
+    if (clock > 2.0f) {
+      clock = 0.0f;
+      direction = -direction;
+      lane = -lane;
+    }
+    cc->Move(dw::Vec3(direction * 6.0f, 0.1f, lane) * dw::Time::deltaTime);
+    cc->Move(dw::Vec3(0.0f, -10.0f, 0.0f) * dw::Time::deltaTime);
+  }
+  float clock = 0.0f, direction = 1.0f, lane = 0.7f;
+};
+
+// A walled pen 14 by 8 with 20 dynamic bodies in it and a controller walking about: balls and
+// crates of 1 kg that it shoves (every fifth a 500 kg crate that blocks), or all of them heavy.
+struct PropPen {
+  std::unique_ptr<dw::Engine> engine;
+  dw::PhysicsWorld* world = nullptr;
+
+  explicit PropPen(bool allHeavy) {
+    dw::SetLogToStderr(false);
+    engine = std::make_unique<dw::Engine>();
+    world = &engine->AddSystem<dw::PhysicsWorld>(0);
+    auto object = [&](dw::Vec3 at) {
+      dw::SceneObject* o = engine->CreateObject("Prop");
+      o->transform()->SetPosition(at);
+      return o;
+    };
+    auto box = [&](dw::Vec3 at, dw::Vec3 size) {
+      dw::SceneObject* o = object(at);
+      o->AddComponent<dw::BoxCollider>()->SetSize(size);
+      return o;
+    };
+    box({0, -0.5f, 0}, {40, 1, 40});
+    box({7.5f, 1, 0}, {1, 2, 10});
+    box({-7.5f, 1, 0}, {1, 2, 10});
+    box({0, 1, 4.5f}, {16, 2, 1});
+    box({0, 1, -4.5f}, {16, 2, 1});
+    for (int i = 0; i < 20; ++i) {
+      const dw::Vec3 at{-6.0f + static_cast<float>(i % 5) * 3.0f, 0.5f,
+                        -2.5f + static_cast<float>(i / 5) * 1.7f};
+      dw::SceneObject* o = nullptr;
+      if (i % 2 == 0) {
+        o = object(at);
+        o->AddComponent<dw::SphereCollider>()->SetRadius(0.3f);
+      } else {
+        o = box(at, {0.8f, 0.8f, 0.8f});
+      }
+      o->AddComponent<dw::Rigidbody>()->SetMass(allHeavy || i % 5 == 4 ? 500.0f : 1.0f);
+    }
+    dw::SceneObject* player = object({0, 1.1f, 0});
+    player->AddComponent<dw::CharacterController>();
+    player->AddComponent<PropPusher>();
+    for (int i = 0; i < 600; ++i) engine->Frame(kFrame);  // warm: pairs and pools fill
+  }
+};
+
+void BM_ControllerAmongDynamicBodies(benchmark::State& state) {
+  // Arg 0: light props shoved about; Bullet allocates when a shoved prop wakes or falls asleep
+  // (its broadphase entry changes tree) and when two props first meet. Arg 1: all heavy.
+  PropPen pen(state.range(0) != 0);
+  long long frames = 0;
+  long long news0 = dwbench::Allocations(), bullet0 = gBulletAllocations.load();
+  for (auto _ : state) {
+    pen.engine->Frame(kFrame);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(dwbench::Allocations() - news0) / static_cast<double>(frames);
+  state.counters["bullet_allocs_per_frame"] =
+      static_cast<double>(gBulletAllocations.load() - bullet0) / static_cast<double>(frames);
+  state.counters["contact_pairs"] = pen.world->contactPairCount();
+}
+
 }  // namespace
 
+BENCHMARK(BM_ControllerAmongDynamicBodies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GlueOverBulletSideBySide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChapterFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChapterPhysicsStep)->Unit(benchmark::kMicrosecond);

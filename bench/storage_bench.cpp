@@ -1,5 +1,6 @@
 // Cost of the preference store per frame: the settings slider writes one key every frame, and
 // the game reads a handful of keys every frame. Also reports heap allocations per frame.
+// Beside it, writing and reading the map-object save file (a Save of 100 entries).
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,10 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "core/save.h"
+#include "core/save_system.h"
 #include "platform/core/background_writer.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/storage/preference_store.h"
 
@@ -174,6 +178,41 @@ void BM_Open(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMicrosecond);
+
+// A map of 100 props under Map1/Props, each recorded in one Save.
+struct SaveScene {
+  SaveScene() {
+    dw::SceneObject* map = engine.CreateObject("Map1");
+    dw::SceneObject* props = engine.CreateObject("Props", map->transform());
+    for (int i = 0; i < 100; ++i)
+      save.map.push_back(
+          game::SavedObject::Of(engine.CreateObject("Prop" + std::to_string(i), props->transform())));
+    path = (folder.path / "SavePen.vornelt").string();
+  }
+  dw::Engine engine;
+  Folder folder;
+  game::Save save;
+  std::string path;
+};
+
+// SaveData: encode, write a temporary file, flush it to disk and rename it over the old one.
+void BM_SaveData100Entries(benchmark::State& state) {
+  SaveScene scene;
+  for (auto _ : state) game::SaveSystem::SaveData(scene.save, scene.path);
+}
+BENCHMARK(BM_SaveData100Entries)->Unit(benchmark::kMicrosecond);
+
+// LoadData: read and check the file, decode it and find each of the 100 objects by its path.
+void BM_LoadData100Entries(benchmark::State& state) {
+  SaveScene scene;
+  game::SaveSystem::SaveData(scene.save, scene.path);
+  for (auto _ : state) {
+    auto loaded = game::SaveSystem::LoadData<game::Save>(scene.path);
+    if (!loaded || loaded->map.size() != 100 || !loaded->map.back().object) state.SkipWithError("not loaded");
+    benchmark::DoNotOptimize(loaded);
+  }
+}
+BENCHMARK(BM_LoadData100Entries)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

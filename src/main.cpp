@@ -5,6 +5,7 @@
 int main(int argc, char** argv) {
   dw::GameHooks hooks;
   hooks.registerTypes = game::RegisterGameTypes;
+  hooks.createRuntimeMaps = game::CreateChapterMaps;
   dw::AddPlatformInstallers(hooks);
   return dw::RunMain(argc, argv, hooks);
 }

@@ -47,6 +47,9 @@ class Prefs {
   DW_PREF_FLOAT(SAVEVOLUMEMUSIC)
   /// Camera look sensitivity (the settings slider).
   DW_PREF_FLOAT(SAVESENDITIVITY)
+  /// Writes the sensitivity as a dragged slider moves it: read back at once, kept in the file
+  /// once it holds still for a frame (or at pause and quit).
+  static void SAVESENDITIVITYSettled(float value);
   /// 1 once the analytics event of the same name has been sent.
   DW_PREF_INT(FB_PICKUP_TOY1_MAP1)
   DW_PREF_INT(FB_PICKUP_TOY2_MAP1)

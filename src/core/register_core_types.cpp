@@ -8,6 +8,7 @@
 #include "core/map_controller.h"
 #include "core/map_records.h"
 #include "core/objective_counters.h"
+#include "core/save_pos_item.h"
 #include "core/sound.h"
 #include "platform/core/method_registry.h"
 #include "platform/data/registry.h"
@@ -25,6 +26,13 @@ void RegisterCoreTypes() {
   dw::RegisterRecord<ItemCondition>("ItemCondition");
   dw::RegisterRecord<Sound>("Sound");
   dw::RegisterEnum<NameSound>("NameSound", {{"NONE", NameSound::NONE}});
+
+  dw::RegisterEnum<Item>(
+      "Item", {{"NONE", Item::NONE}, {"REMOTECONTROL", Item::REMOTECONTROL}, {"BATTERIES", Item::BATTERIES}});
+  dw::RegisterComponent<SavePosItem>();
+  dw::Methods::Add<SavePosItem>("Pos", &SavePosItem::Pos);
+  dw::Methods::Add<SavePosItem>("Rot", &SavePosItem::Rot);
+  dw::Methods::Add<SavePosItem>("DisplayAndHide", &SavePosItem::DisplayAndHide);
 
   dw::RegisterComponent<GameManager>();
   dw::Methods::Add<GameManager>("ItemFutile", &GameManager::ItemFutile);

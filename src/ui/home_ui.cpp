@@ -39,6 +39,7 @@ void HomeUI::OnEnable() {
   SetActiveIf(mainQuit, false);
   SetActiveIf(mainChapters, false);
   SetActiveIf(mainSettings, false);
+  SetActiveIf(homeStage, true);
   if (AudioManager* audio = AudioManager::ins) {
     if (audio->sourceBackGroundIngame) audio->StopBackGroundIngame();
     if (audio->sourceBackGround) audio->PlayBackGround();
@@ -47,6 +48,8 @@ void HomeUI::OnEnable() {
   ShowLight();
   if (dw::Canvas* c = canvas) c->renderMode = dw::RenderMode::ScreenSpaceOverlay;
 }
+
+void HomeUI::OnDisable() { SetActiveIf(homeStage, false); }
 
 dw::Routine HomeUI::IeShowRewards() {
   co_await dw::Wait(kShowRewardsDelay);

@@ -25,6 +25,9 @@ class HomeUI : public UIControl {
   dw::Ref<dw::SceneObject> mainChapters;
   /// Settings panel.
   dw::Ref<dw::SceneObject> mainSettings;
+  /// The 3D corner behind the home screen, with the view it is seen from: shown with the home
+  /// screen and hidden with it (optional).
+  dw::Ref<dw::SceneObject> homeStage;
 
   template <class V>
   void Fields(V& v) {
@@ -34,6 +37,7 @@ class HomeUI : public UIControl {
     v("mainQuit", mainQuit);
     v("mainChapters", mainChapters);
     v("mainSettings", mainSettings);
+    v("homeStage", homeStage);
   }
 
   /// The play button: the tutorial (MenuUI::TutorialsUI) until it has been seen once
@@ -62,8 +66,11 @@ class HomeUI : public UIControl {
   void UpdateSettingsSound();
 
   void Start() override;
-  /// Main panel only, menu music, showRewards set 0.1 s later, the light and an overlay canvas.
+  /// Main panel only, menu music, showRewards set 0.1 s later, the light and an overlay canvas;
+  /// the stage behind shown.
   void OnEnable() override;
+  /// The stage behind hidden.
+  void OnDisable() override;
 
  private:
   dw::Routine IeShowRewards();

@@ -77,7 +77,9 @@ void SettingsPopup::OnEnable() {
 }
 
 void SettingsPopup::Update() {
-  if (dw::Slider* s = sliderSensitivity) Prefs::SAVESENDITIVITY(s->value());
+  // Written every frame, so the look follows the slider at once; the file takes the value once
+  // the slider holds still rather than on every frame of a drag.
+  if (dw::Slider* s = sliderSensitivity) Prefs::SAVESENDITIVITYSettled(s->value());
   if (dw::Slider* s = sliderFieldOfView; s && s->value() != shownFieldOfView_) {
     shownFieldOfView_ = s->value();
     GameSettings::FieldOfView(shownFieldOfView_);

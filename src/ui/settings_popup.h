@@ -41,7 +41,7 @@ class SettingsPopup : public UIControl {
   dw::Ref<dw::Text> txtFieldOfView;
   dw::Ref<dw::Text> txtSubtitleSize;
   /// The key of each remappable action, index = dw::BindTarget value (Jump, Use, Drone, Pause,
-  /// MoveForward, MoveBack, MoveLeft, MoveRight).
+  /// MoveForward, MoveBack, MoveLeft, MoveRight, LookLeft, LookRight, LookUp, LookDown).
   std::vector<dw::Ref<dw::Text>> txtBindings;
 
   template <class V>
@@ -83,7 +83,7 @@ class SettingsPopup : public UIControl {
   /// Click; the next frame cap of 30, 60, 120, 144 and none.
   void NextFrameCap();
   /// Click; the next key pressed becomes the first key of action `target` ("Jump",
-  /// "MoveForward", ...); Backspace cancels, and Escape, F3, F11 and F12 are never taken. An
+  /// "MoveForward", "LookUp", ...); Backspace cancels, and Escape, F3, F11 and F12 are never taken. An
   /// unknown target writes one log line.
   void Remap(const std::string& target);
   /// Click; every binding back to its default.

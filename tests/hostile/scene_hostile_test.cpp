@@ -42,6 +42,7 @@ TEST(SceneHostileInput, EachIsRefusedWithOneLocatedMessage) {
   const std::string body = Objects(R"({"type": "BoxCollider"}, {"type": "Rigidbody", "mass": -2})");
   const std::string box = Objects(R"({"type": "BoxCollider", "size": [-1, 1, 1]})");
   const std::string capsule = Objects(R"({"type": "CapsuleCollider", "height": 1e30})");
+  const std::string walker = Objects(R"({"type": "CharacterController", "mass": 0})");
   const std::string scale = R"({"objects": [{"name": "A", "transform": {"scale": 1e30}}]})";
   const std::string font = Objects(R"({"type": "TextMesh", "text": "x", "font": "../../../../etc/passwd"})");
   const std::string outside = R"({"objects": [{"template": "../../../../etc/passwd"}]})";
@@ -74,6 +75,8 @@ TEST(SceneHostileInput, EachIsRefusedWithOneLocatedMessage) {
                 "BoxCollider: size must be 0..10000 in each direction"),
       SceneCase("a capsule 1e30 high", capsule, "\"height\"", "objects[0].components[0].height",
                 "CapsuleCollider: height must be 0..10000"),
+      SceneCase("a walker of no mass", walker, "\"mass\"", "objects[0].components[0].mass",
+                "CharacterController: mass must be above 0 and at most 1000000"),
       SceneCase("a scale of 1e30", scale, "\"scale\"", "objects[0].transform.scale",
                 "a scale is at most 10000 in each direction"),
       SceneCase("a font outside the font folders", font, "\"font\"", "objects[0].components[0].font",

@@ -97,6 +97,46 @@ TEST_F(PlayerTest, TheSameMotionTurnsTheViewAsFarAtAnyFrameRate) {
   }
 }
 
+// A look key moved to another key turns the view at the stick's full rate, and half a second
+// held turns it as far at 30, 60 or 120 frames per second; the old key no longer looks.
+TEST_F(PlayerTest, ARemappedLookKeyTurnsTheViewAtOneRateAtAnyFrameTime) {
+  LoadRoom();
+  game::SetCamControl& cam = look();
+  game::Prefs::SAVESENDITIVITY(0.5f);
+  actions().Bind(dw::BindTarget::LookRight, 0, dw::InputBinding::OfKey(dw::Key::O));
+  actions().Bind(dw::BindTarget::LookUp, 0, dw::InputBinding::OfKey(dw::Key::U));
+  auto hold = [&](std::initializer_list<dw::Key> keys, float dt) {
+    const int frames = static_cast<int>(std::lround(0.5f / dt));
+    cam.tempCamTarget = Vec2(0.0f);
+    Step(1, dt);
+    for (dw::Key k : keys) input().FeedKey(k, true);
+    for (int i = 0; i < frames; ++i) Step(1, dt);
+    for (dw::Key k : keys) input().FeedKey(k, false);
+    Step(1, dt);
+    return cam.tempCamTarget;  // pitch, yaw
+  };
+  const Vec2 stickAt60 = [&] {
+    cam.tempCamTarget = Vec2(0.0f);
+    input().FeedLookStick({1.0f, 0.0f});
+    for (int i = 0; i < 30; ++i) Step(1, kFrame);
+    input().FeedLookStick({0.0f, 0.0f});
+    Step(1, kFrame);
+    return cam.tempCamTarget;
+  }();
+  ASSERT_GT(stickAt60.y, 1.0f);
+  EXPECT_EQ(hold({dw::Key::J}, kFrame), Vec2(0.0f)) << "J no longer looks right";
+  const Vec2 at60 = hold({dw::Key::O}, kFrame);
+  EXPECT_NEAR(at60.y, stickAt60.y, stickAt60.y * 0.01f) << "the key turns as the stick held all the way";
+  for (float dt : {1.0f / 30.0f, 1.0f / 120.0f}) {
+    SCOPED_TRACE(1.0f / dt);
+    // One frame of the turn either way.
+    EXPECT_NEAR(hold({dw::Key::O}, dt).y, at60.y, at60.y * 2.0f * dt / 0.5f + 0.01f);
+  }
+  const Vec2 up = hold({dw::Key::U}, kFrame);
+  EXPECT_LT(up.x, 0.0f) << "looking up lowers the pitch";
+  EXPECT_EQ(up.y, 0.0f);
+}
+
 TEST_F(PlayerTest, TheMouseLooksOnlyWhileTheGameHoldsIt) {
   game::Prefs::SAVE_DRONECONTROL(2);  // the drone button shows
   LoadRoom();

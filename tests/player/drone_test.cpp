@@ -1,6 +1,6 @@
 // The drone in the game scene, flying in the first test map: hanging still, flying along its
-// camera pivot, the checkpoints and the teleport button, the Z latch, the ghost, the monster
-// reveal, and the switch between player and drone.
+// camera pivot, the checkpoints and the teleport button, the Z latch, the ghost, a prop it knocks away, the
+// monster reveal, and the switch between player and drone.
 
 #include <gmock/gmock.h>
 
@@ -12,10 +12,14 @@
 #include "core/prefs.h"
 #include "game_scene.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/trace.h"
 #include "platform/data/content_library.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera_blender.h"
 #include "platform/render/virtual_camera.h"
 #include "platform/services/local_services.h"
+#include "player/add_force.h"
 #include "player_fixture.h"
 #include "ui/game_play_ui.h"
 #include "ui/ui_manager.h"
@@ -187,6 +191,39 @@ TEST_F(DroneTest, ZLatchesTheKeyboardAxesForTheDronesLifetime) {
   // The keyboard axes ramp up, so the flight is shorter than a full stick's but clearly forward.
   EXPECT_GT(DroneAt().z - from.z, 0.5f);
   EXPECT_LE(DroneAt().z - from.z, kSpeed * 12 * kFrame + kSlack);
+}
+
+TEST_F(DroneTest, FlyingIntoAPushablePropKnocksItAwayFromThePlayer) {
+  // The player stands 2 m behind the drone's start; a prop hangs 1.5 m ahead of it, in line.
+  Teleport({kDroneStart.x, 0.1f, kDroneStart.z - 2.0f});
+  Step(2, kFrame);
+  dw::SceneObject* prop = engine().CreateObject("Crate");
+  prop->transform()->SetPosition(kDroneStart + Vec3(0.0f, 0.0f, 1.5f));
+  prop->AddComponent<dw::BoxCollider>()->SetSize(Vec3(0.6f));
+  auto* rb = prop->AddComponent<dw::Rigidbody>();
+  rb->SetUseGravity(false);
+  auto* push = prop->AddComponent<game::AddForce>();
+  push->drone = true;
+  Step(1, kFrame);
+  Switch();
+  auto impacts = [&] {
+    dw::Trace::Flush();
+    return Plays("PropImpact");
+  };
+  const int before = impacts();
+  Key(dw::Key::W, true);
+  StepUntil([&] { return impacts() > before; }, 60, kFrame);
+  Key(dw::Key::W, false);
+  ASSERT_EQ(impacts(), before + 1) << "the drone reached the prop";
+  Step(2, kFrame);
+  const Vec3 away = glm::normalize(prop->transform()->position() - walker().transform()->position());
+  const Vec3 v = rb->velocity();
+  EXPECT_GT(glm::dot(glm::normalize(v), away), 0.9f);
+  EXPECT_GT(glm::length(v), push->force) << "the knock, not only the drone's shove";
+  Step(30, kFrame);
+  EXPECT_EQ(impacts(), before + 1) << "one touch, one knock";
+  dw::Destroy(prop);
+  Step(1, kFrame);
 }
 
 TEST_F(DroneTest, TheGhostVanishesWhenTheDroneTouchesIt) {

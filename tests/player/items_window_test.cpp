@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/prefs.h"
 #include "platform/app/windowed_runner.h"
 #include "platform/core/time.h"
 #include "platform/data/content_library.h"
@@ -137,7 +138,9 @@ TEST_F(ItemsWindowTest, EveryPickUpStandsOutAndGlowsInADimHallAndTheToysDifferIn
   std::vector<std::vector<bool>> toys;
   for (Shown& item : items) {
     SCOPED_TRACE(item.file);
-    // One at a time, on the floor 3 m from the eye.
+    // One at a time, on the floor 3 m from the eye. The stored progress shows each: a battery
+    // only once the remote has been picked up, the remote only before.
+    game::Prefs::SAVE_REMOTECONTROL(std::string(item.file) == "battery.json" ? 1 : 0);
     item.at = {0.0f, item.height, 0.5f};
     auto tmpl = content->LoadTemplate(std::string("templates/items/") + item.file);
     ASSERT_TRUE(tmpl) << tmpl.error();

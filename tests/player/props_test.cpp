@@ -167,7 +167,10 @@ TEST_F(PropsTest, EveryPickUpTemplateIsTakenByTheUseDispatch) {
   float x = -2.0f;
   for (const TemplateCase& c : cases) {
     SCOPED_TRACE(c.file);
+    // A battery is in the world only once the remote has been picked up, the remote only before.
+    game::Prefs::SAVE_REMOTECONTROL(c.typeItem == TypeItem::BATTERIES ? 1 : 0);
     dw::SceneObject& o = Place(c.file, dw::Vec3(x += 0.2f, 1.0f, 0.0f));
+    ASSERT_TRUE(o.activeSelf()) << "placed in view";
     EXPECT_EQ(o.tag(), "Items");
     EXPECT_NE(o.GetComponent<dw::BoxCollider>(), nullptr) << "the selection ray needs a collider on the root";
     Items* item = o.GetComponent<Items>();
@@ -621,6 +624,35 @@ TEST_F(PropsTest, APushedPropFliesAlongTheWorldForwardOrAwayFromThePlayer) {
     dw::Destroy(&pusher);
     Step(1);
   }
+}
+
+TEST_F(PropsTest, ThePlayerWalkingIntoABallKicksItAlongTheWorldForwardOnce) {
+  // A light ball 2 m to the player's right; the player walks right into it on the keyboard.
+  const dw::Vec3 feet = player()->transform()->position();
+  dw::SceneObject* ball = engine().CreateObject("Ball");
+  ball->transform()->SetPosition(feet + dw::Vec3(2.0f, 0.19f, 0.0f));
+  ball->AddComponent<dw::SphereCollider>()->SetRadius(0.19f);
+  Body(*ball, true);
+  auto* push = ball->AddComponent<game::AddForce>();
+  push->player = true;
+  Step(10);
+  const int before = Sounds("PropImpact");
+  player()->editor = true;
+  Key(dw::Key::D, true);
+  StepUntil([&] { return Sounds("PropImpact") > before; }, 60);
+  Key(dw::Key::D, false);
+  ASSERT_EQ(Sounds("PropImpact"), before + 1) << "the player's capsule reached the ball";
+  // The kick lands at the next physics step; one frame later the ball runs along +z at `force`
+  // (less what rolling on the floor takes in a step or two).
+  Step(2);
+  const dw::Vec3 v = ball->GetComponent<dw::Rigidbody>()->velocity();
+  EXPECT_NEAR(v.z, push->force, 0.25f * push->force);
+  EXPECT_GT(v.x, 0.0f) << "and it was shoved along the walk, not left as a wall";
+  Run(1.0);
+  EXPECT_EQ(Sounds("PropImpact"), before + 1) << "one touch, one kick";
+  EXPECT_GT(ball->transform()->position().z, feet.z + 1.0f);
+  dw::Destroy(ball);
+  Step(1);
 }
 
 TEST_F(PropsTest, ASensorBreaksTheGlassItFallsOnAndNothingElse) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_controller.h"
+#include "game_scene.h"
 #include "platform/anim/animator_system.h"
 #include "platform/data/content_library.h"
 #include "platform/services/local_services.h"
@@ -27,10 +28,11 @@ class GameSceneTest : public playertest::PlayerTest {
     dw::AnimatorSystem::Install(engine());
     ui().SetScreenSize({1280.0f, 720.0f});
   }
-  /// Instantiates the game scene and runs its first frame (home shown, first-run defaults).
+  /// Instantiates the game scene, with the small test rooms as its chapters, and runs its first
+  /// frame (home shown, first-run defaults).
   void LoadGame() {
     auto* content = engine().GetSystem<dw::ContentLibrary>();
-    auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
+    auto scene = dwtest::LoadGameSceneWithTestRooms(*content);
     ASSERT_TRUE(scene) << scene.error();
     engine().InstantiateAll(**scene);
     Step(1, playertest::kFrame);

@@ -104,6 +104,26 @@ TEST_F(HomeTest, EveryShowingResetsThePanelsAndSetsShowRewardsATenthLater) {
   EXPECT_TRUE(controller().showRewards);
 }
 
+// The 3D corner behind home is up only with home, and the view comes back to it from a chapter.
+TEST_F(HomeTest, TheStageBehindHomeShowsWithHomeAndTheViewReturnsToIt) {
+  LoadGame();
+  Prefs::SAVE_INTROGAME(1);
+  const dw::Transform* view = Object("Main Camera").transform();
+  const dw::Vec3 homeView = Object("HomeStage/View").transform()->position();
+  EXPECT_TRUE(Shown("HomeStage"));
+  EXPECT_LT(glm::distance(view->position(), homeView), 1e-3f);
+  Tap("Canvas/Home/Main/Play");
+  Run(0.5);
+  EXPECT_FALSE(Shown("HomeStage")) << "hidden in play";
+  EXPECT_GT(glm::distance(view->position(), homeView), 0.5f) << "the view is the player's";
+  popups().ShowPopup(game::PopupUI::Pause);
+  Run(0.5);
+  Tap("Canvas/Pause/Panel/Home");
+  Step(2, playertest::kFrame);
+  EXPECT_TRUE(Shown("HomeStage"));
+  EXPECT_LT(glm::distance(view->position(), homeView), 1e-3f);
+}
+
 TEST_F(HomeTest, ContinueStartsTheChapterBeforeTheHudAndReplayTheOtherWayRound) {
   LoadGame();
   Prefs::SAVE_INTROGAME(1);

@@ -11,11 +11,13 @@
 #include "core/pre_consts.h"
 #include "core/prefs.h"
 #include "game_scene_fixture.h"
+#include "platform/app/input_bindings.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/render/virtual_camera.h"
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui/game_play_ui.h"
 #include "ui/settings_popup.h"
@@ -198,6 +200,34 @@ TEST_F(SettingsTest, TheSettingsSurviveARestart) {
   EXPECT_EQ(reopened.GetInt(P::SAVE_FULLSCREEN), 1);
   EXPECT_EQ(reopened.GetInt(P::SAVE_FRAMECAP), 30);
   dw::Screen::fullScreen = false;
+}
+
+// The sensitivity slider dragged over several frames and a look key remapped on the popup both
+// reach prefs.sqlite: the slider's last value once it holds still, the key at once.
+TEST_F(SettingsTest, TheDraggedSensitivityAndARemappedLookKeyReachTheFile) {
+  LoadGame();
+  dw::ConnectBindingsToPreferences(actions(), dw::PreferenceStore::Current());  // as the runner does
+  popups().ShowPopup(PopupUI::Settings);
+  Step(1, playertest::kFrame);
+  dw::Slider* slider = settings().sliderSensitivity;
+  ASSERT_NE(slider, nullptr);
+  for (float v : {0.6f, 0.7f, 0.8f}) {
+    slider->SetValue(v);
+    Step(1, playertest::kFrame);
+    EXPECT_EQ(game::Prefs::SAVESENDITIVITY(), v) << "the look reads the slider at once";
+  }
+  Step(1, playertest::kFrame);
+  Tap("Canvas/Settings/Panel/KeyLookUp");
+  ASSERT_TRUE(settings().IsRemapping());
+  Key(dw::Key::U, true);
+  Step(1, playertest::kFrame);
+  Key(dw::Key::U, false);
+  Step(1, playertest::kFrame);
+  EXPECT_EQ(Label("Canvas/Settings/Panel/KeyLookUp/Label"), "U");
+  dw::PreferenceStore::Current().WaitForWriter();
+  dw::PreferenceStore reopened(dataDir_);
+  EXPECT_EQ(reopened.GetFloat(game::PreConsts::SAVE_SENSITIVITY), 0.8f);
+  EXPECT_EQ(reopened.GetInt("input.LookUp"), dw::InputBinding::OfKey(dw::Key::U).Encode());
 }
 
 class TypewriterTest : public uitest::GameSceneTest {

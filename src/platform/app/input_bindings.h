@@ -2,8 +2,8 @@
 // Keeps the action map's bindings in the preference store, so a binding remapped on the
 // settings screen holds after a restart. Each slot has a key of its own: "input.Jump" (slot 0),
 // "input.Jump.alt" (slot 1), "input.Jump.pad" (slot 2), and the same for Use, Drone, Pause,
-// MoveForward, MoveBack, MoveLeft and MoveRight. A key holds InputBinding::Encode(); a slot
-// whose key was never written keeps its default.
+// MoveForward, MoveBack, MoveLeft, MoveRight, LookLeft, LookRight, LookUp and LookDown. A key
+// holds InputBinding::Encode(); a slot whose key was never written keeps its default.
 
 #include <cstdint>
 #include <string>

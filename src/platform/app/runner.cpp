@@ -165,7 +165,8 @@ std::string FindContentDir(const std::string& given) {
   return "content";
 }
 
-int BakeNavMeshes(Engine& engine, const std::vector<int>& scenes, const std::string& folder, bool checkOnly) {
+int BakeNavMeshes(Engine& engine, const std::vector<int>& scenes, const std::string& folder, bool checkOnly,
+                  const std::function<void(Engine&)>& createRuntimeMaps) {
   NavigationSystem* nav = engine.GetSystem<NavigationSystem>();
   if (!nav) {
     std::fprintf(stderr, "no navigation system is installed\n");
@@ -179,6 +180,9 @@ int BakeNavMeshes(Engine& engine, const std::vector<int>& scenes, const std::str
   for (int index : scenes) {
     engine.LoadScene(index);
     engine.Frame(1.0f / 60.0f);
+    // Runtime maps bake as they are made (their first activation), before any of their Start
+    // steps can hide a collider, so they are baked and checked at once.
+    if (createRuntimeMaps) createRuntimeMaps(engine);
     for (NavMeshSurface* surface : nav->surfaces()) {
       const std::string file = surface->meshFileName();
       if (!maps.insert(file).second) continue;
@@ -302,7 +306,8 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     for (size_t i = 0; i < project.scenes.size(); ++i) indices.push_back(static_cast<int>(i));
     if (startIndex >= static_cast<int>(project.scenes.size())) indices.push_back(startIndex);
     engine.SetBuildScenes(std::move(scenes));
-    int status = BakeNavMeshes(engine, indices, (fs::path(contentDir) / "nav").string(), options.checkNav);
+    int status = BakeNavMeshes(engine, indices, (fs::path(contentDir) / "nav").string(), options.checkNav,
+                               game.createRuntimeMaps);
     engine.Shutdown();
     return status;
   }

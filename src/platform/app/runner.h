@@ -79,6 +79,9 @@ struct GameHooks {
   std::vector<Installer> lateInstallers;
   /// Finds UI elements for scenario `tap` commands (filled by the UI toolkit).
   UiElementLocator locateUiElement;
+  /// Creates the maps a loaded scene makes only while it runs (a chapter table's maps), so that
+  /// --bake-nav and --check-nav see their navigation meshes too; empty: scenes' own maps only.
+  std::function<void(Engine&)> createRuntimeMaps;
 };
 
 /// The content folder to use: `given` when set, else ./content, else a content folder next to
@@ -88,10 +91,12 @@ std::string FindContentDir(const std::string& given);
 /// Runs the program as the command line says; returns the exit status.
 int RunMain(int argc, char** argv, const GameHooks& game);
 
-/// Loads each scene of the build list named by `scenes` and, for every map with a navigation
-/// mesh, writes it to `folder` (or, with `checkOnly`, checks the mesh there and that every mesh
-/// there has a map). Returns the exit status.
-int BakeNavMeshes(Engine& engine, const std::vector<int>& scenes, const std::string& folder, bool checkOnly);
+/// Loads each scene of the build list named by `scenes` (with the maps `createRuntimeMaps` makes
+/// in it, when given) and, for every map with a navigation mesh, writes it to `folder` (or, with
+/// `checkOnly`, checks the mesh there and that every mesh there has a map). Returns the exit
+/// status.
+int BakeNavMeshes(Engine& engine, const std::vector<int>& scenes, const std::string& folder, bool checkOnly,
+                  const std::function<void(Engine&)>& createRuntimeMaps = {});
 
 /// Runs `engine` headless for the frames or seconds of `options` on a fixed frame time
 /// (10 s when neither is given), stopping early when the engine is asked to quit.

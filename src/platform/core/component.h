@@ -55,6 +55,8 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(Collision& /*collision*/) {}
+  virtual void OnCollisionStay(Collision& /*collision*/) {}
+  virtual void OnCollisionExit(Collision& /*collision*/) {}
   // Application hooks.
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}

@@ -5,14 +5,16 @@
 #include <iterator>
 
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 
 namespace dw {
 
 namespace {
 constexpr std::string_view kActionNames[] = {"Move", "Look", "Jump", "Use", "Drone", "Pause"};
 static_assert(std::size(kActionNames) == static_cast<size_t>(InputAction::Count));
-constexpr std::string_view kTargetNames[] = {"Jump",        "Use",      "Drone",    "Pause",
-                                             "MoveForward", "MoveBack", "MoveLeft", "MoveRight"};
+constexpr std::string_view kTargetNames[] = {"Jump",        "Use",       "Drone",    "Pause",
+                                             "MoveForward", "MoveBack",  "MoveLeft", "MoveRight",
+                                             "LookLeft",    "LookRight", "LookUp",   "LookDown"};
 static_assert(std::size(kTargetNames) == static_cast<size_t>(BindTarget::Count));
 
 constexpr InputBinding kNone{};
@@ -27,6 +29,11 @@ constexpr InputBinding kDefaults[][ActionMap::kSlots] = {
     {B::OfKey(Key::S), B::OfKey(Key::Down), B::OfPad(PadButton::DPadDown)},    // MoveBack
     {B::OfKey(Key::A), B::OfKey(Key::Left), B::OfPad(PadButton::DPadLeft)},    // MoveLeft
     {B::OfKey(Key::D), B::OfKey(Key::Right), B::OfPad(PadButton::DPadRight)},  // MoveRight
+    // The look keys sit round H, clear of every key the game reads (the right stick looks too).
+    {B::OfKey(Key::G), kNone, kNone},  // LookLeft
+    {B::OfKey(Key::J), kNone, kNone},  // LookRight
+    {B::OfKey(Key::Y), kNone, kNone},  // LookUp
+    {B::OfKey(Key::N), kNone, kNone},  // LookDown
 };
 static_assert(std::size(kDefaults) == static_cast<size_t>(BindTarget::Count));
 
@@ -156,8 +163,18 @@ void ActionMap::Input() {
   if (len > 1.0f) m /= len;
   move_ = m;
 
+  // Look: a held key turns as the stick pushed all the way does, so both follow the frame time.
   const Vec2 stick = input_.lookStickDelta();
-  look_ = stick + (input_.pointerCaptured() ? input_.lookDelta() - stick : Vec2(0.0f));
+  const float fullPush = InputSystem::kLookStickSpeed * Time::unscaledDeltaTime;
+  const float lookKeysX =
+      ((TargetHeld(BindTarget::LookRight) ? 1.0f : 0.0f) - (TargetHeld(BindTarget::LookLeft) ? 1.0f : 0.0f)) *
+      fullPush;
+  const float lookKeysY =
+      ((TargetHeld(BindTarget::LookUp) ? 1.0f : 0.0f) - (TargetHeld(BindTarget::LookDown) ? 1.0f : 0.0f)) *
+      fullPush;
+  const Vec2 turn(std::fabs(lookKeysX) > std::fabs(stick.x) ? lookKeysX : stick.x,
+                  std::fabs(lookKeysY) > std::fabs(stick.y) ? lookKeysY : stick.y);
+  look_ = turn + (input_.pointerCaptured() ? input_.lookDelta() - stick : Vec2(0.0f));
 
   for (size_t a = 0; a < held_.size(); ++a) {
     const auto action = static_cast<InputAction>(a);

@@ -1,10 +1,11 @@
 #pragma once
 // ActionMap: the named actions game code reads instead of raw keys: Move and Look (2D values)
-// and the buttons Jump, Use, Drone and Pause. Each button, and each of Move's four directions,
-// has three binding slots (a key, a second key or mouse button, a pad button); Move also reads
-// the left stick and Look the right stick and, while the game holds the pointer, every mouse
-// motion. Mouse-button bindings count only while the pointer is held, so a click on a menu is
-// never a "Use". The Pause action lets go of a held pointer.
+// and the buttons Jump, Use, Drone and Pause. Each button, and each of Move's and Look's four
+// directions, has three binding slots (a key, a second key or mouse button, a pad button); Move
+// also reads the left stick and Look the right stick and, while the game holds the pointer, every
+// mouse motion. A held look binding turns like the right stick pushed all the way. Mouse-button bindings
+// count only while the pointer is held, so a click on a menu is never a "Use". The Pause action lets go of a
+// held pointer.
 //
 // The map knows nothing of storage: whoever keeps bindings sets onBindingChanged and calls Bind
 // with what it kept.
@@ -31,7 +32,8 @@ class Engine;
 /// The actions of play.
 enum class InputAction : uint8_t { Move, Look, Jump, Use, Drone, Pause, Count };
 
-/// What a binding can be set for: the four button actions and the four directions of Move.
+/// What a binding can be set for: the four button actions and the four directions of Move and
+/// of Look.
 enum class BindTarget : uint8_t {
   Jump,
   Use,
@@ -41,6 +43,10 @@ enum class BindTarget : uint8_t {
   MoveBack,
   MoveLeft,
   MoveRight,
+  LookLeft,
+  LookRight,
+  LookUp,
+  LookDown,
   Count
 };
 
@@ -108,7 +114,9 @@ class ActionMap : public EngineSystem {
   bool GetUp(InputAction action) const;
   /// Move in the unit circle: x right, y forward. Keys give full pushes.
   Vec2 move() const { return move_; }
-  /// Look movement of this frame in pixels (y up).
+  /// Look movement of this frame in pixels (y up): the mouse while held, plus the right stick or
+  /// the look bindings (per part whichever pushes further), InputSystem::kLookStickSpeed pixels
+  /// a second at a full push.
   Vec2 look() const { return look_; }
 
   void Input() override;

@@ -8,6 +8,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/internal/bullet_world.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace dw {
 namespace {
@@ -20,15 +21,45 @@ Vec3 Horizontal(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
 Vec3 ProjectOnPlane(Vec3 v, Vec3 n) { return v - n * glm::dot(v, n); }
 
-// The part of `move` taken before a hit, stopping kGap short of the surface (measured along
-// its normal) so the next sweep starts clear; backing off along the move keeps a capsule
-// resting on a slope from creeping sideways.
+// The share of its own speed at which a controller of mass `own` shoves a body of mass `body`:
+// all of it for a light prop, half for one of its own mass, none from twice its mass up.
+float PushShare(float own, float body) {
+  return std::clamp(1.0f - body / (2.0f * std::max(own, 1e-4f)), 0.0f, 1.0f);
+}
+
+// The share of its speed at which a controller of mass `own` shoves the body `hit` stopped it
+// at (0: none, the hit blocks), and that body.
+float PushableShare(float own, const SweepHit& hit, Rigidbody** body = nullptr) {
+  Collider* other = ColliderOf(hit.object, hit.child);
+  Rigidbody* rb = other && IsDynamic(other) ? other->attachedRigidbody() : nullptr;
+  if (body) *body = rb;
+  return rb ? PushShare(own, rb->mass()) : 0.0f;
+}
+
+// Room kept from a dynamic body: the capsule in the world stops touching it rather than
+// overlapping it, so the step never shoves a body out of a capsule that only leaned on it.
+constexpr float kBodyGap = kGap + kCharacterContactReach;
+
+float GapTo(const SweepHit& hit) {
+  const Collider* other = ColliderOf(hit.object, hit.child);
+  return other && IsDynamic(other) ? kBodyGap : kGap;
+}
+
+// Remembers a dynamic body the move stopped against: the next step reports the touch.
+void NoteTouch(PhysicsWorldImpl& w, const Collider* self, const SweepHit& hit) {
+  const Collider* other = ColliderOf(hit.object, hit.child);
+  if (other && IsDynamic(other)) w.touches.push_back({self->id(), other->id(), hit.point, hit.normal});
+}
+
+// The part of `move` taken before a hit, stopping short of the surface (measured along its
+// normal) so the next sweep starts clear; backing off along the move keeps a capsule resting
+// on a slope from creeping sideways.
 Vec3 BackedOff(Vec3 move, const SweepHit& hit) {
   float len = glm::length(move);
   if (len < 1e-9f) return Vec3(0.0f);
   Vec3 dir = move / len;
   float travelled = hit.fraction * len;
-  float back = std::min(kGap / std::max(-glm::dot(dir, hit.normal), 0.1f), travelled);
+  float back = std::min(GapTo(hit) / std::max(-glm::dot(dir, hit.normal), 0.1f), travelled);
   return dir * (travelled - back);
 }
 }  // namespace
@@ -58,7 +89,8 @@ CharacterController::CharacterController(const CharacterController& o)
       slopeLimit_(o.slopeLimit_),
       stepOffset_(o.stepOffset_),
       skinWidth_(o.skinWidth_),
-      minMoveDistance_(o.minMoveDistance_) {}
+      minMoveDistance_(o.minMoveDistance_),
+      mass_(o.mass_) {}
 
 CharacterController::~CharacterController() { delete sweepShape_; }
 
@@ -124,8 +156,18 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
   CollisionFlags flags = CollisionFlags::None;
   const float vertical = displacement.y;
   Vec3 side = Horizontal(displacement);
+  if (walkedStep_ != w.steps) {
+    walkedStep_ = w.steps;
+    walked_ = 0.0f;
+  }
+  walked_ += glm::length(side);
   const bool wasGrounded = isGrounded();
-  const float step = (wasGrounded && glm::length(side) > 1e-6f) ? std::max(stepOffset_, 0.0f) : 0.0f;
+  float step = (wasGrounded && glm::length(side) > 1e-6f) ? std::max(stepOffset_, 0.0f) : 0.0f;
+  // A prop it can shove is pushed, not stepped over: no step when the walk meets one first.
+  if (step > 0.0f) {
+    SweepHit ahead;
+    if (w.Sweep(shape, pos, side, self, t, ahead) && PushableShare(mass_, ahead) > 0.0f) step = 0.0f;
+  }
 
   // Up: the upward part of the move, plus the step height when walking.
   float stepped = 0.0f;
@@ -135,7 +177,8 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
       SweepHit hit;
       float moved = up;
       if (w.Sweep(shape, pos, kUp * up, self, t, hit)) {
-        moved = std::max(0.0f, hit.fraction * up - kGap);
+        moved = std::max(0.0f, hit.fraction * up - GapTo(hit));
+        NoteTouch(w, this, hit);
         if (vertical > 0.0f && moved < vertical) flags |= CollisionFlags::Above;
       }
       pos.y += moved;
@@ -155,12 +198,22 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
       }
       float len = glm::length(rest);
       pos += BackedOff(rest, hit);
+      NoteTouch(w, this, hit);
       Vec3 left = rest * (1.0f - hit.fraction);
       Vec3 n = hit.normal;
-      if (!walkable(n)) {
+      // A body light enough to shove is pushed out of the way, never climbed like a step.
+      Rigidbody* prop = nullptr;
+      const float share = PushableShare(mass_, hit, &prop);
+      if (!walkable(n) || share > 0.0f) {
         flags |= CollisionFlags::Sides;
         Vec3 nh = Horizontal(n);
         n = glm::length(nh) > 1e-4f ? glm::normalize(nh) : n;
+      }
+      if (share > 0.0f && Time::deltaTime > 0.0f) {
+        const Vec3 along = glm::normalize(wanted);
+        const float headOn = -glm::dot(n, along);
+        if (headOn > 0.0f)
+          PhysicsWorldImpl::PushBody(prop, along, glm::length(wanted) / Time::deltaTime * share * headOn);
       }
       rest = ProjectOnPlane(left, n);
       // Never slide back against the way the move asked for (corners would jitter).
@@ -181,6 +234,7 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
         break;
       }
       pos += BackedOff(rest, hit);
+      NoteTouch(w, this, hit);
       Vec3 left = rest * (1.0f - hit.fraction);
       bool ground = walkable(hit.normal);
       // Only an edge within step height of where the move began can be stood on.

@@ -3,9 +3,15 @@
 // colliders and slides along them, climbs steps up to `stepOffset`, walks slopes up to
 // `slopeLimit` and slides down steeper ones; it applies no gravity of its own. It keeps
 // `skinWidth` of room around its capsule, ignores its own object's children, and counts as a
-// kinematic body for triggers (so a trigger sees it enter, stay and leave). Setting the
-// transform places it; parented to a moving platform it rides along.
+// kinematic body for triggers and dynamic bodies: a trigger sees it enter, stay and leave, and a
+// dynamic body it touches (walking into it, or the body rolling into it) gets collision enter,
+// stay and exit, as does the controller's own object. Dynamic bodies never push it; a body
+// lighter than twice its `mass` that it walks into is shoved along the walk (a light prop at the
+// controller's speed, one of its own mass at half of it) and is no step to climb, a heavier one
+// blocks like a wall. Setting the transform places it; parented to a moving platform it rides
+// along.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/physics/collider.h"
@@ -41,6 +47,7 @@ class CharacterController : public Collider {
     v("stepOffset", stepOffset_);
     v("skinWidth", skinWidth_);
     v("minMoveDistance", minMoveDistance_);
+    v("mass", mass_);
   }
 
   /// Moves by `displacement` (world units), colliding and sliding; returns what it touched.
@@ -59,7 +66,8 @@ class CharacterController : public Collider {
 
   Vec3 center() const { return center_; }
   void SetCenter(Vec3 center);
-  /// Refuses sizes below 0 or above 10000 in a scene file (the loader reports them at the field).
+  /// Refuses sizes below 0 or above 10000, and a mass not above 0 or above 1000000, in a scene
+  /// file (the loader reports them at the field).
   void CheckFields(std::vector<FieldProblem>& problems) const;
   float radius() const { return radius_; }
   void SetRadius(float radius);
@@ -76,6 +84,9 @@ class CharacterController : public Collider {
   void SetSkinWidth(float width);
   float minMoveDistance() const { return minMoveDistance_; }
   void SetMinMoveDistance(float distance) { minMoveDistance_ = distance; }
+  /// Mass in kilograms it pushes dynamic bodies with (default 70; values below 0.0001 count as 0.0001).
+  float mass() const { return mass_; }
+  void SetMass(float mass) { mass_ = mass; }
 
  protected:
   btCollisionShape* CreateShape(Vec3 worldScale) const override;
@@ -83,6 +94,8 @@ class CharacterController : public Collider {
   Vec3 ShapeOffset(Vec3 worldScale) const override { return center_ * worldScale; }
 
  private:
+  friend struct PhysicsWorldImpl;
+
   Vec3 center_{0.0f};
   float radius_ = 0.5f;
   float height_ = 2.0f;
@@ -90,9 +103,12 @@ class CharacterController : public Collider {
   float stepOffset_ = 0.3f;
   float skinWidth_ = 0.08f;
   float minMoveDistance_ = 0.001f;
+  float mass_ = 70.0f;
 
   CollisionFlags collisionFlags_ = CollisionFlags::None;
   Vec3 velocity_{0.0f};
+  float walked_ = 0.0f;                         // horizontal way asked for by the moves since the last step
+  uint64_t walkedStep_ = 0;                     // the step `walked_` counts from
   btCollisionShape* sweepShape_ = nullptr;      // owned: the capsule Move sweeps
   const btCollisionShape* sweepFor_ = nullptr;  // the world shape it was made for
 };

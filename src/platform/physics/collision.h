@@ -1,5 +1,6 @@
 #pragma once
-// Collision: what OnCollisionEnter receives about the other side of a new contact.
+// Collision: what OnCollisionEnter / OnCollisionStay / OnCollisionExit receive about the other
+// side of a contact. An exit carries no contact points and no impulse.
 
 #include <array>
 

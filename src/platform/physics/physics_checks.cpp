@@ -44,6 +44,8 @@ void CapsuleCollider::CheckFields(std::vector<FieldProblem>& problems) const {
 void CharacterController::CheckFields(std::vector<FieldProblem>& problems) const {
   CheckSize("radius", radius_, problems);
   CheckSize("height", height_, problems);
+  if (!(mass_ > 0.0f && mass_ <= kMaxMass))
+    problems.push_back({"mass", fmt::format("mass must be above 0 and at most {}", kMaxMass)});
 }
 
 void Rigidbody::CheckFields(std::vector<FieldProblem>& problems) const {

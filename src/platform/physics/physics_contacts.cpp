@@ -1,3 +1,8 @@
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 #include <algorithm>
 
 #include "platform/core/scene_object.h"
@@ -25,14 +30,42 @@ void SendTrigger(SceneObject* o, ContactEventKind kind, Collider& other) {
       case ContactEventKind::TriggerEnter: c->OnTriggerEnter(other); break;
       case ContactEventKind::TriggerStay: c->OnTriggerStay(other); break;
       case ContactEventKind::TriggerExit: c->OnTriggerExit(other); break;
-      case ContactEventKind::CollisionEnter: break;
+      default: break;
     }
   }
 }
 
-void SendCollision(SceneObject* o, Collision& collision) {
+void SendCollision(SceneObject* o, ContactEventKind kind, Collision& collision) {
   const auto& list = o->components();
-  for (size_t i = 0; i < list.size(); ++i) list[i]->OnCollisionEnter(collision);
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    switch (kind) {
+      case ContactEventKind::CollisionEnter: c->OnCollisionEnter(collision); break;
+      case ContactEventKind::CollisionStay: c->OnCollisionStay(collision); break;
+      case ContactEventKind::CollisionExit: c->OnCollisionExit(collision); break;
+      default: break;
+    }
+  }
+}
+
+bool IsTriggerEvent(ContactEventKind kind) {
+  return kind == ContactEventKind::TriggerEnter || kind == ContactEventKind::TriggerStay ||
+         kind == ContactEventKind::TriggerExit;
+}
+
+// Closest points of two convex shapes in the world: false when either is not convex.
+bool Gap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb,
+         btPointCollector& out) {
+  if (!a->isConvex() || !b->isConvex()) return false;
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver depth;
+  btGjkPairDetector gjk(static_cast<const btConvexShape*>(a), static_cast<const btConvexShape*>(b), &simplex,
+                        &depth);
+  btGjkPairDetector::ClosestPointInput in;
+  in.m_transformA = ta;
+  in.m_transformB = tb;
+  gjk.getClosestPoints(in, out, nullptr);
+  return out.m_hasResult;
 }
 
 // The objects a contact of `self` reports to: its own, and its rigid body's when that differs.
@@ -80,8 +113,7 @@ void PhysicsWorldImpl::GatherContacts() {
       if (!c0 || !c1 || c0 == c1) continue;
       if (pt.getDistance() > kTouchSlop && !IsCharacter(c0) && !IsCharacter(c1)) continue;
       bool trigger = c0->isTrigger_ || c1->isTrigger_;
-      auto dynamic = [](const Collider* c) { return c->body_ && !c->body_->isKinematic_; };
-      if (!trigger && !dynamic(c0) && !dynamic(c1)) continue;
+      if (!trigger && !IsDynamic(c0) && !IsDynamic(c1)) continue;
       bool swap = c1->id().Packed() < c0->id().Packed();
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
@@ -103,6 +135,22 @@ void PhysicsWorldImpl::GatherContacts() {
       p.impulse += normal * pt.getAppliedImpulse();
     }
   }
+  // What a controller's move stopped against touches it, though the capsules only meet.
+  for (const CharacterTouch& touch : touches) {
+    auto* walker = static_cast<Collider*>(Object::Resolve(touch.walker));
+    auto* other = static_cast<Collider*>(Object::Resolve(touch.other));
+    if (!walker || !other || !walker->live_ || !other->live_ || other->isTrigger_) continue;
+    const bool swap = other->id().Packed() < walker->id().Packed();
+    ContactPair p;
+    p.a = (swap ? other : walker)->id().Packed();
+    p.b = (swap ? walker : other)->id().Packed();
+    p.idA = swap ? other->id() : walker->id();
+    p.idB = swap ? walker->id() : other->id();
+    p.contactCount = 1;
+    p.contacts[0] = {touch.point, swap ? -touch.normal : touch.normal, 0.0f};
+    current.push_back(p);
+  }
+  touches.clear();
   std::sort(current.begin(), current.end(), LessPair);
   // One pair may come from several manifolds (compound children); merge them.
   size_t out = 0;
@@ -117,6 +165,7 @@ void PhysicsWorldImpl::GatherContacts() {
     current[out++] = current[i];
   }
   current.resize(out);
+  HoldCharacterPairs();
 
   events.clear();
   eventPairs.clear();
@@ -127,19 +176,55 @@ void PhysicsWorldImpl::GatherContacts() {
   size_t i = 0, k = 0;
   while (i < pairs.size() || k < current.size()) {
     if (k == current.size() || (i < pairs.size() && LessPair(pairs[i], current[k]))) {
-      if (pairs[i].trigger) emit(ContactEventKind::TriggerExit, pairs[i]);
+      emit(pairs[i].trigger ? ContactEventKind::TriggerExit : ContactEventKind::CollisionExit, pairs[i]);
       ++i;
     } else if (i == pairs.size() || LessPair(current[k], pairs[i])) {
       emit(current[k].trigger ? ContactEventKind::TriggerEnter : ContactEventKind::CollisionEnter,
            current[k]);
       ++k;
     } else {
-      if (current[k].trigger) emit(ContactEventKind::TriggerStay, current[k]);
+      emit(current[k].trigger ? ContactEventKind::TriggerStay : ContactEventKind::CollisionStay, current[k]);
       ++i;
       ++k;
     }
   }
   pairs.swap(current);
+}
+
+void PhysicsWorldImpl::HoldCharacterPairs() {
+  const size_t found = current.size();
+  for (const ContactPair& last : pairs) {
+    if (last.trigger ||
+        std::binary_search(current.begin(), current.begin() + static_cast<ptrdiff_t>(found), last, LessPair))
+      continue;
+    auto* a = static_cast<Collider*>(Object::Resolve(last.idA));
+    auto* b = static_cast<Collider*>(Object::Resolve(last.idB));
+    if (!a || !b || !a->live_ || !b->live_) continue;
+    const bool aWalks = IsCharacter(a);
+    auto* walker = static_cast<CharacterController*>(aWalks ? a : b);
+    Collider* prop = aWalks ? b : a;
+    if ((!aWalks && !IsCharacter(b)) || !IsDynamic(prop) || !walker->standalone_ || prop->childIndex_ < 0)
+      continue;
+    const Rigidbody* rb = prop->body_;
+    const btTransform propPose =
+        rb->body_->getWorldTransform() * rb->compound_->getChildTransform(prop->childIndex_);
+    const btCollisionShape* propShape = rb->compound_->getChildShape(prop->childIndex_);
+    const btTransform& walkerPose = walker->standalone_->getWorldTransform();
+    btPointCollector gap;
+    const bool measured = aWalks ? Gap(walker->shape_, walkerPose, propShape, propPose, gap)
+                                 : Gap(propShape, propPose, walker->shape_, walkerPose, gap);
+    if (!measured) continue;
+    const float walked = walker->walkedStep_ == steps ? walker->walked_ : 0.0f;
+    const float drift = rb->body_->getLinearVelocity().length() * stepSeconds;
+    if (gap.m_distance > kCharacterHoldSlop + walked + drift) continue;
+    ContactPair p = last;
+    p.contactCount = 1;
+    // The closest points' normal points from B towards A, as a pair's normals do.
+    p.contacts[0] = {FromBt(gap.m_pointInWorld), FromBt(gap.m_normalOnBInWorld), gap.m_distance};
+    p.impulse = Vec3(0.0f);
+    current.push_back(p);
+  }
+  if (current.size() != found) std::sort(current.begin(), current.end(), LessPair);
 }
 
 void PhysicsWorldImpl::Dispatch() {
@@ -153,7 +238,7 @@ void PhysicsWorldImpl::Dispatch() {
     SceneObject* toA[2];
     SceneObject* toB[2];
     int na = Receivers(a, toA), nb = Receivers(b, toB);
-    if (ev.kind != ContactEventKind::CollisionEnter) {
+    if (IsTriggerEvent(ev.kind)) {
       for (int i = 0; i < na; ++i) SendTrigger(toA[i], ev.kind, *b);
       for (int i = 0; i < nb; ++i) SendTrigger(toB[i], ev.kind, *a);
       continue;
@@ -165,8 +250,9 @@ void PhysicsWorldImpl::Dispatch() {
     ca.gameObject = b->gameObject();
     ca.transform = b->transform();
     ca.relativeVelocity = va - vb;
-    ca.impulse = p.impulse;
-    ca.contactCount = p.contactCount;
+    const bool exit = ev.kind == ContactEventKind::CollisionExit;
+    ca.impulse = exit ? Vec3(0.0f) : p.impulse;
+    ca.contactCount = exit ? 0 : p.contactCount;
     ca.contacts = p.contacts;
     Collision cb = ca;
     cb.collider = a;
@@ -176,8 +262,8 @@ void PhysicsWorldImpl::Dispatch() {
     cb.relativeVelocity = vb - va;
     cb.impulse = -p.impulse;
     for (int k = 0; k < cb.contactCount; ++k) cb.contacts[static_cast<size_t>(k)].normal *= -1.0f;
-    for (int i = 0; i < na; ++i) SendCollision(toA[i], ca);
-    for (int i = 0; i < nb; ++i) SendCollision(toB[i], cb);
+    for (int i = 0; i < na; ++i) SendCollision(toA[i], ev.kind, ca);
+    for (int i = 0; i < nb; ++i) SendCollision(toB[i], ev.kind, cb);
   }
   dispatching = false;
 }

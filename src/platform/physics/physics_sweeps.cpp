@@ -28,6 +28,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     out->point = FromBt(r.m_hitPointLocal);
     out->normal = FromBt(n.normalized());
     out->object = r.m_hitCollisionObject;
+    out->child = child;
     return r.m_hitFraction;
   }
 };
@@ -61,8 +62,11 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   const Transform* selfRoot;
   float deepest = 0.0f;
   btVector3 normal{0, 0, 0};
+  // Dynamic bodies are left out before Bullet builds a collision algorithm for them (a body's
+  // compound algorithm allocates).
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return proxy->m_clientObject != self && ProxyWanted(proxy, false);
+    return proxy->m_clientObject != self && (proxy->m_collisionFilterGroup & kGroupDynamic) == 0 &&
+           ProxyWanted(proxy, false);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {

@@ -46,6 +46,11 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 bool IsCharacter(const Collider* c) { return dynamic_cast<const CharacterController*>(c) != nullptr; }
 
+bool IsDynamic(const Collider* c) {
+  const Rigidbody* rb = c->attachedRigidbody();
+  return rb && !rb->isKinematic();
+}
+
 Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
   if (!object) return nullptr;
   const btCollisionShape* shape = object->getCollisionShape();
@@ -78,6 +83,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
   current.reserve(256);
   events.reserve(256);
   eventPairs.reserve(256);
+  touches.reserve(64);
   rays.reserve(64);
 }
 
@@ -122,6 +128,14 @@ void PhysicsWorldImpl::WakeBodiesNear(const btCollisionObject* moved) {
     const btBroadphaseProxy* h = b->getBroadphaseHandle();
     if (TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) b->activate(true);
   }
+}
+
+void PhysicsWorldImpl::PushBody(Rigidbody* rb, Vec3 direction, float speed) {
+  if (!rb->live_ || rb->isKinematic_) return;
+  const float along = glm::dot(FromBt(rb->body_->getLinearVelocity()) + rb->pendingVelocity_, direction);
+  if (along >= speed) return;
+  rb->pendingVelocity_ += direction * (speed - along);
+  rb->body_->activate(true);
 }
 
 bool PhysicsWorldImpl::SyncStandalone(Collider* c) {
@@ -173,6 +187,7 @@ void PhysicsWorldImpl::SyncChain(const Transform* t) {
 }
 
 void PhysicsWorldImpl::Step(float dt) {
+  stepSeconds = dt;
   for (Collider* c : standalone) SyncStandalone(c);
   for (Rigidbody* rb : bodies) {
     PlaceBody(rb);
@@ -228,6 +243,7 @@ void PhysicsWorldImpl::Step(float dt) {
     rb->seenPose_ = t->poseVersion();
   }
   GatherContacts();
+  ++steps;
   Dispatch();
 }
 

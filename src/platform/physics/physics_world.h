@@ -4,13 +4,15 @@
 //   2. applies the forces, velocities and moves asked for since the last step,
 //   3. steps the simulation and writes the poses of dynamic bodies back to their transforms,
 //   4. compares the contacts of this step with those of the last and sends OnTriggerEnter /
-//      OnTriggerStay / OnTriggerExit and OnCollisionEnter to every component (enabled or not)
-//      of both objects, and of the rigid body's object for colliders on its children.
+//      OnTriggerStay / OnTriggerExit and OnCollisionEnter / OnCollisionStay / OnCollisionExit
+//      to every component (enabled or not) of both objects, and of the rigid body's object for
+//      colliders on its children.
 // A pair reports only when at least one side moves (a rigid body, kinematic or not, or a
-// character controller); two static colliders never do. Collision enters need a dynamic body
-// on one side (a character controller learns of its own collisions from Move). A collider
-// taken out (disabled, deactivated, destroyed) sends no exit; put back while overlapping, it
-// sends a new enter.
+// character controller); two static colliders never do. Collision hooks need a dynamic body on
+// one side; a character controller counts as a kinematic body, so a dynamic body it touches and
+// its own object hear them (Move also reports what it touched in its flags). A collider taken
+// out (disabled, deactivated, destroyed) sends no exit; put back while overlapping, it sends a
+// new enter.
 //
 // Queries see the world as of the last step or controller move, ignore triggers unless asked,
 // never hit a collider containing the ray's origin, and allocate nothing.

@@ -76,11 +76,12 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& dataFolder)
     // Game code that wrote before the store was open keeps its writes.
     PreferenceStore& early = StandIn();
     for (auto& [key, e] : early.values_)
-      if (e.dirty && e.kind != Kind::Deleted) Put(key, e.kind, e.bits);
+      if ((e.dirty || e.settling) && e.kind != Kind::Deleted) Put(key, e.kind, e.bits);
     if (!early.values_.empty()) {
       Log("prefs: {} values written before the store was open are kept", early.values_.size());
       early.values_.clear();
       early.dirty_.clear();
+      early.settling_.clear();
     }
     early.warnedEarlyUse_ = false;
   }
@@ -147,11 +148,47 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
   Put(key, Kind::Float, std::bit_cast<uint32_t>(value));
 }
 
+void PreferenceStore::SetFloatSettled(std::string_view key, float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second.kind == Kind::Float && it->second.bits == bits) return;
+  DW_TRACE("prefs", "set {} {}", key, value);
+  if (standIn_) NoteUseBeforeInstall("written", key);
+  if (it == values_.end()) it = values_.emplace(std::string(key), Entry{}).first;
+  Entry& e = it->second;
+  e.kind = Kind::Float;
+  e.bits = bits;
+  e.changedFrame = frame_;
+  if (!e.dirty && !e.settling && (isPersistent() || standIn_)) {
+    e.settling = true;
+    settling_.push_back(&*it);
+  }
+}
+
+void PreferenceStore::Settle(bool all) {
+  size_t kept = 0;
+  for (Map::value_type* kv : settling_) {
+    Entry& e = kv->second;
+    if (!e.settling) continue;
+    if (!all && e.changedFrame == frame_) {
+      settling_[kept++] = kv;
+      continue;
+    }
+    e.settling = false;
+    if (!e.dirty) {
+      e.dirty = true;
+      dirty_.push_back(kv);
+    }
+  }
+  settling_.resize(kept);
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
   DW_TRACE("prefs", "delete {}", key);
   auto it = values_.find(key);
   if (it == values_.end() || it->second.kind == Kind::Deleted) return;
   if (!isPersistent() && !standIn_) {
+    if (it->second.settling) std::erase(settling_, &*it);
     values_.erase(it);
     return;
   }
@@ -163,6 +200,7 @@ void PreferenceStore::DeleteAll() {
   if (standIn_) NoteUseBeforeInstall("deleted", "*");
   values_.clear();
   dirty_.clear();
+  settling_.clear();
   clearAll_ = isPersistent();
   // What the writer read before this hand-over knows keys that are gone now.
   ignoreFileBefore_ = handedSeq_ + 1;
@@ -175,6 +213,7 @@ void PreferenceStore::Put(std::string_view key, Kind kind, uint32_t bits) {
   Entry& e = it->second;
   e.kind = kind;
   e.bits = bits;
+  e.settling = false;
   // A store without a file has nowhere to commit to; the stand-in keeps its marks for the real
   // store that takes its writes over.
   if (!e.dirty && (isPersistent() || standIn_)) {
@@ -188,6 +227,8 @@ void PreferenceStore::Put(std::string_view key, Kind kind, uint32_t bits) {
 
 void PreferenceStore::EndFrame() {
   TakeIn();
+  if (!settling_.empty()) Settle(false);
+  ++frame_;
   if (!isPersistent()) return;
   HandOver(true);
 }
@@ -311,7 +352,7 @@ void PreferenceStore::TakeIn() {
   if (!file || seq + 1 < ignoreFileBefore_) return;
   // The other copy committed: its values replace ours, except for keys this copy changed after
   // the hand-overs the file already holds.
-  auto newer = [&](const Entry& e) { return e.dirty || e.sentSeq > seq; };
+  auto newer = [&](const Entry& e) { return e.dirty || e.settling || e.sentSeq > seq; };
   for (auto it = values_.begin(); it != values_.end();) {
     if (!newer(it->second) && !file->count(it->first)) it = values_.erase(it);
     else ++it;
@@ -344,6 +385,7 @@ void PreferenceStore::WaitForWriter() {
 
 bool PreferenceStore::Flush() {
   TakeIn();
+  Settle(true);
   if (!isPersistent()) return false;
   HandOver(false);
   bool ok = false;
@@ -399,16 +441,16 @@ bool PreferenceStore::Commit(int busyTimeoutMs) {
 
 int PreferenceStore::CommitOnce(int busyTimeoutMs) {
   sqlite3_busy_timeout(db_, busyTimeoutMs);
-  int code = Exec(db_, "BEGIN IMMEDIATE");
+  int code = Run(begin_);
   if (code == SQLITE_OK) {
     // Reading the other copy's commits here, inside our write transaction, means nothing can
     // slip in between the merge and our writes.
     if (!fileClearAll_ && !ReloadIfChanged()) code = sqlite3_extended_errcode(db_);
     if (code == SQLITE_OK && !WritePending()) code = sqlite3_extended_errcode(db_);
-    if (code == SQLITE_OK) code = Exec(db_, "COMMIT");
+    if (code == SQLITE_OK) code = Run(commit_);
     if (code != SQLITE_OK) {
       int kept = code;
-      Exec(db_, "ROLLBACK");
+      Run(rollback_);
       code = kept;
     }
   }
@@ -620,11 +662,21 @@ bool PreferenceStore::Prepare() {
          prepare("DELETE FROM prefs WHERE key = ?1", &deleteKey_) &&
          prepare("DELETE FROM prefs", &deleteAll_) &&
          prepare("SELECT key, kind, value FROM prefs", &selectAll_) &&
-         prepare("PRAGMA data_version", &dataVersion_);
+         prepare("PRAGMA data_version", &dataVersion_) && prepare("BEGIN IMMEDIATE", &begin_) &&
+         prepare("COMMIT", &commit_) && prepare("ROLLBACK", &rollback_);
+}
+
+int PreferenceStore::Run(sqlite3_stmt* statement) {
+  // A kept statement, not sqlite3_exec: compiling the text again for every frame's commit
+  // allocated on every frame that changed a key.
+  int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_OK : code;
 }
 
 void PreferenceStore::CloseDb() {
-  for (sqlite3_stmt** st : {&upsert_, &deleteKey_, &deleteAll_, &selectAll_, &dataVersion_}) {
+  for (sqlite3_stmt** st :
+       {&upsert_, &deleteKey_, &deleteAll_, &selectAll_, &dataVersion_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }

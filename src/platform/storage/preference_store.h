@@ -71,6 +71,11 @@ class PreferenceStore : public EngineSystem {
   void SetInt(std::string_view key, int32_t value);
   /// Stores a float under `key` (replacing an integer there); the exact bits come back.
   void SetFloat(std::string_view key, float value);
+  /// Stores a float like SetFloat, for a value that moves from frame to frame (a slider being
+  /// dragged): reads see it at once, but it goes to the file only at the end of the first frame
+  /// that did not change it again, or with pause, quit and Flush. Writing the value it already
+  /// holds changes nothing.
+  void SetFloatSettled(std::string_view key, float value);
   /// True when `key` holds a value of either type.
   bool HasKey(std::string_view key) const;
   /// Forgets `key`; it reads 0 again.
@@ -108,10 +113,12 @@ class PreferenceStore : public EngineSystem {
   enum class Kind : uint8_t { Int = 0, Float = 1, Deleted = 2 };
   struct Entry {
     Kind kind = Kind::Deleted;
-    bool dirty = false;       // changed since the last hand-over (writer side: not committed)
-    uint32_t bits = 0;        // the int32 or the float's bits
-    uint32_t generation = 0;  // the file load that last saw the key
-    uint64_t sentSeq = 0;     // the hand-over that last carried the key
+    bool dirty = false;         // changed since the last hand-over (writer side: not committed)
+    uint32_t bits = 0;          // the int32 or the float's bits
+    uint32_t generation = 0;    // the file load that last saw the key
+    uint64_t sentSeq = 0;       // the hand-over that last carried the key
+    bool settling = false;      // written by SetFloatSettled and not handed over yet
+    uint64_t changedFrame = 0;  // the frame a settling value last changed in
   };
   // One frame's changes as handed to the writer.
   struct Change {
@@ -139,6 +146,8 @@ class PreferenceStore : public EngineSystem {
   const Entry* Find(std::string_view key) const;
   void Put(std::string_view key, Kind kind, uint32_t bits);
   void NoteUseBeforeInstall(std::string_view what, std::string_view key) const;
+  /// Marks the settling values dirty: all of them, or those that did not change this frame.
+  void Settle(bool all);
 
   // Main thread: hands the frame's changes over / takes in what the writer found.
   void HandOver(bool poll);
@@ -154,6 +163,8 @@ class PreferenceStore : public EngineSystem {
   bool OpenAttempts();
   OpenOutcome OpenOnce(std::string& reason);
   bool Prepare();
+  /// Steps a kept statement once and resets it: SQLITE_OK, or the error.
+  int Run(sqlite3_stmt* statement);
   void CloseDb();
   /// Moves the file aside; returns where it went (empty when it could not be moved).
   std::string MoveAside(std::string_view reason, std::string_view next);
@@ -172,6 +183,8 @@ class PreferenceStore : public EngineSystem {
   // Main thread.
   Map values_;
   std::vector<Map::value_type*> dirty_;
+  std::vector<Map::value_type*> settling_;
+  uint64_t frame_ = 0;
   bool clearAll_ = false;
   bool standIn_ = false;
   mutable bool warnedEarlyUse_ = false;
@@ -196,6 +209,9 @@ class PreferenceStore : public EngineSystem {
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* selectAll_ = nullptr;
   sqlite3_stmt* dataVersion_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   int64_t lastDataVersion_ = -1;
   uint32_t loadGeneration_ = 0;
   Map file_;

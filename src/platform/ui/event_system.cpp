@@ -57,20 +57,24 @@ void DrawTree(SceneObject* o, const Mat4& fix, bool identity, float scale, const
   ctx.toScreen = identity ? o->transform()->localToWorldMatrix() : fix * o->transform()->localToWorldMatrix();
   ctx.canvasScale = scale;
   ctx.clip = clip;
+  auto draw = [&](Graphic* g) {
+    out.BreakBatch();
+    const size_t staged = out.batches.size();
+    g->Draw(ctx);
+    for (size_t b = staged; b < out.batches.size(); ++b) {
+      frame.fromStaged.push_back({uint32_t(frame.runs.size()), uint32_t(b)});
+      frame.runs.emplace_back();
+    }
+  };
   // One walk over the components finds both the graphics and a mask.
-  bool masks = false, seenMask = false;
+  bool masks = false, seenMask = false, anyOver = false;
   for (Component* c : o->components()) {
     const TypeInfo& type = c->GetType();
     if (type.IsA(Graphic::StaticType())) {
-      if (c->enabled()) {
-        out.BreakBatch();
-        const size_t staged = out.batches.size();
-        static_cast<Graphic*>(c)->Draw(ctx);
-        for (size_t b = staged; b < out.batches.size(); ++b) {
-          frame.fromStaged.push_back({uint32_t(frame.runs.size()), uint32_t(b)});
-          frame.runs.emplace_back();
-        }
-      }
+      auto* g = static_cast<Graphic*>(c);
+      if (!c->enabled()) continue;
+      if (g->drawOverChildren) anyOver = true;
+      else draw(g);
     } else if (!seenMask && type.IsA(RectMask::StaticType())) {
       seenMask = true;
       masks = c->enabled();
@@ -84,6 +88,10 @@ void DrawTree(SceneObject* o, const Mat4& fix, bool identity, float scale, const
   }
   for (Transform* child : o->transform()->children())
     DrawTree(child->gameObject(), fix, identity, scale, clip, frame);
+  if (!anyOver) return;
+  for (Component* c : o->components())
+    if (c->GetType().IsA(Graphic::StaticType()) && c->enabled() && static_cast<Graphic*>(c)->drawOverChildren)
+      draw(static_cast<Graphic*>(c));
 }
 
 }  // namespace
@@ -192,15 +200,20 @@ void EventSystem::UpdateLayout() {
 SceneObject* EventSystem::Raycast(SceneObject* o, Vec2 screen) {
   if (!o->activeInHierarchy()) return nullptr;
   if (Masks(o) && !static_cast<RectTransform*>(o->transform())->ContainsScreenPoint(screen)) return nullptr;
+  // The reverse of the drawing order: what is drawn last takes the pointer first.
+  auto hits = [&](bool over) {
+    for (Component* c : o->components()) {
+      if (!c->GetType().IsA(Graphic::StaticType())) continue;
+      auto* g = static_cast<Graphic*>(c);
+      if (g->drawOverChildren == over && g->raycastTarget && g->enabled() && g->HitTest(screen)) return true;
+    }
+    return false;
+  };
+  if (hits(true)) return o;
   const auto& children = o->transform()->children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (SceneObject* hit = Raycast((*it)->gameObject(), screen)) return hit;
-  for (Component* c : o->components()) {
-    if (!c->GetType().IsA(Graphic::StaticType())) continue;
-    auto* g = static_cast<Graphic*>(c);
-    if (g->raycastTarget && g->enabled() && g->HitTest(screen)) return o;
-  }
-  return nullptr;
+  return hits(false) ? o : nullptr;
 }
 
 SceneObject* EventSystem::RaycastTop(Vec2 screen) {

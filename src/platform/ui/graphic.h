@@ -34,11 +34,15 @@ class Graphic : public Component {
  public:
   Graphic() = default;
   /// Copies colour and raycast flag; the copy starts untinted.
-  Graphic(const Graphic& o) : Component(o), color(o.color), raycastTarget(o.raycastTarget) {}
+  Graphic(const Graphic& o)
+      : Component(o), color(o.color), raycastTarget(o.raycastTarget), drawOverChildren(o.drawOverChildren) {}
 
   Color color = Color::White();
   /// True when this element catches pointer events (and blocks what is under it).
   bool raycastTarget = true;
+  /// Drawn after the element's children, over them (a fade over a picture made of several),
+  /// instead of under them; it then also takes pointers before them.
+  bool drawOverChildren = false;
 
   RectTransform* rectTransform() const;
   /// The state colour of a button or slider; white by default.

@@ -44,6 +44,7 @@ class Image : public Graphic {
     v("fillOrigin", fillOrigin);
     v("fillAmount", fillAmount);
     v("fillClockwise", fillClockwise);
+    v("drawOverChildren", drawOverChildren);
   }
 
  private:

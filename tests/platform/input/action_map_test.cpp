@@ -67,6 +67,56 @@ TEST_F(ActionMapTest, LookCountsTheMouseOnlyWhileThePointerIsHeld) {
       << "the stick looks whether or not the pointer is held";
 }
 
+TEST_F(ActionMapTest, LookKeysPushLikeTheStickHeldAllTheWay) {
+  const float full = dw::InputSystem::kLookStickSpeed * dwtest::kFrame60;
+  struct Case {
+    const char* what;
+    std::vector<dw::Key> keys;
+    Vec2 stick;
+    Vec2 look;  // in full pushes
+  };
+  const Case cases[] = {
+      {"G looks left", {dw::Key::G}, {0, 0}, {-1, 0}},
+      {"J looks right", {dw::Key::J}, {0, 0}, {1, 0}},
+      {"Y looks up", {dw::Key::Y}, {0, 0}, {0, 1}},
+      {"N looks down", {dw::Key::N}, {0, 0}, {0, -1}},
+      {"left and right cancel", {dw::Key::G, dw::Key::J}, {0, 0}, {0, 0}},
+      {"a key beats a smaller push, per part", {dw::Key::Y}, {0.5f, -0.25f}, {0.5f, 1}},
+      {"the stick pushed further wins", {dw::Key::G}, {-1, 0}, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (dw::Key k : c.keys) in.FeedKey(k, true);
+    in.FeedLookStick(c.stick);
+    Step();
+    EXPECT_NEAR(dw::Actions::Look().x, c.look.x * full, 1e-3f);
+    EXPECT_NEAR(dw::Actions::Look().y, c.look.y * full, 1e-3f);
+    EXPECT_EQ(dw::Actions::Get(InputAction::Look), c.look != Vec2(0, 0));
+    for (dw::Key k : c.keys) in.FeedKey(k, false);
+    in.FeedLookStick({0, 0});
+    Step();
+  }
+  // The look keys are the only bindings of these keys: no other action's default takes them.
+  for (int t = 0; t < static_cast<int>(dw::BindTarget::Count); ++t) {
+    for (int look = static_cast<int>(dw::BindTarget::LookLeft);
+         look <= static_cast<int>(dw::BindTarget::LookDown); ++look) {
+      if (t == look) continue;
+      for (int slot = 0; slot < dw::ActionMap::kSlots; ++slot)
+        EXPECT_NE(actions.binding(static_cast<dw::BindTarget>(t), slot),
+                  actions.binding(static_cast<dw::BindTarget>(look), 0))
+            << dw::BindTargetName(static_cast<dw::BindTarget>(t));
+    }
+  }
+  actions.Bind(dw::BindTarget::LookUp, 0, InputBinding::OfKey(dw::Key::U));
+  in.FeedKey(dw::Key::U, true);
+  Step();
+  EXPECT_NEAR(dw::Actions::Look().y, full, 1e-3f) << "a remapped look key looks";
+  in.FeedKey(dw::Key::U, false);
+  in.FeedKey(dw::Key::Y, true);
+  Step();
+  EXPECT_EQ(dw::Actions::Look(), Vec2(0, 0)) << "the old one no longer does";
+}
+
 TEST_F(ActionMapTest, AButtonActionGoesDownOnceWhicheverBindingPressesIt) {
   in.FeedPadButton(dw::PadButton::A, true);
   Step();

@@ -1,6 +1,8 @@
 // Trigger and collision hooks: who gets them, in which steps, and what taking a collider out does.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.h"
 
 using namespace dw;
@@ -216,6 +218,166 @@ TEST_F(ContactTest, ABodyAddedOrRemovedTakesItsCollidersAlong) {
   Step(10, kStep);
   EXPECT_EQ(box->transform()->position().y, y);
   EXPECT_TRUE(world.Raycast({0, y, -5}, {0, 0, 1}, 10.0f));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;  // frames and fixed steps interleave, as in play
+
+// A controller on the floor, walking along +x into a dynamic body, one move per frame pressing
+// down, then standing still. The walker weighs the default 70 kg.
+TEST_F(ContactTest, ControllerWalkingIntoADynamicBodyShovesALightOneAndIsBlockedByAHeavyOne) {
+  struct Case {
+    const char* name;
+    bool ball;  // a ball of radius 0.3, else a crate 1 unit on a side
+    float mass;
+    float speed;  // units/s
+    bool pushed;
+  };
+  const Case cases[] = {
+      {"a light ball at a stroll", true, 1.0f, 2.0f, true},
+      {"a light ball at a run", true, 1.0f, 15.0f, true},
+      {"a crate of the walker's own mass", false, 70.0f, 5.0f, true},
+      {"a crate well above the walker's mass", false, 500.0f, 5.0f, false},
+  };
+  Floor(100.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float startX = 2.0f;
+    SceneObject* prop = c.ball ? Sphere("Prop", {startX, 0.3f, 0}, 0.3f)->gameObject()
+                               : Box("Prop", {startX + 0.2f, 0.5f, 0}, {1, 1, 1})->gameObject();
+    auto* propLog = prop->AddComponent<ContactLog>();
+    Rigidbody* rb = Body(prop);
+    rb->SetMass(c.mass);
+    CharacterController* cc = Controller("Player", {0, 1.09f, 0});
+    auto* walkerLog = cc->gameObject()->AddComponent<ContactLog>();
+    Step(30, kFrame);
+    const float propX = prop->transform()->position().x;
+    TakeEvents();
+
+    Events all;
+    CollisionFlags seen = CollisionFlags::None;
+    for (int i = 0; i < 90; ++i) {
+      seen |= cc->Move({c.speed * kFrame, -0.1f, 0});
+      Step(1, kFrame);
+      Events e = TakeEvents();
+      all.insert(all.end(), e.begin(), e.end());
+    }
+    EXPECT_EQ(Count(all, "Prop.Hit(Player)"), 1);
+    EXPECT_EQ(Count(all, "Player.Hit(Prop)"), 1);
+    EXPECT_EQ(Count(all, "Prop.Leave(Player)"), 0) << "one touch while it walks on";
+    EXPECT_GT(Count(all, "Prop.Touch(Player)"), 10);
+    EXPECT_EQ(Count(all, "Prop.Touch(Player)"), Count(all, "Player.Touch(Prop)"));
+    // Each side hears of the other: the controller is the prop's other collider and object.
+    EXPECT_EQ(propLog->hits["Player"].collider, cc);
+    EXPECT_EQ(propLog->hits["Player"].transform, cc->transform());
+    EXPECT_EQ(propLog->hits["Player"].rigidbody, nullptr);
+    EXPECT_EQ(walkerLog->hits["Prop"].rigidbody, rb);
+    EXPECT_TRUE(seen & CollisionFlags::Sides);
+    const float walked = cc->transform()->position().x;
+    const float shoved = prop->transform()->position().x - propX;
+    if (c.pushed) {
+      EXPECT_GT(walked, startX + 0.5f) << "the prop is no wall";
+      EXPECT_GT(shoved, 1.0f);
+      EXPECT_NEAR(cc->transform()->position().y, 1.08f, 0.02f) << "walks behind it, not over it";
+    } else {
+      EXPECT_NEAR(walked, propX - 0.5f - 0.58f, 0.02f) << "stops at the crate's face";
+      EXPECT_LT(std::fabs(shoved), 0.05f);
+    }
+
+    // Walking back away from it ends the touch once, with no contact points.
+    for (int i = 0; i < 60; ++i) {
+      cc->Move({-5.0f * kFrame, -0.1f, 0});
+      Step(1, kFrame);
+    }
+    Events after = TakeEvents();
+    EXPECT_EQ(Count(after, "Prop.Leave(Player)"), 1);
+    EXPECT_EQ(Count(after, "Player.Leave(Prop)"), 1);
+    EXPECT_EQ(Count(after, "Prop.Hit(Player)"), 0);
+    EXPECT_EQ(propLog->exits["Player"].collider, cc);
+    EXPECT_EQ(propLog->exits["Player"].contactCount, 0);
+    Destroy(prop);
+    Destroy(cc->gameObject());
+    Step(1, kFrame);
+    TakeEvents();
+  }
+}
+
+// A body thrown at a standing controller: one enter on each side, and the controller, which
+// keeps pressing down every frame, is not shoved by it whatever it weighs.
+TEST_F(ContactTest, ABodyRollingIntoAStandingControllerTouchesItOnceAndDoesNotMoveIt) {
+  struct Case {
+    const char* name;
+    bool ball;
+    float mass;
+    float speed;
+  };
+  const Case cases[] = {
+      {"a light ball", true, 1.0f, 4.0f},
+      {"a heavy crate", false, 500.0f, 6.0f},
+  };
+  Floor();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* prop = c.ball ? Sphere("Prop", {-3, 0.3f, 0}, 0.3f)->gameObject()
+                               : Box("Prop", {-3, 0.5f, 0}, {1, 1, 1})->gameObject();
+    prop->AddComponent<ContactLog>();
+    Rigidbody* rb = Body(prop);
+    rb->SetMass(c.mass);
+    CharacterController* cc = Controller("Player", {0, 1.09f, 0});
+    cc->gameObject()->AddComponent<ContactLog>();
+    for (int i = 0; i < 10; ++i) {
+      cc->Move({0, -0.1f, 0});
+      Step(1, kFrame);
+    }
+    const Vec3 stand = cc->transform()->position();
+    rb->SetVelocity({c.speed, 0, 0});
+    TakeEvents();
+    Events all;
+    for (int i = 0; i < 120; ++i) {
+      cc->Move({0, -0.1f, 0});
+      Step(1, kFrame);
+      Events e = TakeEvents();
+      all.insert(all.end(), e.begin(), e.end());
+    }
+    EXPECT_EQ(Count(all, "Prop.Hit(Player)"), 1);
+    EXPECT_EQ(Count(all, "Player.Hit(Prop)"), 1);
+    EXPECT_LE(Count(all, "Prop.Leave(Player)"), 1);
+    EXPECT_LT(glm::distance(cc->transform()->position(), stand), 1e-3f);
+    EXPECT_LT(prop->transform()->position().x, -0.5f) << "it stopped at the controller";
+    Destroy(prop);
+    Destroy(cc->gameObject());
+    Step(1, kFrame);
+    TakeEvents();
+  }
+}
+
+// Collisions between bodies and the world: enter once, stay every step of the contact, exit
+// once without contact points when it ends.
+TEST_F(ContactTest, ACrateOnTheFloorStaysInTouchUntilItIsLiftedOff) {
+  Floor()->gameObject()->AddComponent<ContactLog>();
+  SceneObject* crate = Box("Crate", {0, 0.6f, 0}, {1, 1, 1})->gameObject();
+  auto* crateLog = crate->AddComponent<ContactLog>();
+  Body(crate);
+  Step(20, kStep);
+  Events landed = TakeEvents();
+  EXPECT_EQ(Count(landed, "Crate.Hit(Floor)"), 1);
+  EXPECT_EQ(Count(landed, "Floor.Hit(Crate)"), 1);
+  Step(10, kStep);
+  Events resting = TakeEvents();
+  EXPECT_EQ(Count(resting, "Crate.Touch(Floor)"), 10);
+  EXPECT_EQ(Count(resting, "Floor.Touch(Crate)"), 10);
+  EXPECT_EQ(Count(resting, "Crate.Leave(Floor)"), 0);
+  crate->GetComponent<Rigidbody>()->SetVelocity({0, 8, 0});
+  Step(5, kStep);
+  Events lifted = TakeEvents();
+  EXPECT_EQ(Count(lifted, "Crate.Leave(Floor)"), 1);
+  EXPECT_EQ(Count(lifted, "Floor.Leave(Crate)"), 1);
+  ASSERT_EQ(crateLog->exits.count("Floor"), 1u);
+  EXPECT_EQ(crateLog->exits["Floor"].contactCount, 0);
+  EXPECT_EQ(crateLog->exits["Floor"].impulse, Vec3(0.0f));
 }
 
 }  // namespace

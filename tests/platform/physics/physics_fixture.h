@@ -1,6 +1,7 @@
 #pragma once
 // PhysicsTest: an engine with a physics world and builders for small scenes of colliders.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 namespace dwtest {
 
-/// Records every contact hook of its object as "Object.Kind(Other)".
+/// Records every contact hook of its object as "Object.Kind(Other)": Enter/Stay/Exit for
+/// triggers, Hit/Touch/Leave for collisions.
 class ContactLog : public dw::Component {
   DW_COMPONENT(ContactLog, dw::Component)
  public:
@@ -20,8 +22,16 @@ class ContactLog : public dw::Component {
   void OnCollisionEnter(dw::Collision& c) override {
     Add("Hit", *c.collider);
     lastCollision = c;
+    hits[c.gameObject->name()] = c;
+  }
+  void OnCollisionStay(dw::Collision& c) override { Add("Touch", *c.collider); }
+  void OnCollisionExit(dw::Collision& c) override {
+    Add("Leave", *c.collider);
+    exits[c.gameObject->name()] = c;
   }
   dw::Collision lastCollision;
+  /// The last enter and exit from each other object, by its name.
+  std::map<std::string, dw::Collision> hits, exits;
 
  private:
   void Add(const char* kind, dw::Collider& other) {

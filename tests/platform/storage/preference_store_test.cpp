@@ -194,6 +194,40 @@ TEST_F(PreferenceStoreTest, WritesReachTheFileAtTheEndOfTheFrameAndOnPauseAndQui
   EXPECT_EQ(other.Value("Save_Toys"), 4);
 }
 
+// A dragged slider writes a new value every frame: reads follow it at once, the file takes it
+// the frame after it held still, and pause or quit take whatever it was last.
+TEST_F(PreferenceStoreTest, ASettledValueReachesTheFileOnceItHoldsStill) {
+  PreferenceStore& store = dw::InstallPreferenceStore(engine(), folder.path());
+  RawDb other(file());
+  auto stored = [&] {
+    store.WaitForWriter();
+    return other.Value("Save_Sensitivity");
+  };
+  for (float v : {0.2f, 0.3f, 0.4f}) {
+    store.SetFloatSettled("Save_Sensitivity", v);
+    EXPECT_EQ(store.GetFloat("Save_Sensitivity"), v);
+    Step();
+    EXPECT_FALSE(stored()) << "still moving at " << v;
+  }
+  store.SetFloatSettled("Save_Sensitivity", 0.4f);  // the slider held still: the same value
+  Step();
+  EXPECT_EQ(stored(), std::bit_cast<uint32_t>(0.4f));
+
+  // A plain write in the same frame goes out with that frame, as every write does.
+  store.SetFloatSettled("Save_Sensitivity", 0.6f);
+  store.SetFloat("Save_Sensitivity", 0.7f);
+  Step();
+  EXPECT_EQ(stored(), std::bit_cast<uint32_t>(0.7f));
+
+  store.SetFloatSettled("Save_Sensitivity", 0.8f);
+  engine().SetApplicationPaused(true);
+  EXPECT_EQ(other.Value("Save_Sensitivity"), std::bit_cast<uint32_t>(0.8f)) << "pause takes it moving";
+  engine().SetApplicationPaused(false);
+  store.SetFloatSettled("Save_Sensitivity", 0.9f);
+  engine().Shutdown();
+  EXPECT_EQ(other.Value("Save_Sensitivity"), std::bit_cast<uint32_t>(0.9f)) << "so does quitting";
+}
+
 TEST_F(PreferenceStoreTest, GameCodeReachesTheInstalledStore) {
   EXPECT_FALSE(PreferenceStore::IsInstalled());
   // Early game code (a constructor of a static) writes before the runner opened the store.

@@ -162,6 +162,26 @@ TEST_F(ImageTest, InvisibleAndInactiveImagesDrawNothingAndCanvasesLayerBySortOrd
   for (const dw::UiLayer& layer : l.layers) EXPECT_EQ(layer.batchCount, 1u);
 }
 
+// A fade over a picture made of several images: the parent's image drawn over its children
+// covers them, and takes the pointer before them when it catches pointers.
+TEST_F(ImageTest, AnImageDrawnOverItsChildrenCoversThem) {
+  image->color = dw::Color::Black();
+  dw::Image* picture =
+      Box("Picture", image->rectTransform(), {0, 0}, {50, 50})->gameObject()->AddComponent<dw::Image>();
+  picture->color = dw::Color(1, 0, 0, 1);
+  EXPECT_EQ(Draw().quads.back().color, picture->color) << "children are drawn over their parent";
+  EXPECT_EQ(ui->RaycastTop(Centre({0, 0})), picture->gameObject());
+
+  image->drawOverChildren = true;
+  const dw::UiDrawList& l = Draw();
+  ASSERT_EQ(l.quads.size(), 2u);
+  EXPECT_EQ(l.quads.front().color, picture->color);
+  EXPECT_EQ(l.quads.back().color, dw::Color::Black());
+  EXPECT_EQ(ui->RaycastTop(Centre({0, 0})), image->gameObject());
+  image->raycastTarget = false;
+  EXPECT_EQ(ui->RaycastTop(Centre({0, 0})), picture->gameObject()) << "a fade that lets pointers through";
+}
+
 TEST_F(ImageTest, AMaskClipsDrawingAndPointers) {
   dw::RectTransform* window = Box("Window", canvas, {0, 0}, {100, 100});
   window->gameObject()->AddComponent<dw::RectMask>();

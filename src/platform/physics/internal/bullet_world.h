@@ -41,8 +41,16 @@ inline constexpr float kCharacterContactReach = 0.01f;
 /// Contact points farther apart than this do not touch (Bullet keeps points a little beyond).
 inline constexpr float kTouchSlop = 1e-3f;
 
+/// A character controller and a dynamic body that touched keep touching while their surfaces are
+/// at most this far apart, plus the way the controller asked to walk since the step before and
+/// the way the body went in the step: a prop it keeps pushing does not leave and touch again
+/// because frames and steps do not line up.
+inline constexpr float kCharacterHoldSlop = 0.02f;
+
 /// True when `c` is a character controller.
 bool IsCharacter(const Collider* c);
+/// True when `c` belongs to a dynamic (not kinematic) rigid body.
+bool IsDynamic(const Collider* c);
 /// Whether a query looks at this broadphase entry: it has colliders and, unless `triggers`,
 /// responds to contacts.
 bool ProxyWanted(const btBroadphaseProxy* proxy, bool triggers);
@@ -66,12 +74,26 @@ struct ContactPair {
   Vec3 impulse{0.0f};                                            // towards A
 };
 
-enum class ContactEventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+enum class ContactEventKind : uint8_t {
+  TriggerEnter,
+  TriggerStay,
+  TriggerExit,
+  CollisionEnter,
+  CollisionStay,
+  CollisionExit,
+};
 
 struct ContactEvent {
   ContactEventKind kind;
   int pair;  // index into the pairs the event came from
   bool fromPrevious;
+};
+
+/// A dynamic body's collider that a character controller's move stopped against.
+struct CharacterTouch {
+  ObjectId walker, other;
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};  // towards the controller
 };
 
 /// Most rays kept between two debug draws; later ones are dropped.
@@ -88,6 +110,7 @@ struct SweepHit {
   Vec3 point{0.0f};
   Vec3 normal{0.0f};
   const btCollisionObject* object = nullptr;
+  int child = -1;  // compound child index of what was hit, or -1
 };
 
 // The body's pose as Bullet should see it, and its pose at the last step (Bullet derives a
@@ -118,6 +141,7 @@ struct PhysicsWorldImpl {
   std::vector<ContactPair> current;  // being gathered
   std::vector<ContactEvent> events;
   std::vector<ContactPair> eventPairs;  // pairs the events of this step refer to
+  std::vector<CharacterTouch> touches;  // what controllers' moves stopped against since the last step
 
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
@@ -126,6 +150,8 @@ struct PhysicsWorldImpl {
   std::vector<DebugRay> rays;  // recorded since the last DrawDebug; emptied, never shrunk
   double lastSimulationSeconds = 0.0;
   bool dispatching = false;
+  uint64_t steps = 0;        // steps taken; a character controller's walk is counted per step
+  float stepSeconds = 0.0f;  // length of the last step
 
   /// Adds, removes and re-homes colliders.
   void Attach(Collider* c);
@@ -152,6 +178,9 @@ struct PhysicsWorldImpl {
   void RebuildBody(Rigidbody* rb);
   void PlaceBody(Rigidbody* rb);
   void WakeBodiesNear(const btCollisionObject* moved);
+  /// Raises the velocity of `rb` (a dynamic body) along `direction` (unit) to at least `speed`
+  /// at the next step, counting what is already asked of it.
+  static void PushBody(Rigidbody* rb, Vec3 direction, float speed);
 
   /// Brings the Bullet poses of the colliders on `t` and its ancestors up to date.
   void SyncChain(const Transform* t);
@@ -159,6 +188,8 @@ struct PhysicsWorldImpl {
 
   void Step(float dt);
   void GatherContacts();
+  /// Keeps the character pairs of the last step that still nearly touch (see kCharacterHoldSlop).
+  void HoldCharacterPairs();
   void Dispatch();
 
   /// Closest solid hit of `shape` swept from `from` by `delta`, ignoring `self` and the
@@ -167,8 +198,9 @@ struct PhysicsWorldImpl {
              const Transform* selfRoot, SweepHit& hit);
   /// Closest solid hit of a ray, ignoring `self` and the colliders under `selfRoot`.
   bool SolidRay(Vec3 from, Vec3 to, const btCollisionObject* self, const Transform* selfRoot, SweepHit& hit);
-  /// Deepest overlap of `object`, shrunk by `inset`, with solid colliders: the push that
-  /// separates them (zero when nothing overlaps by more than `slop`).
+  /// Deepest overlap of `object`, shrunk by `inset`, with solid colliders other than dynamic
+  /// bodies (those the step pushes out instead): the push that separates them (zero when nothing
+  /// overlaps by more than `slop`).
   Vec3 DeepestPenetration(btCollisionObject* object, const Transform* selfRoot, float inset, float slop);
 
   /// Keeps the ray for the next DrawDebug while recording is on (up to kMaxDebugRays).
