@@ -124,3 +124,11 @@ foreach(run IN ITEMS playthrough_60 playthrough_30 caught_60 lift_30)
     set_tests_properties(chapter3_${run}_level PROPERTIES FIXTURES_REQUIRED chapter3_${run}_played)
   endif()
 endforeach()
+
+# The map as the game starts it, against the level rules play depends on (mesh, patrols, safe
+# places, reach of the route's items).
+dw_add_test(chapter3_map_tests ${CMAKE_SOURCE_DIR}/tests/player/player_fixture.cpp chapter3_map_test.cpp)
+target_include_directories(chapter3_map_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/ui ${CMAKE_SOURCE_DIR}/tests/player)
+target_compile_definitions(chapter3_map_tests PRIVATE
+  DW_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
+  DW_PLAYER_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/player/data")
