@@ -23,6 +23,7 @@
 #include "alloc_counter.h"
 #include "core/game_controller.h"
 #include "core/map_controller.h"
+#include "core/prefs.h"
 #include "game.h"
 #include "platform/app/platform_setup.h"
 #include "platform/app/runner.h"
@@ -39,16 +40,20 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// A chapter played whole: its index in the chapter table and its playthrough script.
+/// A chapter played whole: its index in the chapter table, its playthrough script, and the
+/// chapter unlocked in the fresh data folder before the script starts (for scripts that start
+/// from the chapter list).
 struct Playthrough {
   int chapter;
   const char* script;
+  int unlocked = 0;
 };
 
 /// One line per authored chapter.
 constexpr Playthrough kPlaythroughs[] = {
     {0, "tests/playthrough/chapter1.txt"},
     {1, "tests/playthrough/chapter2.txt"},
+    {2, "tests/playthrough/chapter3.txt", 2},
 };
 
 struct Game {
@@ -147,6 +152,7 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
     state.PauseTiming();
     auto game = std::make_unique<Game>(false);
     Game& g = *game;
+    if (run.unlocked > 0) game::Prefs::LEVEL(run.unlocked);
     auto scenario = dw::LoadScenario(script, static_cast<bool>(g.hooks.locateUiElement));
     if (!scenario) Game::Fail(scenario.error());
     dw::Trace::ClearHistory();

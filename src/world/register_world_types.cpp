@@ -153,6 +153,7 @@ void RegisterTurtleTypes() {
   dw::Methods::Add<BoxDiePlayerTurtle>("DiePlayer", &BoxDiePlayerTurtle::DiePlayer);
   dw::RegisterComponent<BoxAttackTurtle>();
   dw::RegisterComponent<BoxSetActiveTurtle>();
+  dw::Methods::Add<BoxSetActiveTurtle>("Wake", &BoxSetActiveTurtle::Wake);
   dw::RegisterComponent<ColliderRocket>();
 }
 }  // namespace

@@ -258,9 +258,12 @@ void SetTurtle::AttackTongue() {
   bullet->transform()->SetParent(nullptr);
   dw::TemplateRef first = vfx;
   dw::TemplateRef second = vfx1;
+  dw::Ref<dw::SceneObject> mark;
+  if (landingMark) mark = dw::Instantiate(*landingMark, target, dw::Quat(1, 0, 0, 0));
   dw::Tweens::Jump(bullet->transform(), target, kJumpPower, 1, kFlight)
       .SetEase(dw::Ease::Linear)
-      .OnComplete([bullet, target, first, second] {
+      .OnComplete([bullet, target, first, second, mark] {
+        if (mark) dw::Destroy(mark.Get());
         if (!bullet) return;
         if (auto* sphere = bullet->GetComponent<dw::SphereCollider>()) sphere->SetEnabled(true);
         const dw::Vec3 at = bullet->transform()->position();
@@ -333,7 +336,10 @@ void BoxAttackTurtle::OnTriggerEnter(dw::Collider& other) {
 }
 
 void BoxSetActiveTurtle::OnTriggerEnter(dw::Collider& other) {
-  if (!IsPlayer(other)) return;
+  if (IsPlayer(other)) Wake();
+}
+
+void BoxSetActiveTurtle::Wake() {
   if (turtle) turtle->SetActive(true);
   if (boxAttack) boxAttack->SetActive(true);
   gameObject()->SetActive(false);

@@ -119,6 +119,8 @@ class SetTurtle : public dw::Component {
   dw::TemplateRef vfx1;
   /// The cannons' interactive parts.
   std::vector<dw::Ref<dw::SceneObject>> canon;
+  /// Optional mark put where a spit at the player will land, from its launch until it lands.
+  dw::TemplateRef landingMark;
 
   template <class V>
   void Fields(V& v) {
@@ -131,6 +133,7 @@ class SetTurtle : public dw::Component {
     v("vfx", vfx);
     v("vfx1", vfx1);
     v("canon", canon);
+    v("landingMark", landingMark);
   }
 
   void OnEnable() override;
@@ -151,7 +154,8 @@ class SetTurtle : public dw::Component {
   void AudioStep1();
   void AudioStep2();
   void AudioTongue();
-  /// Throws a projectile at the recorded player position.
+  /// Throws a projectile at the recorded player position, marking the spot with landingMark
+  /// until it lands.
   void AttackTongue();
 };
 
@@ -233,8 +237,10 @@ class BoxSetActiveTurtle : public dw::Component {
     v("boxAttack", boxAttack);
   }
 
-  /// The player entering wakes the boss and starts the boss music.
+  /// The player entering wakes the boss (Wake).
   void OnTriggerEnter(dw::Collider& other) override;
+  /// Activates the boss and the arena trigger, disarms this volume and starts the boss music.
+  void Wake();
 };
 
 class ColliderRocket : public dw::Component {

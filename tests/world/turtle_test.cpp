@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/method_registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
@@ -123,6 +124,28 @@ TEST_F(TurtleTest, TheSpitLandsWhereThePlayerStoodAtTheAttackNotWhereTheyAreAtLa
   EXPECT_FALSE(LoseShown());
 }
 
+TEST_F(TurtleTest, TheLandingSpotIsMarkedFromTheLaunchUntilTheSpitLands) {
+  EnterArena();
+  ASSERT_GT(UntilRaised("AttackNotTongue", 9.0), 0.0);
+  const dw::Vec3 recorded = boss().posPlayer;
+  PlayerAt({4.0f, 0.05f, 6.0f});
+  auto root = [&](const char* name) -> dw::SceneObject* {
+    for (dw::SceneObject* o : engine().roots()) {
+      if (o->name() == name) return o;
+    }
+    return nullptr;
+  };
+  // The mark appears with the spit, where the player stood, not where they are now.
+  ASSERT_GT(Until([&] { return root("Bullet") != nullptr; }, 3.0), 0.0);
+  dw::SceneObject* mark = root("SpitMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_NEAR(glm::distance(mark->transform()->position(), recorded), 0.0f, 0.01f);
+  dw::SceneObject* bullet = root("Bullet");
+  ASSERT_GT(Until([&] { return bullet->GetComponent<dw::SphereCollider>()->enabled(); }, 2.0), 0.0);
+  Step(1, kFrame);
+  EXPECT_EQ(root("SpitMark"), nullptr);
+}
+
 TEST_F(TurtleTest, ACounterattackResumesWithTheTongueHalfASecondAfterTheCannonExplodes) {
   EnterArena();
   ASSERT_GT(UntilRaised("AttackNotTongue", 9.0), 0.0);
@@ -199,6 +222,17 @@ TEST_F(TurtleTest, LeavingTheArenaStopsTheBossMusicAndEnteringAgainRestartsIt) {
   EXPECT_EQ(Plays("BGMBossMap2"), 3);
   EXPECT_TRUE(MusicMuted());
   EXPECT_TRUE(boss().attackRoutine.IsRunning());
+}
+
+TEST_F(TurtleTest, TheWakeOperationWakesTheBossAsThePlayerEnteringDoes) {
+  dw::SceneObject& wake = Object("Map/Wake");
+  ASSERT_TRUE(dw::Methods::Call(*wake.GetComponent<game::BoxSetActiveTurtle>(), "Wake"));
+  Step(1, kFrame);
+  EXPECT_TRUE(boss().gameObject()->activeSelf());
+  EXPECT_TRUE(Object("Map/Entry").activeSelf());
+  EXPECT_FALSE(wake.activeSelf());
+  EXPECT_EQ(Plays("BGMBossMap2"), 1);
+  EXPECT_TRUE(MusicMuted());
 }
 
 TEST_F(TurtleTest, DeactivatingTheModelClearsTheLookAndUntagsTheCannons) {
