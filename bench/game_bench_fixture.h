@@ -33,6 +33,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/sprite.h"
 #include "ui/ui_manager.h"
 
 namespace dwbench {
@@ -99,6 +100,7 @@ class GameBench {
 
   /// Instantiates the scene file at `path` and runs one frame of `dt` seconds.
   void LoadScene(const std::string& path, float dt) {
+    dw::SpriteLibrary::SetSearchPaths({content->root()});
     auto scene = content->LoadScene(path);
     if (!scene) Fail(scene.error());
     engine->InstantiateAll(**scene);

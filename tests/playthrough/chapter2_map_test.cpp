@@ -15,6 +15,7 @@
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/nav_path_query.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/ui/sprite.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ class Chapter2MapTest : public uitest::GameSceneTest {
     GameSceneTest::SetUp();
     nav_ = &dw::NavigationSystem::Install(engine());
     auto* content = engine().GetSystem<dw::ContentLibrary>();
+    dw::SpriteLibrary::SetSearchPaths({DW_CONTENT_DIR});
     auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
     ASSERT_TRUE(scene) << scene.error();
     engine().InstantiateAll(**scene);

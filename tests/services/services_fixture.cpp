@@ -3,6 +3,7 @@
 #include "platform/data/content_library.h"
 #include "platform/input/input.h"
 #include "platform/services/service_keys.h"
+#include "platform/ui/sprite.h"
 
 namespace servicestest {
 
@@ -23,6 +24,7 @@ void ServicesTest::Install(const std::function<void(dw::LocalServiceSettings&)>&
 
 void ServicesTest::LoadGame(const std::function<void()>& beforeFirstFrame) {
   auto* content = engine().GetSystem<dw::ContentLibrary>();
+  dw::SpriteLibrary::SetSearchPaths({DW_CONTENT_DIR});
   auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
   ASSERT_TRUE(scene) << scene.error();
   engine().InstantiateAll(**scene);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/ui/sprite.h"
 #include "temp_folder.h"
 
 namespace dwtest {
@@ -14,6 +15,7 @@ dw::Result<dw::TemplateRef> LoadGameSceneWithTestRooms(dw::ContentLibrary& conte
   const std::string from = "\"templates/maps/map", to = "\"templates/maps/test_map";
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
+  dw::SpriteLibrary::SetSearchPaths({content.root()});
   return content.LoadSceneText("scenes/game_test_rooms.json", text);
 }
 

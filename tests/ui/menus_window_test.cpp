@@ -75,6 +75,15 @@ class MenusWindowTest : public uitest::GameSceneTest {
 
 const dw::Vec3 kYellow{1.0f, 0.827f, 0.42f};
 
+/// The mean colour of the pixels of `r`, 0..255 per channel.
+dw::Vec3 MeanOf(const dwtest::Screenshot& shot, const PixelRect& r) {
+  dw::Vec3 sum(0.0f);
+  int n = 0;
+  for (int y = int(r.y0); y < int(r.y1); ++y)
+    for (int x = int(r.x0); x < int(r.x1); ++x, ++n) sum += shot.At255(x, y);
+  return n ? sum / float(n) : sum;
+}
+
 TEST_F(MenusWindowTest, HomeChaptersSettingsAndPauseAreReadableAt1280x720) {
   LoadGame();
   Step(2, playertest::kFrame);
@@ -97,8 +106,18 @@ TEST_F(MenusWindowTest, HomeChaptersSettingsAndPauseAreReadableAt1280x720) {
               White, 0.008f);
   ExpectDrawn(chapters, {"Canvas/Home/Chapters/Card1/Lock/Icon", "Canvas/Home/Chapters/Card2/Lock/Icon"},
               White, 0.1f);
-  // The first chapter is open: its picture shows its lamp's warm colour, not a lock.
-  ExpectDrawn(chapters, {"Canvas/Home/Chapters/Card0/Picture/Lamp"}, Near(kYellow, 50), 0.3f);
+  // The first chapter is open: its card shows the picture taken in its map (on average the same
+  // colour as the file), not a lock or a blank panel.
+  {
+    const PixelRect picture = Expected(Rect("Canvas/Home/Chapters/Card0/Picture"));
+    const dwtest::Screenshot file = dwtest::ReadScreenshot(DW_CONTENT_DIR "/ui/cards/chapter1.png");
+    ASSERT_GT(file.width, 0);
+    const dw::Vec3 shown = MeanOf(chapters, picture);
+    const dw::Vec3 taken = MeanOf(file, {0, 0, float(file.width), float(file.height)});
+    EXPECT_LT(glm::length(shown - taken), 12.0f) << "shown " << shown.x << " " << shown.y << " " << shown.z;
+    EXPECT_GT(Coverage(chapters, picture, [](dw::Vec3 p) { return p.x + p.y + p.z > 300.0f; }), 0.01f)
+        << "the lit parts of the room";
+  }
   Tap("Canvas/Home/Chapters/Back");
 
   Tap("Canvas/Home/Main/Settings");

@@ -39,6 +39,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/register_ui_types.h"
+#include "platform/ui/sprite.h"
 
 namespace dw {
 namespace fs = std::filesystem;
@@ -75,6 +76,8 @@ Result<void> InstallStorage(Engine& engine, const RunOptions& o) {
 
 Result<void> LoadPlatformAssets(const std::string& contentDir) {
   const fs::path root(contentDir);
+  // Scene files name PNG sprites inside the content folder, wherever the game was started from.
+  SpriteLibrary::SetSearchPaths({contentDir});
   // A settings file that is there but cannot be read (a folder, say) is reported by its loader.
   if (fs::exists(root / "audio" / "sounds.json")) {
     auto clips = LoadAudioContent(contentDir);
