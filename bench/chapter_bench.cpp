@@ -160,6 +160,9 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
     // their lines) are counted apart from the frames that write none.
     long long steadyAllocs = 0, steadyFrames = 0, quietFrames = 0;
     long long untracedAllocs = 0, untracedFrames = 0;
+    // Allocations of the audio workers (and any other thread) apart from the frame's own.
+    long long steadyOtherAllocs = 0, untracedOtherAllocs = 0;
+    dwbench::MarkMainThread();
     double startUs = 0.0;
     const long long cap = static_cast<long long>(600.0 / kFrame);
     state.ResumeTiming();
@@ -167,20 +170,24 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
       const game::MapController* mapBefore = game::MapController::ins;
       const size_t traced = dw::Trace::History().size();
       const long long a0 = dwbench::Allocations();
+      const long long o0 = dwbench::OtherThreadAllocations();
       const Clock::time_point t0 = Clock::now();
       g.engine->Frame(kFrame);
       const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
       const long long allocs = dwbench::Allocations() - a0;
+      const long long others = dwbench::OtherThreadAllocations() - o0;
       // The frame whose script step starts the chapter creates the map's controller.
       if (game::MapController::ins && game::MapController::ins != mapBefore && startUs == 0.0) startUs = us;
       frameUs.push_back(us);
       if (frame >= 60) {
         ++steadyFrames;
         steadyAllocs += allocs;
+        steadyOtherAllocs += others;
         if (allocs == 0) ++quietFrames;
         if (dw::Trace::History().size() == traced) {
           ++untracedFrames;
           untracedAllocs += allocs;
+          untracedOtherAllocs += others;
         }
       }
     }
@@ -198,6 +205,11 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
         steadyFrames > 0 ? 100.0 * static_cast<double>(quietFrames) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["allocs_per_untraced_frame"] =
         untracedFrames > 0 ? static_cast<double>(untracedAllocs) / static_cast<double>(untracedFrames) : 0.0;
+    state.counters["other_thread_allocs_per_frame"] =
+        steadyFrames > 0 ? static_cast<double>(steadyOtherAllocs) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["other_thread_allocs_per_untraced_frame"] =
+        untracedFrames > 0 ? static_cast<double>(untracedOtherAllocs) / static_cast<double>(untracedFrames)
+                           : 0.0;
     state.counters["script_failures"] = static_cast<double>(player.failures().size());
     game.reset();
     dw::Trace::SetSink({});
