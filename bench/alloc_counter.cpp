@@ -2,12 +2,27 @@
 // ones that count and hand over to glibc's own, and operator new goes through malloc.
 #include "alloc_counter.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <new>
 
 namespace dwbench {
 std::atomic<long long> gAllocations{0};
+std::atomic<long long> gOtherThreadAllocations{0};
+bool OnOtherThread();
+namespace {
+std::atomic<bool> gMainMarked{false};
+pthread_t gMain{};
+}  // namespace
+bool OnOtherThread() {
+  return !gMainMarked.load(std::memory_order_acquire) || !pthread_equal(gMain, pthread_self());
+}
+void MarkMainThread() {
+  gMain = pthread_self();
+  gMainMarked.store(true, std::memory_order_release);
+}
 double ProcessCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -23,7 +38,10 @@ void* __libc_memalign(size_t, size_t);
 void __libc_free(void*);
 
 namespace {
-void Count() { dwbench::gAllocations.fetch_add(1, std::memory_order_relaxed); }
+void Count() {
+  dwbench::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (dwbench::OnOtherThread()) dwbench::gOtherThreadAllocations.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
 
 void* malloc(size_t n) {

@@ -9,7 +9,10 @@
 // the chapter's playthrough script from tests/playthrough driving the real input, headless at
 // 60 frames per second. BM_Playthrough/<chapter> reports the median and p99 cost of a frame,
 // heap allocations per frame after the first 60 frames (mean, and the share of frames with
-// none), and the frame that starts the chapter (map, navigation mesh, player and drone).
+// none), and the frame that starts the chapter (map, navigation mesh, player and drone). The
+// run's first frames load the home screen and the game scene, so the chapter_* counters count
+// again from 60 frames after the chapter starts; other_thread_* are the allocations of the
+// audio workers (and any other thread) within those frames.
 // BM_ChapterStart/<chapter> times PlayChapter of that chapter with the frame after it.
 #include <benchmark/benchmark.h>
 
@@ -167,27 +170,51 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
     // their lines) are counted apart from the frames that write none.
     long long steadyAllocs = 0, steadyFrames = 0, quietFrames = 0;
     long long untracedAllocs = 0, untracedFrames = 0;
+    // Allocations of the audio workers (and any other thread) apart from the frame's own.
+    long long steadyOtherAllocs = 0, untracedOtherAllocs = 0;
+    dwbench::MarkMainThread();
     double startUs = 0.0;
+    // The frame that started the chapter; the chapter's own steady frames begin 60 frames later.
+    long long startFrame = -1;
+    long long chapterAllocs = 0, chapterFrames = 0, chapterQuietFrames = 0, chapterOtherAllocs = 0;
+    long long chapterUntracedAllocs = 0, chapterUntracedFrames = 0;
     const long long cap = static_cast<long long>(600.0 / kFrame);
     state.ResumeTiming();
     for (long long frame = 0; frame < cap && !player.finished() && !g.engine->quitRequested(); ++frame) {
       const game::MapController* mapBefore = game::MapController::ins;
       const size_t traced = dw::Trace::History().size();
       const long long a0 = dwbench::Allocations();
+      const long long o0 = dwbench::OtherThreadAllocations();
       const Clock::time_point t0 = Clock::now();
       g.engine->Frame(kFrame);
       const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
       const long long allocs = dwbench::Allocations() - a0;
+      const long long others = dwbench::OtherThreadAllocations() - o0;
       // The frame whose script step starts the chapter creates the map's controller.
-      if (game::MapController::ins && game::MapController::ins != mapBefore && startUs == 0.0) startUs = us;
+      if (game::MapController::ins && game::MapController::ins != mapBefore && startUs == 0.0) {
+        startUs = us;
+        startFrame = frame;
+      }
       frameUs.push_back(us);
       if (frame >= 60) {
         ++steadyFrames;
         steadyAllocs += allocs;
+        steadyOtherAllocs += others;
         if (allocs == 0) ++quietFrames;
         if (dw::Trace::History().size() == traced) {
           ++untracedFrames;
           untracedAllocs += allocs;
+          untracedOtherAllocs += others;
+        }
+      }
+      if (startFrame >= 0 && frame >= startFrame + 60) {
+        ++chapterFrames;
+        chapterAllocs += allocs;
+        chapterOtherAllocs += others;
+        if (allocs == 0) ++chapterQuietFrames;
+        if (dw::Trace::History().size() == traced) {
+          ++chapterUntracedFrames;
+          chapterUntracedAllocs += allocs;
         }
       }
     }
@@ -205,6 +232,18 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
         steadyFrames > 0 ? 100.0 * static_cast<double>(quietFrames) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["allocs_per_untraced_frame"] =
         untracedFrames > 0 ? static_cast<double>(untracedAllocs) / static_cast<double>(untracedFrames) : 0.0;
+    state.counters["other_thread_allocs_per_frame"] =
+        steadyFrames > 0 ? static_cast<double>(steadyOtherAllocs) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["other_thread_allocs_per_untraced_frame"] =
+        untracedFrames > 0 ? static_cast<double>(untracedOtherAllocs) / static_cast<double>(untracedFrames)
+                           : 0.0;
+    auto per = [](long long n, long long frames) {
+      return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames) : 0.0;
+    };
+    state.counters["chapter_allocs_per_frame"] = per(chapterAllocs, chapterFrames);
+    state.counters["chapter_other_thread_allocs_per_frame"] = per(chapterOtherAllocs, chapterFrames);
+    state.counters["chapter_frames_without_alloc_pct"] = 100.0 * per(chapterQuietFrames, chapterFrames);
+    state.counters["chapter_allocs_per_untraced_frame"] = per(chapterUntracedAllocs, chapterUntracedFrames);
     state.counters["script_failures"] = static_cast<double>(player.failures().size());
     game.reset();
     dw::Trace::SetSink({});

@@ -2,6 +2,7 @@
 
 #include "core/game_controller.h"
 #include "core/pre_consts.h"
+#include "platform/core/trace.h"
 #include "platform/physics/collider.h"
 
 namespace game {
@@ -14,8 +15,10 @@ bool IsPlayer(const dw::Collider& other) { return other.gameObject()->CompareTag
 void BoxSpeedPlayer::OnTriggerEnter(dw::Collider& other) {
   if (!IsPlayer(other)) return;
   GameController* gc = GameController::ins;
-  if (gc && gc->playerMovement)
+  if (gc && gc->playerMovement) {
     gc->playerMovement->speed = gc->speedPlayer * (speedFlash == 0 ? kBoost : 1.0f);
+    DW_TRACE("player", "speed {:.1f}", gc->playerMovement->speed);
+  }
   if (dw::SceneObject* sign = objSpeed) sign->SetActive(true);
   gameObject()->SetActive(false);
 }

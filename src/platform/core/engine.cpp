@@ -14,6 +14,12 @@
 namespace dw {
 namespace {
 constexpr int kUpdate = 0, kFixed = 1, kLate = 2;
+// Shared by the (re-entrant) walks over a tree (activation, destruction): each walk pushes its children above
+// the part its callers use and pops them before it returns.
+std::vector<Transform*>& TreeWalkStack() {
+  static std::vector<Transform*> stack;
+  return stack;
+}
 constexpr uint32_t kListHooks[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
 constexpr uint32_t kAnyFrameHook = kHookStart | kHookUpdate | kHookFixedUpdate | kHookLateUpdate;
 constexpr double kTimeSlack = 1e-6;
@@ -239,12 +245,17 @@ void Engine::ActivateTree(SceneObject* o) {
     }
     if (o->activeInHierarchy_ && c->enabled_ && !c->onEnableRan_) EnableComponent(c);
   }
-  std::vector<Transform*> children = o->transform_->children_;
-  for (Transform* t : children) {
-    if (!o->activeInHierarchy_) return;
+  // The children as they were when the walk began (hooks may re-parent them), kept on a shared
+  // stack so that walking a tree allocates nothing once the stack has grown.
+  std::vector<Transform*>& stack = TreeWalkStack();
+  const size_t base = stack.size();
+  stack.insert(stack.end(), o->transform_->children_.begin(), o->transform_->children_.end());
+  for (size_t i = base; i < stack.size() && o->activeInHierarchy_; ++i) {
+    Transform* t = stack[i];
     SceneObject* child = t->gameObject();
     if (t->parent_ == o->transform_ && child->activeSelf_ && !child->activeInHierarchy_) ActivateTree(child);
   }
+  stack.resize(base);
 }
 
 void Engine::DeactivateTree(SceneObject* o) {
@@ -254,11 +265,15 @@ void Engine::DeactivateTree(SceneObject* o) {
     DisableComponent(c);
     routines_.StopAll(c);
   }
-  std::vector<Transform*> children = o->transform_->children_;
-  for (Transform* t : children) {
+  std::vector<Transform*>& stack = TreeWalkStack();
+  const size_t base = stack.size();
+  stack.insert(stack.end(), o->transform_->children_.begin(), o->transform_->children_.end());
+  for (size_t i = base; i < stack.size(); ++i) {
+    Transform* t = stack[i];
     SceneObject* child = t->gameObject();
     if (t->parent_ == o->transform_ && child->activeInHierarchy_) DeactivateTree(child);
   }
+  stack.resize(base);
 }
 
 void Engine::SetObjectActive(SceneObject* o, bool active) {
@@ -441,13 +456,19 @@ void Engine::CallOnDestroy(SceneObject* o) {
     CancelInvokes(c);
     if (c->awake_) c->OnDestroy();
   }
-  std::vector<Transform*> children = o->transform_->children_;
-  for (Transform* t : children) CallOnDestroy(t->gameObject());
+  std::vector<Transform*>& stack = TreeWalkStack();
+  const size_t base = stack.size();
+  stack.insert(stack.end(), o->transform_->children_.begin(), o->transform_->children_.end());
+  for (size_t i = base; i < stack.size(); ++i) CallOnDestroy(stack[i]->gameObject());
+  stack.resize(base);
 }
 
 void Engine::DeleteTree(SceneObject* o) {
-  std::vector<Transform*> children = o->transform_->children_;
-  for (Transform* t : children) DeleteTree(t->gameObject());
+  std::vector<Transform*>& stack = TreeWalkStack();
+  const size_t base = stack.size();
+  stack.insert(stack.end(), o->transform_->children_.begin(), o->transform_->children_.end());
+  for (size_t i = base; i < stack.size(); ++i) DeleteTree(stack[i]->gameObject());
+  stack.resize(base);
   for (Component* c : o->components_) {
     LeaveLists(c);
     c->pendingStart_ = false;

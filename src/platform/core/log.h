@@ -13,10 +13,21 @@ namespace dw {
 /// Writes one line to the debug log.
 void LogLine(std::string_view line);
 
-/// Formats with fmt and writes one line to the debug log.
+/// Formats with fmt and writes one line to the debug log (formatted in a buffer of this thread
+/// that is reused line after line; a log call made while it is in use formats its own).
 template <class... Args>
 void Log(fmt::format_string<Args...> format, Args&&... args) {
-  LogLine(fmt::format(format, std::forward<Args>(args)...));
+  thread_local fmt::memory_buffer line;
+  thread_local bool busy = false;
+  if (busy) {
+    LogLine(fmt::format(format, std::forward<Args>(args)...));
+    return;
+  }
+  busy = true;
+  line.clear();
+  fmt::format_to(fmt::appender(line), format, std::forward<Args>(args)...);
+  LogLine(std::string_view(line.data(), line.size()));
+  busy = false;
 }
 
 /// Stops (false) or resumes (true) copying log lines to stderr; captures still receive them.

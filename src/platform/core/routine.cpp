@@ -184,11 +184,15 @@ int RoutineScheduler::RunningCount() const {
 void RoutineScheduler::Compact() {
   dirty_ = false;
   std::vector<Promise*>& removed = removed_;
-  auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const Promise* p) {
-    return p->state == RoutineState::Waiting || p->state == RoutineState::Running;
-  });
-  removed.assign(keep, entries_.end());
-  entries_.erase(keep, entries_.end());
+  // Live routines keep their order at the front, the rest move to `removed` in theirs (by hand:
+  // a stable partition would take a temporary buffer every time).
+  removed.clear();
+  size_t kept = 0;
+  for (Promise* p : entries_) {
+    if (p->state == RoutineState::Waiting || p->state == RoutineState::Running) entries_[kept++] = p;
+    else removed.push_back(p);
+  }
+  entries_.resize(kept);
   for (Promise* p : removed) {
     p->inScheduler = false;
     if (--p->refs == 0) Routine::Handle::from_promise(*p).destroy();

@@ -1,6 +1,7 @@
 #include "platform/core/trace.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "platform/core/time.h"
 
@@ -9,9 +10,14 @@ namespace {
 struct TraceState {
   std::vector<std::string> enabled;
   bool all = false;
-  std::vector<std::string> buffer;
+  // Lines not flushed yet: the tail of `history` from `unflushed` on, after the lines in
+  // `cleared` (unflushed lines whose history was cleared before the flush).
+  size_t unflushed = 0;
+  std::vector<std::string> cleared;
   std::vector<std::string> history;
   std::function<void(const std::string&)> sink;
+  // Reused to format each line, so writing one costs the line's own string only.
+  fmt::memory_buffer scratch;
 };
 TraceState& S() {
   static TraceState s;
@@ -52,27 +58,38 @@ std::string Trace::FormatLine(double time, long long frame, std::string_view cat
 }
 
 void Trace::Write(std::string_view category, std::string_view what) {
-  std::string line = FormatLine(Time::time, Time::frameCount, category, what);
-  S().history.push_back(line);
-  S().buffer.push_back(std::move(line));
+  TraceState& s = S();
+  s.scratch.clear();
+  fmt::format_to(std::back_inserter(s.scratch), "t={:.3f} f={} {} {}", Time::time, Time::frameCount, category,
+                 what);
+  if (s.history.capacity() == 0) s.history.reserve(4096);
+  s.history.emplace_back(s.scratch.data(), s.scratch.size());
 }
 
 void Trace::Flush() {
   TraceState& s = S();
-  for (const std::string& line : s.buffer) {
+  auto emit = [&s](const std::string& line) {
     if (s.sink) {
       s.sink(line);
     } else {
       std::fwrite(line.data(), 1, line.size(), stdout);
       std::fputc('\n', stdout);
     }
-  }
-  s.buffer.clear();
+  };
+  for (const std::string& line : s.cleared) emit(line);
+  s.cleared.clear();
+  for (size_t i = s.unflushed; i < s.history.size(); ++i) emit(s.history[i]);
+  s.unflushed = s.history.size();
   if (!s.sink) std::fflush(stdout);
 }
 
 void Trace::SetSink(std::function<void(const std::string&)> sink) { S().sink = std::move(sink); }
 const std::vector<std::string>& Trace::History() { return S().history; }
-void Trace::ClearHistory() { S().history.clear(); }
+void Trace::ClearHistory() {
+  TraceState& s = S();
+  for (size_t i = s.unflushed; i < s.history.size(); ++i) s.cleared.push_back(std::move(s.history[i]));
+  s.history.clear();
+  s.unflushed = 0;
+}
 
 }  // namespace dw

@@ -34,11 +34,23 @@ class Trace {
                                 std::string_view what);
 };
 
+namespace detail {
+/// Formats a trace line's text into a buffer of this thread that is reused line after line (a
+/// line only allocates when it is longer than any before); the text lives until the next call.
+template <class... Args>
+std::string_view TraceText(fmt::format_string<Args...> format, Args&&... args) {
+  thread_local fmt::memory_buffer text;
+  text.clear();
+  fmt::format_to(fmt::appender(text), format, std::forward<Args>(args)...);
+  return {text.data(), text.size()};
+}
+}  // namespace detail
+
 }  // namespace dw
 
 /// Writes a formatted trace line when the category is on; the arguments are not evaluated
 /// otherwise.
-#define DW_TRACE(category, ...)                                                                   \
-  do {                                                                                            \
-    if (::dw::Trace::Enabled(category)) ::dw::Trace::Write(category, ::fmt::format(__VA_ARGS__)); \
+#define DW_TRACE(category, ...)                                                                             \
+  do {                                                                                                      \
+    if (::dw::Trace::Enabled(category)) ::dw::Trace::Write(category, ::dw::detail::TraceText(__VA_ARGS__)); \
   } while (0)

@@ -14,7 +14,10 @@ class Recorder : public dw::Component {
  public:
   std::string tagName() const { return gameObject()->name(); }
   void Awake() override { EventRecorder::Add(tagName() + ".Awake"); }
-  void OnEnable() override { EventRecorder::Add(tagName() + ".OnEnable"); }
+  void OnEnable() override {
+    EventRecorder::Add(tagName() + ".OnEnable");
+    if (onEnable) onEnable(*this);
+  }
   void Start() override { EventRecorder::Add(tagName() + ".Start"); }
   void Update() override {
     EventRecorder::Add(tagName() + ".Update");
@@ -26,6 +29,7 @@ class Recorder : public dw::Component {
   void OnDestroy() override { EventRecorder::Add(tagName() + ".OnDestroy"); }
   void OnApplicationQuit() override { EventRecorder::Add(tagName() + ".Quit"); }
   std::function<void(Recorder&)> onUpdate;
+  std::function<void(Recorder&)> onEnable;
 };
 
 // A component with no per-frame hooks never joins a hook list.
@@ -278,6 +282,49 @@ TEST_F(LifecycleTest, ReparentingUnderInactiveParentDeactivates) {
   a->transform()->SetParent(nullptr);
   EXPECT_EQ(Take(), (Events{"A.OnEnable"}));
   EXPECT_EQ(engine().roots().back(), a);
+}
+
+// A hook that changes the tree while it is walked: the walk goes on over the children the
+// object had when it began (nested walks from hooks included), skips one moved away, and stops
+// when the object itself goes inactive again.
+TEST_F(LifecycleTest, ActivationWalkSurvivesHooksThatChangeTheTree) {
+  struct Case {
+    const char* what;
+    std::function<void(dw::SceneObject& other, dw::SceneObject& c)> hook;
+    Events expected;
+  };
+  const Case cases[] = {
+      {"a hook activates another tree",
+       [](dw::SceneObject& other, dw::SceneObject&) { other.SetActive(true); },
+       {"P.OnEnable", "B.OnEnable", "X.OnEnable", "X1.OnEnable", "X2.OnEnable", "C.OnEnable"}},
+      {"a hook moves a later child away",
+       [](dw::SceneObject& other, dw::SceneObject& c) { c.transform()->SetParent(other.transform()); },
+       {"P.OnEnable", "B.OnEnable"}},
+      {"a hook deactivates the parent",
+       [](dw::SceneObject&, dw::SceneObject& c) { c.transform()->parent()->gameObject()->SetActive(false); },
+       {"P.OnEnable", "B.OnEnable", "P.OnDisable", "B.OnDisable"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto* p = engine().CreateObject("P");
+    auto* b = engine().CreateObject("B", p->transform());
+    auto* c = engine().CreateObject("C", p->transform());
+    auto* x = engine().CreateObject("X");
+    auto* x1 = engine().CreateObject("X1", x->transform());
+    auto* x2 = engine().CreateObject("X2", x->transform());
+    for (dw::SceneObject* o : {p, b, c, x, x1, x2}) o->AddComponent<Recorder>();
+    p->SetActive(false);
+    x->SetActive(false);
+    b->GetComponent<Recorder>()->onEnable = [&k, x, c](Recorder&) { k.hook(*x, *c); };
+    Take();
+    p->SetActive(true);
+    EXPECT_EQ(Take(), k.expected);
+    b->GetComponent<Recorder>()->onEnable = nullptr;
+    dw::Destroy(p);
+    dw::Destroy(x);
+    Frame();
+    Take();
+  }
 }
 
 }  // namespace

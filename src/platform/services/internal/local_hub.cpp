@@ -29,17 +29,29 @@ void LocalHub::Advance() {
   // its delay is zero; the loop keeps order by due time, then by the order of the requests.
   for (int round = 0; round < 16 && !timed_.empty(); ++round) {
     double t = now() + 1e-9;
-    auto split =
-        std::stable_partition(timed_.begin(), timed_.end(), [t](const Timed& w) { return w.due > t; });
-    if (split == timed_.end()) return;
-    dueScratch_.assign(std::make_move_iterator(split), std::make_move_iterator(timed_.end()));
-    timed_.erase(split, timed_.end());
+    // The due work moves to the scratch list and the rest keeps its order, without the
+    // temporary buffer a stable partition would take.
+    dueScratch_.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < timed_.size(); ++i) {
+      if (timed_[i].due > t) {
+        if (kept != i) timed_[kept] = std::move(timed_[i]);
+        ++kept;
+      } else {
+        dueScratch_.push_back(std::move(timed_[i]));
+      }
+    }
+    if (dueScratch_.empty()) return;
+    timed_.erase(timed_.begin() + static_cast<std::ptrdiff_t>(kept), timed_.end());
     std::sort(dueScratch_.begin(), dueScratch_.end(), [](const Timed& a, const Timed& b) {
       return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    std::vector<Timed> running = std::move(dueScratch_);
-    dueScratch_.clear();
+    std::vector<Timed> running;
+    running.swap(dueScratch_);
     for (Timed& w : running) w.work();
+    // The buffer goes back for the next round (unless the work advanced the hub itself).
+    running.clear();
+    if (dueScratch_.capacity() < running.capacity()) dueScratch_.swap(running);
   }
 }
 
