@@ -5,7 +5,6 @@
 // 60 frames per second and heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
-
 #include "alloc_counter.h"
 #include "game_bench_fixture.h"
 #include "platform/core/engine.h"
