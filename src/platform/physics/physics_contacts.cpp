@@ -201,10 +201,10 @@ void PhysicsWorldImpl::HoldCharacterPairs() {
     auto* b = static_cast<Collider*>(Object::Resolve(last.idB));
     if (!a || !b || !a->live_ || !b->live_) continue;
     const bool aWalks = IsCharacter(a);
+    if (!aWalks && !IsCharacter(b)) continue;
     auto* walker = static_cast<CharacterController*>(aWalks ? a : b);
     Collider* prop = aWalks ? b : a;
-    if ((!aWalks && !IsCharacter(b)) || !IsDynamic(prop) || !walker->standalone_ || prop->childIndex_ < 0)
-      continue;
+    if (!IsDynamic(prop) || !walker->standalone_ || prop->childIndex_ < 0) continue;
     const Rigidbody* rb = prop->body_;
     const btTransform propPose =
         rb->body_->getWorldTransform() * rb->compound_->getChildTransform(prop->childIndex_);
