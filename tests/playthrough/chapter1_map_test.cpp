@@ -4,59 +4,30 @@
 // the player stands still are beyond the monster's notice range from every patrol segment, and
 // the safe zones (the lobby behind its doors, the atrium's ledge) cannot be walked to from the
 // patrols; every item the route uses is within 10 m of a walkable point.
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game_scene_fixture.h"
-#include "platform/nav/nav_mesh_surface.h"
-#include "platform/nav/nav_path_query.h"
-#include "platform/nav/navigation_system.h"
-#include "platform/ui/sprite.h"
+#include "chapter_map_fixture.h"
 
 namespace {
 
-class Chapter1MapTest : public uitest::GameSceneTest {
+class Chapter1MapTest : public maptest::ChapterMapTest {
  protected:
   void SetUp() override {
-    GameSceneTest::SetUp();
-    nav_ = &dw::NavigationSystem::Install(engine());
-    auto* content = engine().GetSystem<dw::ContentLibrary>();
-    dw::SpriteLibrary::SetSearchPaths({DW_CONTENT_DIR});
-    auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
-    ASSERT_TRUE(scene) << scene.error();
-    engine().InstantiateAll(**scene);
-    Step(1, playertest::kFrame);
-    PlayChapter(0);
-    Step(2, playertest::kFrame);
-    surface_ = Object("Map1").GetComponent<dw::NavMeshSurface>();
-    ASSERT_NE(surface_, nullptr);
-    ASSERT_TRUE(surface_->hasMesh());
-  }
-  dw::Vec3 At(const std::string& path) { return Object("Map1/" + path).transform()->position(); }
-  bool Walkable(const std::string& from, const std::string& to) {
-    std::vector<dw::Vec3> corners;
-    return dw::FindNavPath(*nav_, At(from), At(to), corners) == dw::NavPathResult::Found;
+    ChapterMapTest::SetUp();
+    LoadChapter(0, "Map1");
   }
   /// Horizontal distance from `p` to the nearest patrol segment of the corridor's path (0) and,
   /// with `atrium`, of the atrium's path (1), which the Quillop walks once the player is there.
   float PatrolDistance(dw::Vec3 p, bool atrium) {
-    std::vector<std::vector<std::string>> paths = {{"Path0/North", "Path0/Mid", "Path0/South"}};
-    if (atrium) paths.push_back({"Path1/P0", "Path1/P1", "Path1/P2", "Path1/P3", "Path1/P4", "Path1/P0"});
-    float best = 1e9f;
-    for (const auto& path : paths)
-      for (size_t i = 0; i + 1 < path.size(); ++i) {
-        dw::Vec3 a = At("Monsters/" + path[i]), b = At("Monsters/" + path[i + 1]);
-        dw::Vec2 a2(a.x, a.z), b2(b.x, b.z), p2(p.x, p.z), ab = b2 - a2;
-        float t = std::clamp(glm::dot(p2 - a2, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-        best = std::min(best, glm::length(p2 - (a2 + t * ab)));
-      }
+    float best = ChapterMapTest::PatrolDistance(
+        p, {"Monsters/Path0/North", "Monsters/Path0/Mid", "Monsters/Path0/South"});
+    if (atrium)
+      best = std::min(best, ChapterMapTest::PatrolDistance(
+                                p, {"Monsters/Path1/P0", "Monsters/Path1/P1", "Monsters/Path1/P2",
+                                    "Monsters/Path1/P3", "Monsters/Path1/P4", "Monsters/Path1/P0"}));
     return best;
   }
-  dw::NavigationSystem* nav_ = nullptr;
-  dw::NavMeshSurface* surface_ = nullptr;
 };
 
 TEST_F(Chapter1MapTest, TheQuillopWalksOnTheMeshAndItsRelocationReachesTheAtrium) {

@@ -5,58 +5,27 @@
 // patrol he walks meanwhile, and the atrium, the fan hall's take-off platform, the archive shaft
 // and the roof lab cannot be walked to from his patrols; every item the route uses is within
 // 10 m of a walkable point.
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game_scene_fixture.h"
-#include "platform/nav/nav_mesh_surface.h"
-#include "platform/nav/nav_path_query.h"
-#include "platform/nav/navigation_system.h"
-#include "platform/ui/sprite.h"
+#include "chapter_map_fixture.h"
 
 namespace {
 
-class Chapter2MapTest : public uitest::GameSceneTest {
+class Chapter2MapTest : public maptest::ChapterMapTest {
  protected:
   void SetUp() override {
-    GameSceneTest::SetUp();
-    nav_ = &dw::NavigationSystem::Install(engine());
-    auto* content = engine().GetSystem<dw::ContentLibrary>();
-    dw::SpriteLibrary::SetSearchPaths({DW_CONTENT_DIR});
-    auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
-    ASSERT_TRUE(scene) << scene.error();
-    engine().InstantiateAll(**scene);
-    Step(1, playertest::kFrame);
-    PlayChapter(1);
-    Step(2, playertest::kFrame);
-    surface_ = Object("Map2").GetComponent<dw::NavMeshSurface>();
-    ASSERT_NE(surface_, nullptr);
-    ASSERT_TRUE(surface_->hasMesh());
-  }
-  dw::Vec3 At(const std::string& path) { return Object("Map2/" + path).transform()->position(); }
-  bool Walkable(const std::string& from, const std::string& to) {
-    std::vector<dw::Vec3> corners;
-    return dw::FindNavPath(*nav_, At(from), At(to), corners) == dw::NavPathResult::Found;
+    ChapterMapTest::SetUp();
+    LoadChapter(1, "Map2");
   }
   /// Horizontal distance from `p` to the nearest segment of Morvik's patrol `path` (0 in the
   /// offices, 1 in the keypad hall once the player has come through the door to it).
   float PatrolDistance(dw::Vec3 p, int path) {
-    const int count = path == 0 ? 4 : 5;
-    float best = 1e9f;
-    for (int i = 0; i + 1 < count; ++i) {
-      const std::string prefix = "MorvikPoints/Path" + std::to_string(path) + "/P";
-      dw::Vec3 a = At(prefix + std::to_string(i)), b = At(prefix + std::to_string(i + 1));
-      dw::Vec2 a2(a.x, a.z), b2(b.x, b.z), p2(p.x, p.z), ab = b2 - a2;
-      float t = std::clamp(glm::dot(p2 - a2, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-      best = std::min(best, glm::length(p2 - (a2 + t * ab)));
-    }
-    return best;
+    std::vector<std::string> points;
+    for (int i = 0; i < (path == 0 ? 4 : 5); ++i)
+      points.push_back("MorvikPoints/Path" + std::to_string(path) + "/P" + std::to_string(i));
+    return ChapterMapTest::PatrolDistance(p, points);
   }
-  dw::NavigationSystem* nav_ = nullptr;
-  dw::NavMeshSurface* surface_ = nullptr;
 };
 
 TEST_F(Chapter2MapTest, MorvikWalksOnTheMeshAndHisRelocationGoesThroughTheServiceDoor) {

@@ -4,57 +4,26 @@
 // gallery, the feed store and the dock platform cannot be walked to from where the monsters go;
 // the places where the player stands still in the aviary keep 12 m from the birds' patrol; every
 // item the route uses is within 10 m of a walkable point.
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game_scene_fixture.h"
-#include "platform/nav/nav_mesh_surface.h"
-#include "platform/nav/nav_path_query.h"
-#include "platform/nav/navigation_system.h"
-#include "platform/ui/sprite.h"
+#include "chapter_map_fixture.h"
 
 namespace {
 
-class Chapter3MapTest : public uitest::GameSceneTest {
+class Chapter3MapTest : public maptest::ChapterMapTest {
  protected:
   void SetUp() override {
-    GameSceneTest::SetUp();
-    nav_ = &dw::NavigationSystem::Install(engine());
-    auto* content = engine().GetSystem<dw::ContentLibrary>();
-    dw::SpriteLibrary::SetSearchPaths({DW_CONTENT_DIR});
-    auto scene = content->LoadScene(DW_CONTENT_DIR "/scenes/game.json");
-    ASSERT_TRUE(scene) << scene.error();
-    engine().InstantiateAll(**scene);
-    Step(1, playertest::kFrame);
-    PlayChapter(2);
-    Step(2, playertest::kFrame);
-    surface_ = Object("Map3").GetComponent<dw::NavMeshSurface>();
-    ASSERT_NE(surface_, nullptr);
-    ASSERT_TRUE(surface_->hasMesh());
-  }
-  dw::Vec3 At(const std::string& path) { return Object("Map3/" + path).transform()->position(); }
-  bool Walkable(const std::string& from, const std::string& to) {
-    std::vector<dw::Vec3> corners;
-    return dw::FindNavPath(*nav_, At(from), At(to), corners) == dw::NavPathResult::Found;
+    ChapterMapTest::SetUp();
+    LoadChapter(2, "Map3");
   }
   /// Horizontal distance from `p` to the nearest segment of the birds' patrol (path 1, walked
   /// back and forth from P0 to P4).
   float PatrolDistance(dw::Vec3 p) {
-    float best = 1e9f;
-    for (int i = 0; i + 1 < 5; ++i) {
-      dw::Vec3 a = At("Points/BirdPath/P" + std::to_string(i)),
-               b = At("Points/BirdPath/P" + std::to_string(i + 1));
-      dw::Vec2 a2(a.x, a.z), b2(b.x, b.z), p2(p.x, p.z), ab = b2 - a2;
-      float t = std::clamp(glm::dot(p2 - a2, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-      best = std::min(best, glm::length(p2 - (a2 + t * ab)));
-    }
-    return best;
+    std::vector<std::string> points;
+    for (int i = 0; i < 5; ++i) points.push_back("Points/BirdPath/P" + std::to_string(i));
+    return ChapterMapTest::PatrolDistance(p, points);
   }
-  dw::NavigationSystem* nav_ = nullptr;
-  dw::NavMeshSurface* surface_ = nullptr;
 };
 
 TEST_F(Chapter3MapTest, TheMonstersWalkOnTheMesh) {
