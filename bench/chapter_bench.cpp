@@ -13,11 +13,14 @@
 // run's first frames load the home screen and the game scene, so the chapter_* counters count
 // again from 60 frames after the chapter starts; other_thread_* are the allocations of the
 // audio workers (and any other thread) within those frames.
+// With DW_ALLOC_SITES=N in the environment, the allocations of the chapter's steady frames are
+// recorded by call stack and the N most frequent stacks are written to stderr after each run.
 // BM_ChapterStart/<chapter> times PlayChapter of that chapter with the frame after it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -179,8 +182,11 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
     long long chapterAllocs = 0, chapterFrames = 0, chapterQuietFrames = 0, chapterOtherAllocs = 0;
     long long chapterUntracedAllocs = 0, chapterUntracedFrames = 0;
     const long long cap = static_cast<long long>(600.0 / kFrame);
+    const char* sitesEnv = std::getenv("DW_ALLOC_SITES");
+    const int sites = sitesEnv ? std::atoi(sitesEnv) : 0;
     state.ResumeTiming();
     for (long long frame = 0; frame < cap && !player.finished() && !g.engine->quitRequested(); ++frame) {
+      if (sites > 0 && startFrame >= 0 && frame == startFrame + 60) dwbench::RecordSites(true);
       const game::MapController* mapBefore = game::MapController::ins;
       const size_t traced = dw::Trace::History().size();
       const long long a0 = dwbench::Allocations();
@@ -219,6 +225,10 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
       }
     }
     state.PauseTiming();
+    if (sites > 0) {
+      dwbench::RecordSites(false);
+      dwbench::PrintSites(sites);
+    }
     player.Finish();
     for (const std::string& f : player.failures()) std::fprintf(stderr, "chapter_bench: %s\n", f.c_str());
     state.counters["frames"] = static_cast<double>(frameUs.size());
