@@ -36,6 +36,11 @@ TEST(CommandLineHostileInput, EachEndsWithItsStatusAndOneMessage) {
        "cannot read the script: it is a folder, not a file"},
       {"a screenshot into a missing folder", "--screenshot 1:{outside}/no/such/folder/shot.png", 2,
        "the folder {outside}/no/such/folder does not exist"},
+      {"a frame log without a benchmark", "--bench-log {outside}/frames.csv", 2,
+       "--bench-log needs --bench-frames"},
+      {"a frame log into a missing folder",
+       "--bench-frames 10 --bench-log {outside}/no/such/folder/frames.csv", 2,
+       "the folder {outside}/no/such/folder does not exist"},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -130,6 +130,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_option("--bench-frames", o.benchFrames,
                  "Windowed: run N frames unpaced, then print frame times and each system's time")
       ->check(WholeNumberIn(1, kMaxRunFrames));
+  app.add_option("--bench-log", o.benchLog, "With --bench-frames: write each frame's times to FILE (CSV)");
   app.add_option("--screenshot", o.screenshots, "Write a screenshot at T seconds: T:FILE.png");
   try {
     app.parse(argc, argv);
@@ -141,6 +142,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     app.exit(e);
     PrintUsage();
     return 2;
+  }
+  if (!o.benchLog.empty()) {
+    const fs::path folder = fs::path(o.benchLog).parent_path();
+    std::error_code ec;
+    std::string error;
+    if (o.benchFrames == 0) error = "--bench-log needs --bench-frames";
+    else if (!folder.empty() && !fs::is_directory(folder, ec))
+      error = fmt::format("--bench-log \"{}\": the folder {} does not exist", o.benchLog, folder.string());
+    if (!error.empty()) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
   }
   if (std::string error = CheckScreenshots(o.screenshots); !error.empty()) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -370,6 +383,7 @@ int RunMain(int argc, char** argv, const GameHooks& game) {
     w.fullscreen = options.fullscreen;
     w.screenshots = options.screenshots;
     w.benchFrames = options.benchFrames;
+    w.benchLog = options.benchLog;
     w.botView = options.botView;
     if (options.frames) w.maxFrames = *options.frames;
     else if (options.seconds) w.maxGameSeconds = *options.seconds;

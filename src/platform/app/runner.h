@@ -59,6 +59,8 @@ struct RunOptions {
   std::vector<std::string> screenshots;
   /// Windowed: run this many frames unpaced and print frame-time figures (0: a normal run).
   long long benchFrames = 0;
+  /// With benchFrames: a CSV file that receives one line per frame (its times in ms).
+  std::string benchLog;
 };
 
 /// Parses the command line. Returns the exit status to stop with (0 after --help or

@@ -182,6 +182,14 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   if (options.botView) InstallBotPathLines(engine);
   marks.renderer = Clock::now();
 
+  // One line of the bench log: when the frame ran, and where its time went.
+  struct FrameLog {
+    double wall, game, frame, engine, render, present;
+  };
+  std::vector<FrameLog> frameLog;
+  if (bench && !options.benchLog.empty())
+    frameLog.reserve(static_cast<size_t>(std::min<long long>(limit, 1 << 22)));
+  const int renderSlot = bench ? Profiler::Slot("RenderSystem.Render") : -1;
   std::vector<double> frameMs;
   frameMs.reserve(static_cast<size_t>(std::min<long long>(limit > 0 ? limit : 4096, 1 << 20)));
   double drawCalls = 0.0;
@@ -239,7 +247,8 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     // Scopes are timed for the overlay's figures and the benchmark's report only.
     Profiler::SetEnabled(bench || rs->debugOverlay().visible());
     engine.Frame(dt);
-    if (frames == 0) marks.drawn = Clock::now();
+    const Clock::time_point framed = Clock::now();
+    if (frames == 0) marks.drawn = framed;
     ++frames;
     // Like the frame times, the profile leaves out the first frames (shaders, uploads).
     if (bench && frames == 10 && limit > 20) Profiler::Reset();
@@ -264,6 +273,10 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
     const Clock::time_point presented = Clock::now();
     double ms = Seconds(presented - frameStart) * 1000.0;
     frameMs.push_back(ms);
+    if (frameLog.capacity() > frameLog.size())
+      frameLog.push_back({wall, Time::unscaledTime, ms, Seconds(framed - frameStart) * 1000.0,
+                          renderSlot >= 0 ? Profiler::scope(renderSlot).lastFrameMs : 0.0,
+                          Seconds(presented - framed) * 1000.0});
     // The frame times leave out the pacing wait; the frame rate counts what reached the screen.
     rs->debugOverlay().RecordFrame(static_cast<float>(ms));
     rs->debugOverlay().RecordPresented(Seconds(presented - start));
@@ -301,6 +314,19 @@ int RunWindowed(Engine& engine, const WindowedOptions& options, WindowedResult* 
   if (bench)
     std::printf("bench: %lld frames at %dx%d: median %.2f ms, p99 %.2f ms, %.0f draw calls per frame\n",
                 out.frames, out.width, out.height, out.medianMs, out.p99Ms, out.meanDrawCalls);
+  if (!options.benchLog.empty()) {
+    if (std::FILE* f = std::fopen(options.benchLog.c_str(), "w")) {
+      std::fprintf(f, "frame,wall_s,game_s,frame_ms,engine_ms,render_ms,present_ms\n");
+      for (size_t i = 0; i < frameLog.size(); ++i) {
+        const FrameLog& l = frameLog[i];
+        std::fprintf(f, "%zu,%.4f,%.4f,%.3f,%.3f,%.3f,%.3f\n", i, l.wall, l.game, l.frame, l.engine, l.render,
+                     l.present);
+      }
+      std::fclose(f);
+    } else {
+      Log("bench: cannot write {}", options.benchLog);
+    }
+  }
   rs->DetachGpu();
   out.status = 0;
   return 0;

@@ -37,6 +37,9 @@ struct WindowedOptions {
   /// Runs this many frames as fast as possible, then prints the median and 99th percentile
   /// frame times and the draw calls (0: a normal run).
   long long benchFrames = 0;
+  /// With benchFrames: writes one CSV line per frame to this file (frame, wall and game seconds,
+  /// the frame, engine, render and present times in ms); empty: none.
+  std::string benchLog;
   /// Asks the driver to wait for the display's refresh.
   bool vsync = true;
   /// Receives every SDL event before the runner looks at it (the input backend's feed).
