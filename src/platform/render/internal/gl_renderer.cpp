@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/core/profile.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_lines.h"
@@ -232,6 +233,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
 }
 
 void GlRenderer::UploadImage(const CpuImage& image, GLint wrap, TextureFilter filter, bool mipmaps) {
+  DW_PROFILE_SCOPE("Render.Upload");
   // Rows arrive top first; GL's run from the bottom. Upload flipped so v = 0 is the bottom.
   const int w = image.width, h = image.height;
   const size_t row = static_cast<size_t>(w) * CpuImage::BytesPerPixel(image.format);
@@ -332,10 +334,14 @@ void GlRenderer::RenderFrame(int width, int height, float time, const DebugLines
     return a->depth != b->depth ? a->depth < b->depth : a->id().index < b->id().index;
   });
   Camera* mainCam = Camera::main();
-  for (Camera* cam : cameras_) DrawCamera(*cam, width, height, time, lines, cam == mainCam);
+  {
+    DW_PROFILE_SCOPE("Render.Cameras");
+    for (Camera* cam : cameras_) DrawCamera(*cam, width, height, time, lines, cam == mainCam);
+  }
   stats_.cameras = static_cast<int>(cameras_.size());
 
   if (filtering) {
+    DW_PROFILE_SCOPE("Render.Filters");
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -348,8 +354,11 @@ void GlRenderer::RenderFrame(int width, int height, float time, const DebugLines
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (const Draw2D* list : overlays)
-    if (list) Draw2DList(*list);
+  {
+    DW_PROFILE_SCOPE("Render.Overlays");
+    for (const Draw2D* list : overlays)
+      if (list) Draw2DList(*list);
+  }
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   if (frame_ % kPurgeAfterFrames == 0) Purge();
