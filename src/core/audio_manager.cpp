@@ -24,13 +24,13 @@ void AudioManager::Start() {
   if (Prefs::SAVEVOLUMESOUND() == 1.0f) SettingsSound(1);
 }
 
-const Sound* AudioManager::Find(const std::vector<Sound>& records, const std::string& name) {
+const Sound* AudioManager::Find(const std::vector<Sound>& records, std::string_view name) {
   for (const Sound& s : records)
     if (s.name == name) return &s;
   return nullptr;
 }
 
-void AudioManager::PlayOther(const std::string& nameSound) {
+void AudioManager::PlayOther(std::string_view nameSound) {
   const Sound* s = Find(sounds, nameSound);
   if (!s) return;
   dw::AudioSource* source = audioSourceOncePlay[static_cast<size_t>(s->number)];
@@ -40,21 +40,21 @@ void AudioManager::PlayOther(const std::string& nameSound) {
   source->Play();
 }
 
-void AudioManager::StopOther(const std::string& nameSound) {
+void AudioManager::StopOther(std::string_view nameSound) {
   const Sound* s = Find(sounds, nameSound);
   if (!s) return;
   audioSourceOncePlay[static_cast<size_t>(s->number)]->Stop();
 }
 
-void AudioManager::StopOtherJumpAndMove(const std::string& nameSound) { StopOther(nameSound); }
+void AudioManager::StopOtherJumpAndMove(std::string_view nameSound) { StopOther(nameSound); }
 
-void AudioManager::SetSound(const std::string& nameSound, float volume) {
+void AudioManager::SetSound(std::string_view nameSound, float volume) {
   const Sound* s = Find(sounds, nameSound);
   if (!s) return;
   audioSourceOncePlay[static_cast<size_t>(s->number)]->volume = volume;
 }
 
-void AudioManager::PlayOtherSoundSpeech(const std::string& nameSound) {
+void AudioManager::PlayOtherSoundSpeech(std::string_view nameSound) {
   StopAllSoundSpeech();
   const Sound* s = Find(soundsSpeech, nameSound);
   if (!s) return;

@@ -7,6 +7,7 @@
 // no record does nothing (speech still goes quiet). At most one speech clip sounds at a time.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/sound.h"
@@ -62,15 +63,15 @@ class AudioManager : public dw::Component {
   void Start() override;
 
   /// Plays the effect `nameSound` from its start with its record's volume, loop flag and clip.
-  void PlayOther(const std::string& nameSound);
+  void PlayOther(std::string_view nameSound);
   /// Stops the effect `nameSound`.
-  void StopOther(const std::string& nameSound);
+  void StopOther(std::string_view nameSound);
   /// Stops the effect `nameSound` (callers use it for the footstep loop).
-  void StopOtherJumpAndMove(const std::string& nameSound);
+  void StopOtherJumpAndMove(std::string_view nameSound);
   /// Sets the effect's source volume without playing; the next PlayOther restores the record's.
-  void SetSound(const std::string& nameSound, float volume);
+  void SetSound(std::string_view nameSound, float volume);
   /// Stops every speech clip, then plays the speech clip `nameSound`.
-  void PlayOtherSoundSpeech(const std::string& nameSound);
+  void PlayOtherSoundSpeech(std::string_view nameSound);
   void StopAllSoundSpeech();
   /// Stops every effect; music, speech and the click go on.
   void StopAllSound();
@@ -91,7 +92,7 @@ class AudioManager : public dw::Component {
  private:
   dw::Routine IePauseBg(bool win);
   /// The first record named `name`, or null.
-  static const Sound* Find(const std::vector<Sound>& records, const std::string& name);
+  static const Sound* Find(const std::vector<Sound>& records, std::string_view name);
 };
 
 }  // namespace game

@@ -34,10 +34,10 @@ void GameSettings::SubtitleScale(float scale) {
 bool GameSettings::EnglishSubtitles() { return Prefs::SAVE_SUBTITLEENGLISH() != 0; }
 void GameSettings::EnglishSubtitles(bool on) { Prefs::SAVE_SUBTITLEENGLISH(on ? 1 : 0); }
 
-const char* GameSettings::Subtitle(const char* chinese) {
+std::string_view GameSettings::Subtitle(std::string_view chinese) {
   if (!EnglishSubtitles()) return chinese;
   const char* english = PreConsts::EnglishSubtitle(chinese);
-  return english ? english : chinese;
+  return english ? std::string_view(english) : chinese;
 }
 
 bool GameSettings::Fullscreen() { return Prefs::SAVE_FULLSCREEN() != 0; }

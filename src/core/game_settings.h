@@ -4,6 +4,8 @@
 // shakes on, subtitles at their authored size and in Chinese, a window as the runner opened it,
 // and a frame cap of 60. Each reads and writes its own preference key.
 
+#include <string_view>
+
 namespace game {
 
 struct GameSettings {
@@ -32,7 +34,7 @@ struct GameSettings {
   static void EnglishSubtitles(bool on);
   /// `chinese` as the subtitle language wants it: the English wording when English is chosen
   /// and the line has one, else the line itself.
-  static const char* Subtitle(const char* chinese);
+  static std::string_view Subtitle(std::string_view chinese);
   /// True when full screen was chosen.
   static bool Fullscreen();
   /// Stores the choice and asks the window for it.

@@ -54,6 +54,8 @@ void Items::Start() {
     const std::vector<dw::MaterialPtr>& materials = renderer->materials();
     if (!materials.empty()) material = materials.front();
   }
+  // The status light gets its own materials now rather than on its first switch in play.
+  if (dw::MeshRenderer* light = changeColorElevator.Get()) light->materials();
 }
 
 void Items::MoveDoor() { StartRoutine(IeMoveDoor()); }

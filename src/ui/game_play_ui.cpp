@@ -350,20 +350,20 @@ void GamePlayUI::ControlItemFutileFly(int numItem) {
   });
 }
 
-void GamePlayUI::UpdateTextSpeech(const std::string& content, const std::optional<std::string>& content2) {
+void GamePlayUI::UpdateTextSpeech(std::string_view content, std::string_view content2) {
   SetActive(panelTextConditions, false);
   SetActive(panelTextConditions, true);
   ShowSubtitleLine(content);
-  if (content2) StartRoutine(IeSecondLine(*content2));
+  if (!content2.empty()) StartRoutine(IeSecondLine(std::string(content2)));
 }
 
-void GamePlayUI::ShowSubtitleLine(const std::string& line) {
+void GamePlayUI::ShowSubtitleLine(std::string_view line) {
   dw::SceneObject* o = textConditions;
   dw::Text* t = o ? o->GetComponent<dw::Text>() : nullptr;
   if (!t) return;
   if (subtitleFontSize_ == 0) subtitleFontSize_ = t->fontSize;
   t->fontSize = std::max(1, static_cast<int>(std::lround(subtitleFontSize_ * GameSettings::SubtitleScale())));
-  t->text = GameSettings::Subtitle(line.c_str());
+  t->text = GameSettings::Subtitle(line);
 }
 
 void GamePlayUI::OnApplicationPause(bool paused) {

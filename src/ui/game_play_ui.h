@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/routine.h"
@@ -179,9 +180,8 @@ class GamePlayUI : public UIControl {
   void UpdateTextConditionNone();
   /// The drone can be controlled from now on.
   void SetActiveButtonDrone();
-  /// Subtitle `content`, optionally followed by a second line `content2`.
-  void UpdateTextSpeech(const std::string& content,
-                        const std::optional<std::string>& content2 = std::nullopt);
+  /// Subtitle `content`, followed 5.3 s later by a second line `content2` unless it is empty.
+  void UpdateTextSpeech(std::string_view content, std::string_view content2 = {});
   /// The interstitial countdown, shown or hidden, with `time` seconds left.
   void ShowAdsInGame(bool isShow, float time);
   /// The chapter has ended.
@@ -205,7 +205,7 @@ class GamePlayUI : public UIControl {
 
  private:
   /// Writes `line` into the subtitle label in the chosen language and size.
-  void ShowSubtitleLine(const std::string& line);
+  void ShowSubtitleLine(std::string_view line);
   dw::Routine IeShowSuggest();
   dw::Routine IeShowConditionRight();
   dw::Routine IeLevelEvents();

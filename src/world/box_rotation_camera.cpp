@@ -39,7 +39,7 @@ void BoxRotationCamera::OnTriggerEnter(dw::Collider& other) {
 }
 
 dw::Routine BoxRotationCamera::Cut() {
-  DW_TRACE("story", "cut to {}", cam ? cam->name() : std::string("no camera"));
+  DW_TRACE("story", "cut to {}", cam ? std::string_view(cam->name()) : std::string_view("no camera"));
   if (cam) cam->SetActive(true);
   if (boxCollider) boxCollider->SetEnabled(false);
   if (fan) {
@@ -53,7 +53,7 @@ dw::Routine BoxRotationCamera::Cut() {
   co_await dw::Wait(time);
   if (cam) cam->SetActive(false);
   LockPlayerForCut(false);
-  DW_TRACE("story", "cut back from {}", cam ? cam->name() : std::string("no camera"));
+  DW_TRACE("story", "cut back from {}", cam ? std::string_view(cam->name()) : std::string_view("no camera"));
   co_await dw::Wait(kCutBlendTime);
   SetCutBlendTime(0.0f);
 }

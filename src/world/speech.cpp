@@ -73,13 +73,9 @@ std::optional<HintLine> DroneHint(Speech speech) { return Find(kDroneHints, spee
 void ShowHint(std::string_view text, std::string_view text2, std::string_view voice) {
   DW_TRACE("story", "hint {}", text);
   UIManager* ui = UIManager::ins.Get();
-  if (ui && ui->gamePlay) {
-    std::optional<std::string> second;
-    if (!text2.empty()) second = std::string(text2);
-    ui->gamePlay->UpdateTextSpeech(std::string(text), second);
-  }
+  if (ui && ui->gamePlay) ui->gamePlay->UpdateTextSpeech(text, text2);
   AudioManager* audio = AudioManager::ins.Get();
-  if (audio && !voice.empty()) audio->PlayOtherSoundSpeech(std::string(voice));
+  if (audio && !voice.empty()) audio->PlayOtherSoundSpeech(voice);
 }
 
 void BoxDisplaySpeech::OnTriggerEnter(dw::Collider& other) {
@@ -111,14 +107,14 @@ void BoxDisplaySpeech::PlayPlayerHint(const HintLine& hint) {
 }
 
 dw::Routine BoxDisplaySpeech::CameraCut() {
-  DW_TRACE("story", "cut to {}", cam ? cam->name() : std::string("no camera"));
+  DW_TRACE("story", "cut to {}", cam ? std::string_view(cam->name()) : std::string_view("no camera"));
   if (cam) cam->SetActive(true);
   LockPlayerForCut(true);
   SetCutBlendTime(kCutBlendTime);
   co_await dw::Wait(kHintCutHold);
   if (cam) cam->SetActive(false);
   LockPlayerForCut(false);
-  DW_TRACE("story", "cut back from {}", cam ? cam->name() : std::string("no camera"));
+  DW_TRACE("story", "cut back from {}", cam ? std::string_view(cam->name()) : std::string_view("no camera"));
   co_await dw::Wait(kCutBlendTime);
   SetCutBlendTime(0.0f);
 }

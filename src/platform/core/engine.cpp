@@ -315,12 +315,7 @@ void Engine::OnParentChanged(SceneObject* o, bool wasActive) {
 }
 
 SceneObject* Engine::NewObject(std::string name, bool withTransform) {
-  auto* o = new SceneObject(std::move(name), this, nullptr);
-  if (!withTransform) {
-    delete o->transform_;
-    o->components_.clear();
-    o->transform_ = nullptr;
-  }
+  auto* o = new SceneObject(std::move(name), this, nullptr, withTransform);
   o->storeIndex_ = objects_.size();
   objects_.emplace_back(o);
   return o;
@@ -341,6 +336,7 @@ SceneObject* Engine::CloneTree(const SceneObject& src, Transform* parent, RefRem
   o->tag_ = src.tag_;
   o->layer_ = src.layer_;
   o->activeSelf_ = src.activeSelf_;
+  o->components_.reserve(src.components_.size());
   remap.Add(src.id(), o->id());
   for (Component* sc : src.components_) {
     Component* c = sc->Clone();
@@ -362,12 +358,35 @@ SceneObject* Engine::CloneTree(const SceneObject& src, Transform* parent, RefRem
   return o;
 }
 
-SceneObject* Engine::FinishInstantiate(SceneObject* root, Transform* parent, RefRemap& remap,
-                                       std::vector<SceneObject*>& created) {
-  for (SceneObject* o : created) {
-    for (Component* c : o->components_) c->RemapRefs(remap);
+void Engine::RemapCopies(CopyTables& tables) {
+  tables.remap.Seal();
+  for (SceneObject* o : tables.created) {
+    for (Component* c : o->components_) c->RemapRefs(tables.remap);
     DW_TRACE("scene", "create {}", o->name_);
   }
+}
+
+Engine::CopyTables& Engine::BorrowCopyTables(CopyTables& spare) {
+  // A copy begun while another is being built (by a copy constructor) gets tables of its own.
+  CopyTables& tables = copyTables_.inUse ? spare : copyTables_;
+  tables.inUse = true;
+  return tables;
+}
+
+void Engine::ReturnCopyTables(CopyTables& tables) {
+  tables.remap.Clear();
+  tables.created.clear();
+  tables.inUse = false;
+}
+
+SceneObject* Engine::CopyTree(const SceneObject& original, Transform* parent, const Vec3* position,
+                              const Quat* rotation) {
+  CopyTables spare;
+  CopyTables& tables = BorrowCopyTables(spare);
+  SceneObject* root = CloneTree(original, parent, tables.remap, tables.created);
+  if (position) root->transform_->SetPositionAndRotation(*position, *rotation);
+  RemapCopies(tables);
+  ReturnCopyTables(tables);
   if (!parent) roots_.push_back(root);
   if (root->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_)) ActivateTree(root);
   return root;
@@ -390,29 +409,22 @@ SceneObject* Engine::Instantiate(const Template& source, Vec3 position, Quat rot
 }
 
 SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent) {
-  RefRemap remap;
-  std::vector<SceneObject*> created;
-  SceneObject* root = CloneTree(original, parent, remap, created);
-  return FinishInstantiate(root, parent, remap, created);
+  return CopyTree(original, parent, nullptr, nullptr);
 }
 
 SceneObject* Engine::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
                                  Transform* parent) {
-  RefRemap remap;
-  std::vector<SceneObject*> created;
-  SceneObject* root = CloneTree(original, parent, remap, created);
-  root->transform_->SetPositionAndRotation(position, rotation);
-  return FinishInstantiate(root, parent, remap, created);
+  return CopyTree(original, parent, &position, &rotation);
 }
 
 std::vector<SceneObject*> Engine::InstantiateAll(const Template& source) {
-  RefRemap remap;
-  std::vector<SceneObject*> created, newRoots;
-  for (SceneObject* r : source.roots()) newRoots.push_back(CloneTree(*r, nullptr, remap, created));
-  for (SceneObject* o : created) {
-    for (Component* c : o->components_) c->RemapRefs(remap);
-    DW_TRACE("scene", "create {}", o->name_);
-  }
+  CopyTables spare;
+  CopyTables& tables = BorrowCopyTables(spare);
+  std::vector<SceneObject*> newRoots;
+  newRoots.reserve(source.roots().size());
+  for (SceneObject* r : source.roots()) newRoots.push_back(CloneTree(*r, nullptr, tables.remap, tables.created));
+  RemapCopies(tables);
+  ReturnCopyTables(tables);
   for (SceneObject* r : newRoots) roots_.push_back(r);
   for (SceneObject* r : newRoots)
     if (r->activeSelf_ && !r->activeInHierarchy_ && !r->transform_->parent_) ActivateTree(r);

@@ -185,8 +185,17 @@ class Engine {
   SceneObject* NewObject(std::string name, bool withTransform);
   SceneObject* CloneTree(const SceneObject& source, Transform* parent, RefRemap& remap,
                          std::vector<SceneObject*>& created);
-  SceneObject* FinishInstantiate(SceneObject* root, Transform* parent, RefRemap& remap,
-                                 std::vector<SceneObject*>& created);
+  // The remap table and the list of new objects of one copy; the engine keeps one pair for reuse.
+  struct CopyTables {
+    RefRemap remap;
+    std::vector<SceneObject*> created;
+    bool inUse = false;
+  };
+  CopyTables& BorrowCopyTables(CopyTables& spare);
+  void ReturnCopyTables(CopyTables& tables);
+  void RemapCopies(CopyTables& tables);
+  SceneObject* CopyTree(const SceneObject& original, Transform* parent, const Vec3* position,
+                        const Quat* rotation);
   void ActivateTree(SceneObject* object);
   void DeactivateTree(SceneObject* object);
   void EnableComponent(Component* c);
@@ -217,6 +226,7 @@ class Engine {
   bool invokesDirty_ = false;
   std::vector<SystemEntry> systems_;
   RoutineScheduler routines_;
+  CopyTables copyTables_;
   std::vector<SceneEntry> scenes_;
   int activeScene_ = -1;
   int pendingScene_ = -1;

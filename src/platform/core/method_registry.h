@@ -45,6 +45,8 @@ class Methods {
   static void Add(std::string_view name, void (T::*fn)(std::string));
   template <class T>
   static void Add(std::string_view name, void (T::*fn)(const std::string&));
+  template <class T>
+  static void Add(std::string_view name, void (T::*fn)(std::string_view));
 
   /// The operation `name` of `type` or of its nearest base that registers it; null if none.
   static const Method* Find(const TypeInfo& type, std::string_view name);
@@ -90,7 +92,8 @@ void Methods::AddTyped(std::string_view name, void (T::*fn)(Arg), ArgKind kind) 
   m.call = [](Component& c, const MethodArg& a, const void* raw) {
     Fn f = *static_cast<const Fn*>(raw);
     using Plain = std::remove_cvref_t<Arg>;
-    (static_cast<T&>(c).*f)(std::get<Plain>(a));
+    using Held = std::conditional_t<std::is_same_v<Plain, std::string_view>, std::string, Plain>;
+    (static_cast<T&>(c).*f)(std::get<Held>(a));
   };
   AddMethod(T::StaticType(), std::move(m));
 }
@@ -126,6 +129,10 @@ void Methods::Add(std::string_view name, void (T::*fn)(std::string)) {
 }
 template <class T>
 void Methods::Add(std::string_view name, void (T::*fn)(const std::string&)) {
+  AddTyped(name, fn, ArgKind::String);
+}
+template <class T>
+void Methods::Add(std::string_view name, void (T::*fn)(std::string_view)) {
   AddTyped(name, fn, ArgKind::String);
 }
 

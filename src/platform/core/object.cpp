@@ -34,6 +34,8 @@ ObjectId Allocate(Object* o) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    // Room for every slot on the free list, so that ending an object never allocates.
+    t.free.reserve(t.slots.capacity());
   }
   t.slots[index].object = o;
   ++t.live;

@@ -4,9 +4,10 @@
 // Fields are found through the type's one field declaration:
 //   template <class V> void Fields(V& v) { v("speed", speed); v("target", target); }
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -15,16 +16,40 @@ namespace dw {
 
 class RefRemap {
  public:
-  void Add(ObjectId from, ObjectId to) { map_[from] = to; }
+  /// Records that `from` was copied as `to` (each original once).
+  void Add(ObjectId from, ObjectId to) {
+    pairs_.push_back({from, to});
+    sorted_ = false;
+  }
+  /// Orders the pairs for quick lookup once every copy is recorded (Map is right either way).
+  void Seal() {
+    std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.from.Packed() < b.from.Packed(); });
+    sorted_ = true;
+  }
   /// The copy of `id`, or `id` itself when it lies outside the copied tree.
   ObjectId Map(ObjectId id) const {
-    auto it = map_.find(id);
-    return it == map_.end() ? id : it->second;
+    if (sorted_) {
+      auto it = std::lower_bound(pairs_.begin(), pairs_.end(), id.Packed(),
+                                 [](const Pair& p, uint64_t key) { return p.from.Packed() < key; });
+      return it != pairs_.end() && it->from == id ? it->to : id;
+    }
+    for (const Pair& p : pairs_)
+      if (p.from == id) return p.to;
+    return id;
   }
-  size_t size() const { return map_.size(); }
+  size_t size() const { return pairs_.size(); }
+  /// Forgets every pair; the storage stays for the next copy.
+  void Clear() {
+    pairs_.clear();
+    sorted_ = true;
+  }
 
  private:
-  std::unordered_map<ObjectId, ObjectId> map_;
+  struct Pair {
+    ObjectId from, to;
+  };
+  std::vector<Pair> pairs_;
+  bool sorted_ = true;
 };
 
 template <class T, class V>

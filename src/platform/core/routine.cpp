@@ -1,6 +1,7 @@
 #include "platform/core/routine.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/core/assert.h"
 #include "platform/core/component.h"
@@ -12,7 +13,51 @@ namespace {
 // Waits compare against frame times that are sums of float steps; a microsecond of slack keeps
 // a wait of exactly N frames from slipping to N + 1.
 constexpr double kTimeSlack = 1e-6;
+
+// Ended frames wait on one free list per size class (multiples of kFrameGrain bytes) for the next
+// routine of that class; larger frames go straight to the heap. Under AddressSanitizer every frame
+// does, so that a use of an ended frame is still reported.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 64;  // frames of up to 4 KiB are kept
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFrames = false;
+#else
+constexpr bool kKeepFrames = true;
+#endif
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+// Never destroyed: routines held by static objects may end after the other statics are gone.
+FreeFrame** FreeFrames() {
+  static FreeFrame** lists = new FreeFrame*[kFrameClasses]();
+  return lists;
+}
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
 }  // namespace
+
+void* RoutinePromise::operator new(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (!kKeepFrames || c >= kFrameClasses) return ::operator new(size);
+  FreeFrame*& head = FreeFrames()[c];
+  if (FreeFrame* frame = head) {
+    head = frame->next;
+    return frame;
+  }
+  return ::operator new((c + 1) * kFrameGrain);
+}
+
+void RoutinePromise::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = FrameClass(size);
+  if (!kKeepFrames || c >= kFrameClasses) {
+    ::operator delete(frame, size);
+    return;
+  }
+  FreeFrame*& head = FreeFrames()[c];
+  head = new (frame) FreeFrame{head};
+}
 
 bool Routine::IsRunning() const {
   return p_ && (p_->state == RoutineState::Waiting || p_->state == RoutineState::Running);

@@ -15,6 +15,7 @@
 // time is at least the game time of the frame that began the wait plus s.
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -98,6 +99,12 @@ struct RoutinePromise {
   RoutinePromise* waiter = nullptr;   // the routine waiting for this one
   bool inScheduler = false;
   RoutineScheduler* scheduler = nullptr;
+
+  /// Frames come from blocks kept for reuse once a routine of about the same size has ended, so
+  /// starting a routine allocates only while the game holds more routines than it did before.
+  /// Routines are made and ended on the main thread.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* frame, std::size_t size) noexcept;
 
   Routine get_return_object() { return Routine(this); }
   std::suspend_always initial_suspend() noexcept { return {}; }

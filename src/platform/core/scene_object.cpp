@@ -7,8 +7,9 @@
 
 namespace dw {
 
-SceneObject::SceneObject(std::string name, Engine* engine, Template* owner)
+SceneObject::SceneObject(std::string name, Engine* engine, Template* owner, bool withTransform)
     : name_(std::move(name)), engine_(engine), owner_(owner) {
+  if (!withTransform) return;
   transform_ = new Transform();
   transform_->object_ = this;
   transform_->hooks_ = Transform::StaticType().hooks;

@@ -99,7 +99,8 @@ class SceneObject : public Object {
  private:
   friend class Engine;
   friend class Template;
-  SceneObject(std::string name, Engine* engine, Template* owner);
+  /// Without a transform, the caller adds one as the first component (copies bring their own).
+  SceneObject(std::string name, Engine* engine, Template* owner, bool withTransform = true);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplateObject()) return;

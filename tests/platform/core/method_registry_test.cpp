@@ -16,6 +16,7 @@ class Lamp : public dw::Component {
   void SetLevel(int v) { last = "level " + std::to_string(v); }
   void SetBrightness(float v) { last = "brightness " + std::to_string(v); }
   void Say(const std::string& s) { last = "say " + s; }
+  void Whisper(std::string_view s) { last = "whisper " + std::string(s); }
 };
 
 class ColourLamp : public Lamp {
@@ -31,6 +32,7 @@ struct MethodTest : EngineTest {
     dw::Methods::Add<Lamp>("SetLevel", &Lamp::SetLevel);
     dw::Methods::Add<Lamp>("SetBrightness", &Lamp::SetBrightness);
     dw::Methods::Add<Lamp>("Say", &Lamp::Say);
+    dw::Methods::Add<Lamp>("Whisper", &Lamp::Whisper);
     dw::Methods::Add<ColourLamp>("TurnOnRed", &ColourLamp::TurnOnRed);
   }
 };
@@ -54,6 +56,9 @@ TEST_F(MethodTest, CallsWithEachArgumentKind) {
       {"SetBrightness", 0.5f, true, "brightness 0.500000"},
       {"Say", std::string("hi"), true, "say hi"},
       {"Say", 4, false, ""},
+      {"Whisper", std::string("psst"), true, "whisper psst"},
+      {"Whisper", {}, true, "whisper "},
+      {"Whisper", 1, false, ""},
       {"SetLevel", std::string("x"), false, ""},
       {"Missing", {}, false, ""},
   };

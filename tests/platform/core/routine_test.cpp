@@ -67,6 +67,12 @@ class Sequencer : public dw::Component {
     co_await dw::WaitUntil([this] { return flag; });
     Mark("until");
   }
+  dw::Routine Count(std::string name, int n) {
+    for (int i = 1; i <= n; ++i) {
+      Mark(name + std::to_string(i));
+      co_await dw::NextFrame();
+    }
+  }
   dw::Routine StopsItself() {
     Mark("before");
     StopAllRoutines();
@@ -228,6 +234,26 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
   Step(3);
   EXPECT_FALSE(kept.IsRunning());
   EXPECT_EQ(engine().routines().RunningCount(), 0);
+}
+
+TEST_F(RoutineTest, RoutinesStartedAfterOthersEndedRunOnlyTheirOwnSteps) {
+  // A routine may be built where one that ended before it was: none of the old one's state may
+  // show, and a handle kept to an ended routine still reads as ended.
+  Sequencer* seq = Make();
+  dw::Routine kept = seq->StartRoutine(seq->Count("a", 1));
+  Step();
+  ASSERT_TRUE(kept.IsDone());
+  seq->StartRoutine(seq->Count("b", 2));
+  seq->StartRoutine(seq->Count("c", 3));
+  StepUntil([&] { return engine().routines().RunningCount() == 0; }, 10);
+  seq->StartRoutine(seq->Count("d", 1));
+  Step();
+  EXPECT_EQ(seq->steps, (std::vector<std::string>{"a1", "b1", "c1", "b2", "c2", "c3", "d1"}));
+  EXPECT_EQ(seq->frames, (std::vector<long long>{0, 1, 1, 2, 2, 3, 4}));
+  EXPECT_TRUE(kept.IsDone());
+  seq->StartRoutine(kept);
+  EXPECT_TRUE(log.Contains("the routine has already ended"));
+  EXPECT_EQ(seq->steps.size(), 7u);
 }
 
 }  // namespace

@@ -110,6 +110,49 @@ TEST_F(TemplateTest, EachCopyIsIndependent) {
   EXPECT_EQ(b->GetComponent<Door>()->speed, 2.5f);
 }
 
+TEST_F(TemplateTest, ALaterCopyForgetsThePairsOfTheCopyBeforeIt) {
+  // The second template points at the first one's leaf, which lies outside the second copy: it
+  // must stay on that leaf, not on the leaf of the copy made just before.
+  dw::Template pointer("pointer");
+  dw::SceneObject* pointerRoot = pointer.CreateObject("Pointer");
+  pointerRoot->AddComponent<Door>()->leaf = leaf;
+  dw::SceneObject* first = engine().Instantiate(tmpl);
+  dw::SceneObject* second = engine().Instantiate(pointer);
+  EXPECT_NE(first->GetComponent<Door>()->leaf.Get(), leaf);
+  EXPECT_EQ(second->GetComponent<Door>()->leaf.Get(), leaf);
+}
+
+class Spawner : public dw::Component {
+  DW_COMPONENT(Spawner, dw::Component)
+ public:
+  const dw::Template* spawn = nullptr;
+  dw::Ref<dw::SceneObject> own;  // inside the spawner's template
+  dw::SceneObject* spawned = nullptr;
+  void Awake() override {
+    if (spawn) spawned = dw::Instantiate(*spawn);
+  }
+  template <class V>
+  void Fields(V& v) {
+    v("own", own);
+  }
+};
+
+TEST_F(TemplateTest, ACopyMadeWhileAnotherWakesUpRemapsItsOwnReferences) {
+  dw::Template outer("outer");
+  dw::SceneObject* outerRoot = outer.CreateObject("Outer");
+  dw::SceneObject* outerChild = outer.CreateObject("Child", outerRoot);
+  auto* spawner = outerRoot->AddComponent<Spawner>();
+  spawner->spawn = &tmpl;
+  spawner->own = outerChild;
+  dw::SceneObject* copy = engine().Instantiate(outer);
+  auto* s = copy->GetComponent<Spawner>();
+  ASSERT_NE(s->spawned, nullptr);
+  EXPECT_EQ(s->own.Get(), copy->transform()->Find("Child")->gameObject());
+  auto* d = s->spawned->GetComponent<Door>();
+  EXPECT_EQ(d->leaf.Get(), s->spawned->transform()->Find("Leaf")->gameObject());
+  EXPECT_EQ(d->outside.Get(), other);
+}
+
 TEST_F(TemplateTest, InactiveTemplateRootStaysAsleepUntilActivated) {
   root->SetActive(false);
   dw::SceneObject* copy = engine().Instantiate(tmpl);
