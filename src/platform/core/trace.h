@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/text_lines.h"
+
 namespace dw {
 
 class Trace {
@@ -26,8 +28,9 @@ class Trace {
   static void Flush();
   /// Replaces the sink that receives flushed lines; an empty function restores stdout.
   static void SetSink(std::function<void(const std::string&)> sink);
-  /// Every line written since the last ClearHistory (kept for scenario `expect` checks).
-  static const std::vector<std::string>& History();
+  /// Every line written since the last ClearHistory (kept for scenario `expect` checks); a line
+  /// read from it is valid until the next line is written.
+  static const TextLines& History();
   static void ClearHistory();
   /// Formats a line "t=<time> f=<frame> <category> <what>" (exposed for tests).
   static std::string FormatLine(double time, long long frame, std::string_view category,
