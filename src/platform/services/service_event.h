@@ -14,7 +14,7 @@ namespace dw {
 template <class... Args>
 class ServiceEvent {
  public:
-  using Handler = std::function<void(Args...)>;
+  using Handler = std::function<void(const Args&...)>;
 
   /// Adds a handler; returns a token for Remove. Handlers run in the order they were added.
   int Add(Handler handler) {

@@ -93,4 +93,14 @@ TEST(ServiceEventTest, ClearWhileRaisingStopsTheRestAndEmptiesTheList) {
   EXPECT_TRUE(r.event.empty());
 }
 
+TEST(ServiceEventTest, HandlersReadTheRaisedValueItselfNotACopy) {
+  dw::ServiceEvent<std::string, int> event;
+  std::vector<const std::string*> seen;
+  event.Add([&](const std::string& text, int) { seen.push_back(&text); });
+  event.Add([&](const std::string& text, int) { seen.push_back(&text); });
+  const std::string raised = "a description longer than a short string keeps";
+  event.Raise(raised, 1);
+  EXPECT_THAT(seen, ElementsAre(&raised, &raised));
+}
+
 }  // namespace
