@@ -26,6 +26,11 @@ TraceState& S() {
 }
 }  // namespace
 
+fmt::memory_buffer& detail::ThisThreadTraceText() {
+  thread_local fmt::memory_buffer text;
+  return text;
+}
+
 void Trace::Enable(std::string_view categories) {
   TraceState& s = S();
   s.enabled.clear();

@@ -38,11 +38,14 @@ class Trace {
 };
 
 namespace detail {
+/// The buffer TraceText formats in on this thread (one for every trace call site).
+fmt::memory_buffer& ThisThreadTraceText();
+
 /// Formats a trace line's text into a buffer of this thread that is reused line after line (a
 /// line only allocates when it is longer than any before); the text lives until the next call.
 template <class... Args>
 std::string_view TraceText(fmt::format_string<Args...> format, Args&&... args) {
-  thread_local fmt::memory_buffer text;
+  fmt::memory_buffer& text = ThisThreadTraceText();
   text.clear();
   fmt::format_to(fmt::appender(text), format, std::forward<Args>(args)...);
   return {text.data(), text.size()};
