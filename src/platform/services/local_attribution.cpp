@@ -94,8 +94,7 @@ void LocalAttribution::Start(AttributionConfig config) {
   }
   config_ = std::move(config);
   started_ = true;
-  bool firstStart = false;
-  deviceId_ = DeviceId(firstStart);
+  deviceId_ = DeviceId(firstStart_);
   DW_TRACE("services", "attribution start {} {}", AttributionEnvironmentName(config_.environment),
            AttributionLogLevelName(config_.logLevel));
   ServiceLog(AttributionLogLevel::Info,
@@ -105,7 +104,6 @@ void LocalAttribution::Start(AttributionConfig config) {
   if (config_.environment == AttributionEnvironment::Sandbox)
     ServiceLog(AttributionLogLevel::Warn, "sandbox environment: switch to production before release");
 
-  firstStart_ = firstStart;
   sessionRetryDelay_ = 5.0;
   hub_.After(settings_.latency, [this] { TrySession(); });
 }
@@ -131,14 +129,13 @@ void LocalAttribution::TrySession() {
     hub_.After(retryDelay, [this] { TrySession(); });
     return;
   }
-  const bool firstStart = firstStart_;
   DW_TRACE("services", "attribution session tracked");
   ServiceLog(AttributionLogLevel::Debug, "session tracked");
   SessionSuccessInfo info{"Session tracked", Timestamp(), deviceId_, std::string("{}")};
   hub_.Deliver([cb = config_.sessionSuccess, info] {
     if (cb) cb(info);
   });
-  if (firstStart) {
+  if (firstStart_) {
     DW_TRACE("services", "attribution changed organic");
     AttributionInfo a;
     a.trackerName = "Organic";
