@@ -1,6 +1,8 @@
 #include "services/manager_ads.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -18,32 +20,45 @@
 namespace game {
 namespace {
 
-std::string Describe(const dw::AdInfo& a) {
-  return fmt::format(
-      " adInfo={{unit={} network={} instance={} id={} auction={} country={} revenue={} precision={}}}",
-      a.adUnit, a.adNetwork, a.instanceName, a.instanceId, a.auctionId, a.country,
-      a.revenue ? fmt::format("{}", *a.revenue) : std::string("none"), a.precision);
-}
-std::string Describe(const dw::AdError& e) {
-  return fmt::format(" error={} description={}", e.code, e.description);
-}
-std::string Describe(const dw::AdPlacement& p) {
-  return fmt::format(" placement={} reward={} amount={}", p.name, p.rewardName, p.rewardAmount);
-}
-std::string Describe(const dw::ImpressionData& d) {
-  return fmt::format(
-      " impression={{auction={} unit={} network={} instance={} id={} placement={} country={} revenue={} "
-      "precision={} lifetime={}}}",
-      d.auctionId, d.adUnit, d.adNetwork, d.instanceName, d.instanceId, d.placement, d.country,
-      d.revenue ? fmt::format("{}", *d.revenue) : std::string("none"), d.precision, d.lifetimeRevenue);
-}
-std::string Describe(const std::string& instanceId) { return fmt::format(" instanceId={}", instanceId); }
-std::string Describe(bool available) { return fmt::format(" available={}", available); }
+// Each Describe appends the text of one piece of event data to an event's log line.
+using LineText = fmt::memory_buffer;
 
-/// One log line: the event's name, then its data.
+void Revenue(LineText& out, const std::optional<double>& revenue) {
+  if (revenue) fmt::format_to(fmt::appender(out), "{}", *revenue);
+  else out.append(std::string_view("none"));
+}
+void Describe(LineText& out, const dw::AdInfo& a) {
+  fmt::format_to(fmt::appender(out), " adInfo={{unit={} network={} instance={} id={} auction={} country={} revenue=",
+                 a.adUnit, a.adNetwork, a.instanceName, a.instanceId, a.auctionId, a.country);
+  Revenue(out, a.revenue);
+  fmt::format_to(fmt::appender(out), " precision={}}}", a.precision);
+}
+void Describe(LineText& out, const dw::AdError& e) {
+  fmt::format_to(fmt::appender(out), " error={} description={}", e.code, e.description);
+}
+void Describe(LineText& out, const dw::AdPlacement& p) {
+  fmt::format_to(fmt::appender(out), " placement={} reward={} amount={}", p.name, p.rewardName, p.rewardAmount);
+}
+void Describe(LineText& out, const dw::ImpressionData& d) {
+  fmt::format_to(fmt::appender(out),
+                 " impression={{auction={} unit={} network={} instance={} id={} placement={} country={} revenue=",
+                 d.auctionId, d.adUnit, d.adNetwork, d.instanceName, d.instanceId, d.placement, d.country);
+  Revenue(out, d.revenue);
+  fmt::format_to(fmt::appender(out), " precision={} lifetime={}}}", d.precision, d.lifetimeRevenue);
+}
+void Describe(LineText& out, const std::string& instanceId) {
+  fmt::format_to(fmt::appender(out), " instanceId={}", instanceId);
+}
+void Describe(LineText& out, bool available) { fmt::format_to(fmt::appender(out), " available={}", available); }
+
+/// One log line: the event's name, then its data (formatted on the stack; fmt's buffer holds
+/// 500 characters before it needs the heap).
 template <class... Args>
-void Line(const char* name, const Args&... args) {
-  dw::Log("{}{}", name, (std::string() + ... + Describe(args)));
+void Line(std::string_view name, const Args&... args) {
+  LineText text;
+  text.append(name);
+  (Describe(text, args), ...);
+  dw::LogLine(std::string_view(text.data(), text.size()));
 }
 
 /// Registers `handler` of the ad manager `self` on `event`; nothing runs once it is gone.
@@ -194,14 +209,14 @@ void ManagerAds::CompleteRewardedVideo(bool canAction) {
 }
 
 void ManagerAds::RewardedVideoAdRewardedEvent(const dw::AdPlacement& placement, const dw::AdInfo& info) {
-  dw::Log("RewardedVideoAdRewardedEvent{}{}", Describe(placement), Describe(info));
+  Line("RewardedVideoAdRewardedEvent", placement, info);
   receivedRewardComplete = true;
   if (lateReward_ && lateReward_.IsRunning()) StopRoutine(lateReward_);
   CompleteRewardedVideo(true);
 }
 
 void ManagerAds::RewardedVideoAdClosedEvent(const dw::AdInfo& info) {
-  dw::Log("RewardedVideoAdClosedEvent{}", Describe(info));
+  Line("RewardedVideoAdClosedEvent", info);
   LoadRewardedAd();
   if (receivedRewardComplete || !OnCompleteRewardMethod) return;
   lateReward_ = StartRoutine(IeLateReward());
@@ -213,7 +228,7 @@ dw::Routine ManagerAds::IeLateReward() {
 }
 
 void ManagerAds::RewardedVideoAdShowFailedEvent(const dw::AdError& error, const dw::AdInfo& info) {
-  dw::Log("RewardedVideoAdShowFailedEvent{}{}", Describe(error), Describe(info));
+  Line("RewardedVideoAdShowFailedEvent", error, info);
   LoadRewardedAd();
 }
 
@@ -254,20 +269,20 @@ void ManagerAds::CompleteInterstitial() {
 }
 
 void ManagerAds::InterstitialAdClosedEvent(const dw::AdInfo& info) {
-  dw::Log("InterstitialAdClosedEvent{}", Describe(info));
+  Line("InterstitialAdClosedEvent", info);
   dw::Time::timeScale = 1.0f;
   LoadInterstitial();
   CompleteInterstitial();
 }
 
 void ManagerAds::InterstitialAdLoadFailedEvent(const dw::AdError& error) {
-  dw::Log("InterstitialAdLoadFailedEvent{}", Describe(error));
+  Line("InterstitialAdLoadFailedEvent", error);
   LoadInterstitial();
 }
 
 void ManagerAds::InterstitialAdLoadFailedDemandOnlyEvent(const std::string& instanceId,
                                                          const dw::AdError& error) {
-  dw::Log("InterstitialAdLoadFailedDemandOnlyEvent{}{}", Describe(instanceId), Describe(error));
+  Line("InterstitialAdLoadFailedDemandOnlyEvent", instanceId, error);
   LoadInterstitial();
 }
 
@@ -290,7 +305,7 @@ void ManagerAds::HideBanner() {
 }
 
 void ManagerAds::BannerOnAdLoadFailedEvent(const dw::AdError& error, const dw::AdInfo& info) {
-  dw::Log("BannerOnAdLoadFailedEvent{}{}", Describe(error), Describe(info));
+  Line("BannerOnAdLoadFailedEvent", error, info);
   HideBanner();
   ShowBanner();
 }
@@ -316,7 +331,7 @@ dw::Routine ManagerAds::IeCheckShowAds() {
 }
 
 void ManagerAds::ImpressionDataReadyEvent(const dw::ImpressionData& data) {
-  dw::Log("ImpressionDataReadyEvent{}", Describe(data));
+  Line("ImpressionDataReadyEvent", data);
   if (!data.revenue) return;
   dw::Services* services = dw::Services::Current();
   if (!services) return;

@@ -624,7 +624,7 @@ void ScenarioPlayer::EndFrame() {
     if (k.scanned > history.size()) k.scanned = 0;  // the history was cleared
     bool found = false;
     for (; k.scanned < history.size() && !found; ++k.scanned) {
-      const std::string& line = history[k.scanned];
+      std::string_view line = history[k.scanned];
       // The script's own lines name the text they look for; they never count.
       size_t f = line.find(" f=");
       size_t cat = f == std::string::npos ? std::string::npos : line.find(' ', f + 1);

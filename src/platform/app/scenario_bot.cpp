@@ -311,7 +311,7 @@ ScenarioBot::Status ScenarioBot::WaitTrace(std::string& message) {
   const auto& history = Trace::History();
   if (scanned_ > history.size()) scanned_ = 0;
   for (; scanned_ < history.size(); ++scanned_) {
-    const std::string& line = history[scanned_];
+    std::string_view line = history[scanned_];
     size_t f = line.find(" f=");
     size_t cat = f == std::string::npos ? std::string::npos : line.find(' ', f + 1);
     if (cat != std::string::npos && line.compare(cat + 1, 7, "script ") == 0) continue;

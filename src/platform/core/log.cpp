@@ -17,6 +17,11 @@ bool& ToStderr() {
 }
 }  // namespace
 
+detail::LogScratch& detail::ThisThreadLogScratch() {
+  thread_local LogScratch scratch;
+  return scratch;
+}
+
 void SetLogToStderr(bool on) { ToStderr() = on; }
 
 void LogLine(std::string_view line) {

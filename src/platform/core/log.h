@@ -13,21 +13,30 @@ namespace dw {
 /// Writes one line to the debug log.
 void LogLine(std::string_view line);
 
+namespace detail {
+/// The buffer Log formats in on this thread, reused line after line, and whether a Log call is
+/// using it. One per thread for every Log call, so a first call of a new kind costs nothing.
+struct LogScratch {
+  fmt::memory_buffer line;
+  bool busy = false;
+};
+LogScratch& ThisThreadLogScratch();
+}  // namespace detail
+
 /// Formats with fmt and writes one line to the debug log (formatted in a buffer of this thread
 /// that is reused line after line; a log call made while it is in use formats its own).
 template <class... Args>
 void Log(fmt::format_string<Args...> format, Args&&... args) {
-  thread_local fmt::memory_buffer line;
-  thread_local bool busy = false;
-  if (busy) {
+  detail::LogScratch& scratch = detail::ThisThreadLogScratch();
+  if (scratch.busy) {
     LogLine(fmt::format(format, std::forward<Args>(args)...));
     return;
   }
-  busy = true;
-  line.clear();
-  fmt::format_to(fmt::appender(line), format, std::forward<Args>(args)...);
-  LogLine(std::string_view(line.data(), line.size()));
-  busy = false;
+  scratch.busy = true;
+  scratch.line.clear();
+  fmt::format_to(fmt::appender(scratch.line), format, std::forward<Args>(args)...);
+  LogLine(std::string_view(scratch.line.data(), scratch.line.size()));
+  scratch.busy = false;
 }
 
 /// Stops (false) or resumes (true) copying log lines to stderr; captures still receive them.

@@ -13,17 +13,23 @@ struct TraceState {
   // Lines not flushed yet: the tail of `history` from `unflushed` on, after the lines in
   // `cleared` (unflushed lines whose history was cleared before the flush).
   size_t unflushed = 0;
-  std::vector<std::string> cleared;
-  std::vector<std::string> history;
+  TextLines cleared;
+  TextLines history;
   std::function<void(const std::string&)> sink;
-  // Reused to format each line, so writing one costs the line's own string only.
+  // Reused to format each line and to hand each flushed line to the sink.
   fmt::memory_buffer scratch;
+  std::string sunk;
 };
 TraceState& S() {
   static TraceState s;
   return s;
 }
 }  // namespace
+
+fmt::memory_buffer& detail::ThisThreadTraceText() {
+  thread_local fmt::memory_buffer text;
+  return text;
+}
 
 void Trace::Enable(std::string_view categories) {
   TraceState& s = S();
@@ -62,21 +68,22 @@ void Trace::Write(std::string_view category, std::string_view what) {
   s.scratch.clear();
   fmt::format_to(std::back_inserter(s.scratch), "t={:.3f} f={} {} {}", Time::time, Time::frameCount, category,
                  what);
-  if (s.history.capacity() == 0) s.history.reserve(4096);
-  s.history.emplace_back(s.scratch.data(), s.scratch.size());
+  if (s.history.empty()) s.history.reserve(4096, 256 * 1024);
+  s.history.push_back(std::string_view(s.scratch.data(), s.scratch.size()));
 }
 
 void Trace::Flush() {
   TraceState& s = S();
-  auto emit = [&s](const std::string& line) {
+  auto emit = [&s](std::string_view line) {
     if (s.sink) {
-      s.sink(line);
+      s.sunk.assign(line);
+      s.sink(s.sunk);
     } else {
       std::fwrite(line.data(), 1, line.size(), stdout);
       std::fputc('\n', stdout);
     }
   };
-  for (const std::string& line : s.cleared) emit(line);
+  for (size_t i = 0; i < s.cleared.size(); ++i) emit(s.cleared[i]);
   s.cleared.clear();
   for (size_t i = s.unflushed; i < s.history.size(); ++i) emit(s.history[i]);
   s.unflushed = s.history.size();
@@ -84,10 +91,10 @@ void Trace::Flush() {
 }
 
 void Trace::SetSink(std::function<void(const std::string&)> sink) { S().sink = std::move(sink); }
-const std::vector<std::string>& Trace::History() { return S().history; }
+const TextLines& Trace::History() { return S().history; }
 void Trace::ClearHistory() {
   TraceState& s = S();
-  for (size_t i = s.unflushed; i < s.history.size(); ++i) s.cleared.push_back(std::move(s.history[i]));
+  for (size_t i = s.unflushed; i < s.history.size(); ++i) s.cleared.push_back(s.history[i]);
   s.history.clear();
   s.unflushed = 0;
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/text_lines.h"
+
 namespace dw {
 
 class Trace {
@@ -26,8 +28,9 @@ class Trace {
   static void Flush();
   /// Replaces the sink that receives flushed lines; an empty function restores stdout.
   static void SetSink(std::function<void(const std::string&)> sink);
-  /// Every line written since the last ClearHistory (kept for scenario `expect` checks).
-  static const std::vector<std::string>& History();
+  /// Every line written since the last ClearHistory (kept for scenario `expect` checks); a line
+  /// read from it is valid until the next line is written.
+  static const TextLines& History();
   static void ClearHistory();
   /// Formats a line "t=<time> f=<frame> <category> <what>" (exposed for tests).
   static std::string FormatLine(double time, long long frame, std::string_view category,
@@ -35,11 +38,14 @@ class Trace {
 };
 
 namespace detail {
+/// The buffer TraceText formats in on this thread (one for every trace call site).
+fmt::memory_buffer& ThisThreadTraceText();
+
 /// Formats a trace line's text into a buffer of this thread that is reused line after line (a
 /// line only allocates when it is longer than any before); the text lives until the next call.
 template <class... Args>
 std::string_view TraceText(fmt::format_string<Args...> format, Args&&... args) {
-  thread_local fmt::memory_buffer text;
+  fmt::memory_buffer& text = ThisThreadTraceText();
   text.clear();
   fmt::format_to(fmt::appender(text), format, std::forward<Args>(args)...);
   return {text.data(), text.size()};

@@ -16,8 +16,21 @@ const char* UnitName(bool rewarded, bool banner) {
 
 const char* PositionName(BannerPosition p) { return p == BannerPosition::Top ? "top" : "bottom"; }
 
-AdError MakeError(AdErrorCode code, std::string description) {
-  return AdError{static_cast<int>(code), std::move(description)};
+/// The error the local network answers with for `code` (each code has one description); built
+/// once, so a failure that repeats costs no allocation.
+const AdError& ErrorOf(AdErrorCode code) {
+  static const AdError errors[] = {
+      {static_cast<int>(AdErrorCode::NotInitialised), "the ad service is not initialised"},
+      {static_cast<int>(AdErrorCode::NoFill), "no fill"},
+      {static_cast<int>(AdErrorCode::NetworkError), "the ad server did not answer"},
+      {static_cast<int>(AdErrorCode::NoConnection), "no internet connection"},
+      {static_cast<int>(AdErrorCode::NoAdToShow), "no ad is loaded"},
+      {static_cast<int>(AdErrorCode::AlreadyShowing), "another ad is on screen"},
+      {static_cast<int>(AdErrorCode::ShowFailed), "the ad could not be shown"},
+  };
+  for (const AdError& e : errors)
+    if (e.code == static_cast<int>(code)) return e;
+  return errors[0];
 }
 
 }  // namespace
@@ -107,8 +120,7 @@ void LocalAdNetwork::RequestLoad(Format format) {
   const char* unit = UnitName(format == Format::Rewarded, format == Format::Banner);
   if (init_ == InitState::NotStarted) {
     DW_TRACE("ads", "load {}: not initialised", unit);
-    DeliverLoadFailure(format, inv.generation,
-                       MakeError(AdErrorCode::NotInitialised, "the ad service is not initialised"));
+    DeliverLoadFailure(format, inv.generation, AdErrorCode::NotInitialised);
     return;
   }
   if (inv.state != Slot::Empty) return;  // already loading or loaded
@@ -132,16 +144,15 @@ void LocalAdNetwork::FinishLoad(Format format, unsigned generation) {
   Inventory& inv = inventory(format);
   if (inv.generation != generation) return;
   if (!hub_.online()) {
-    DeliverLoadFailure(format, generation, MakeError(AdErrorCode::NoConnection, "no internet connection"));
+    DeliverLoadFailure(format, generation, AdErrorCode::NoConnection);
     return;
   }
   switch (settings_.fill) {
     case AdFill::NoFill:
-      DeliverLoadFailure(format, generation, MakeError(AdErrorCode::NoFill, "no fill"));
+      DeliverLoadFailure(format, generation, AdErrorCode::NoFill);
       return;
     case AdFill::Fail:
-      DeliverLoadFailure(format, generation,
-                         MakeError(AdErrorCode::NetworkError, "the ad server did not answer"));
+      DeliverLoadFailure(format, generation, AdErrorCode::NetworkError);
       return;
     case AdFill::Fill:
     case AdFill::ShowFail: break;
@@ -176,11 +187,15 @@ void LocalAdNetwork::FinishLoad(Format format, unsigned generation) {
   });
 }
 
-void LocalAdNetwork::DeliverLoadFailure(Format format, unsigned generation, AdError error) {
-  hub_.Deliver([this, format, generation, error] {
+void LocalAdNetwork::DeliverLoadFailure(Format format, unsigned generation, AdErrorCode code) {
+  // The slot keeps the code so that the delivery captures no more than std::function holds in
+  // place; a newer load of the slot changes the generation first, so the code read is this one.
+  inventory(format).failure = code;
+  hub_.Deliver([this, format, generation] {
     Inventory& slot = inventory(format);
     if (slot.generation != generation) return;
     slot.state = Slot::Empty;
+    const AdError& error = ErrorOf(slot.failure);
     AdInfo none;
     none.adUnit = UnitName(format == Format::Rewarded, format == Format::Banner);
     DW_TRACE("ads", "load failed {}: {} {}", none.adUnit, error.code, error.description);
@@ -208,16 +223,15 @@ void LocalAdNetwork::Show(Format format, std::string_view placementName) {
                               : std::string(placementName.empty() ? "default_interstitial" : placementName);
   DW_TRACE("ads", "show {} {}", unit, placement);
   if (init_ != InitState::Ready) {
-    DeliverShowFailure(format, MakeError(AdErrorCode::NotInitialised, "the ad service is not initialised"),
-                       {});
+    DeliverShowFailure(format, ErrorOf(AdErrorCode::NotInitialised), {});
     return;
   }
   if (hub_.cardOnScreen()) {
-    DeliverShowFailure(format, MakeError(AdErrorCode::AlreadyShowing, "another ad is on screen"), {});
+    DeliverShowFailure(format, ErrorOf(AdErrorCode::AlreadyShowing), {});
     return;
   }
   if (inv.state != Slot::Ready) {
-    DeliverShowFailure(format, MakeError(AdErrorCode::NoAdToShow, "no ad is loaded"), {});
+    DeliverShowFailure(format, ErrorOf(AdErrorCode::NoAdToShow), {});
     return;
   }
   AdInfo ad = std::exchange(inv.ad, {});
@@ -228,7 +242,7 @@ void LocalAdNetwork::Show(Format format, std::string_view placementName) {
       events_.rewardedVideoUnavailable.Raise();
     });
   if (settings_.fill == AdFill::ShowFail) {
-    DeliverShowFailure(format, MakeError(AdErrorCode::ShowFailed, "the ad could not be shown"), ad);
+    DeliverShowFailure(format, ErrorOf(AdErrorCode::ShowFailed), ad);
     return;
   }
 
@@ -282,7 +296,7 @@ void LocalAdNetwork::Show(Format format, std::string_view placementName) {
   });
 }
 
-void LocalAdNetwork::DeliverShowFailure(Format format, AdError error, AdInfo ad) {
+void LocalAdNetwork::DeliverShowFailure(Format format, const AdError& error, AdInfo ad) {
   if (ad.adUnit.empty()) ad.adUnit = UnitName(format == Format::Rewarded, false);
   DW_TRACE("ads", "show failed {}: {} {}", ad.adUnit, error.code, error.description);
   hub_.Deliver([this, format, error, ad] {

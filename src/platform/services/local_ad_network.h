@@ -55,6 +55,7 @@ class LocalAdNetwork final : public AdMediationService {
     Slot state = Slot::Empty;
     bool waitingForInit = false;
     unsigned generation = 0;
+    AdErrorCode failure = AdErrorCode::NoFill;  ///< why the latest failed load failed
     AdInfo ad;
     BannerSize size = kBannerStandard;
     BannerPosition position = BannerPosition::Bottom;
@@ -64,9 +65,9 @@ class LocalAdNetwork final : public AdMediationService {
   void RequestLoad(Format format);
   void StartLoad(Format format);
   void FinishLoad(Format format, unsigned generation);
-  void DeliverLoadFailure(Format format, unsigned generation, AdError error);
+  void DeliverLoadFailure(Format format, unsigned generation, AdErrorCode code);
   void Show(Format format, std::string_view placementName);
-  void DeliverShowFailure(Format format, AdError error, AdInfo ad);
+  void DeliverShowFailure(Format format, const AdError& error, AdInfo ad);
   AdInfo MakeAd(Format format);
   ImpressionData MakeImpression(const AdInfo& ad, const std::string& placement);
   const AdPlacement& FindPlacement(std::string_view name) const;

@@ -1,8 +1,10 @@
 #include "platform/services/local_attribution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "platform/core/log.h"
@@ -12,7 +14,22 @@
 namespace dw {
 namespace {
 constexpr const char* kDeviceIdFile = "attribution_device_id";
+
+/// Writes the current UTC time as the service stamps its answers into `text`.
+std::string_view FormatNow(char (&text)[40]) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return std::string_view(text, n);
 }
+
+/// Sets `field` to `text`, reusing the string it already holds.
+void Assign(std::optional<std::string>& field, std::string_view text) {
+  if (field) field->assign(text);
+  else field.emplace(text);
+}
+}  // namespace
 
 const char* AttributionEnvironmentName(AttributionEnvironment e) {
   return e == AttributionEnvironment::Production ? "production" : "sandbox";
@@ -35,20 +52,17 @@ LocalAttribution::LocalAttribution(LocalHub& hub, AttributionSettings settings,
                                    std::filesystem::path dataFolder)
     : hub_(hub), settings_(std::move(settings)), dataFolder_(std::move(dataFolder)) {}
 
-void LocalAttribution::ServiceLog(AttributionLogLevel level, const std::string& line) {
+void LocalAttribution::ServiceLog(AttributionLogLevel level, std::string_view line) {
   if (config_.logLevel == AttributionLogLevel::Suppress || level < config_.logLevel) return;
-  std::string text = fmt::format("[attribution] {}: {}", AttributionLogLevelName(level), line);
-  if (config_.logDelegate) config_.logDelegate(text);
-  else LogLine(text);
+  logLine_.clear();
+  fmt::format_to(std::back_inserter(logLine_), "[attribution] {}: {}", AttributionLogLevelName(level), line);
+  if (config_.logDelegate) config_.logDelegate(logLine_);
+  else LogLine(logLine_);
 }
 
 std::string LocalAttribution::Timestamp() const {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
   char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return text;
+  return std::string(FormatNow(text));
 }
 
 std::string LocalAttribution::DeviceId(bool& firstStart) {
@@ -80,8 +94,7 @@ void LocalAttribution::Start(AttributionConfig config) {
   }
   config_ = std::move(config);
   started_ = true;
-  bool firstStart = false;
-  deviceId_ = DeviceId(firstStart);
+  deviceId_ = DeviceId(firstStart_);
   DW_TRACE("services", "attribution start {} {}", AttributionEnvironmentName(config_.environment),
            AttributionLogLevelName(config_.logLevel));
   ServiceLog(AttributionLogLevel::Info,
@@ -91,21 +104,29 @@ void LocalAttribution::Start(AttributionConfig config) {
   if (config_.environment == AttributionEnvironment::Sandbox)
     ServiceLog(AttributionLogLevel::Warn, "sandbox environment: switch to production before release");
 
-  hub_.After(settings_.latency, [this, firstStart] { TrySession(5.0, firstStart); });
+  sessionRetryDelay_ = 5.0;
+  hub_.After(settings_.latency, [this] { TrySession(); });
 }
 
-void LocalAttribution::TrySession(double retryDelay, bool firstStart) {
+void LocalAttribution::TrySession() {
   // A session is tracked once it gets through; offline it is retried with a growing delay.
   if (!hub_.online()) {
+    const double retryDelay = sessionRetryDelay_;
+    sessionRetryDelay_ = std::min(retryDelay * 2.0, 60.0);
     DW_TRACE("services", "attribution session failed, retry in {:.0f} s", retryDelay);
     ServiceLog(AttributionLogLevel::Error, "session failed: no internet connection; will retry");
-    SessionFailureInfo info{"Session failed (no internet connection)", Timestamp(), deviceId_, std::nullopt,
-                            true};
-    hub_.Deliver([cb = config_.sessionFailure, info] {
-      if (cb) cb(info);
+    // The failure is filled in place and delivered from there: the next one comes at least a
+    // retry delay later, long after this one reached the game.
+    char now[40];
+    Assign(sessionFailure_.message, "Session failed (no internet connection)");
+    Assign(sessionFailure_.timestamp, FormatNow(now));
+    Assign(sessionFailure_.deviceId, deviceId_);
+    sessionFailure_.jsonResponse.reset();
+    sessionFailure_.willRetry = true;
+    hub_.Deliver([this] {
+      if (config_.sessionFailure) config_.sessionFailure(sessionFailure_);
     });
-    hub_.After(retryDelay,
-               [this, retryDelay, firstStart] { TrySession(std::min(retryDelay * 2.0, 60.0), firstStart); });
+    hub_.After(retryDelay, [this] { TrySession(); });
     return;
   }
   DW_TRACE("services", "attribution session tracked");
@@ -114,7 +135,7 @@ void LocalAttribution::TrySession(double retryDelay, bool firstStart) {
   hub_.Deliver([cb = config_.sessionSuccess, info] {
     if (cb) cb(info);
   });
-  if (firstStart) {
+  if (firstStart_) {
     DW_TRACE("services", "attribution changed organic");
     AttributionInfo a;
     a.trackerName = "Organic";

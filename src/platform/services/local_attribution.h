@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/services/attribution_service.h"
 #include "platform/services/service_settings.h"
@@ -35,8 +36,10 @@ class LocalAttribution final : public AttributionService {
   double trackedRevenue() const { return trackedRevenue_; }
 
  private:
-  void TrySession(double retryDelay, bool firstStart);
-  void ServiceLog(AttributionLogLevel level, const std::string& line);
+  /// Tracks the session, or when offline reports the failure and tries again after the retry delay
+  /// (5 s, doubling up to 60 s).
+  void TrySession();
+  void ServiceLog(AttributionLogLevel level, std::string_view line);
   std::string Timestamp() const;
   std::string DeviceId(bool& firstStart);
 
@@ -46,6 +49,10 @@ class LocalAttribution final : public AttributionService {
   AttributionConfig config_;
   bool started_ = false;
   std::string deviceId_;
+  bool firstStart_ = false;
+  double sessionRetryDelay_ = 5.0;
+  SessionFailureInfo sessionFailure_;  ///< the latest session failure, delivered from here
+  std::string logLine_;                ///< reused for each of the service's log lines
   double trackedRevenue_ = 0.0;
 };
 

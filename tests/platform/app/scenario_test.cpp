@@ -87,7 +87,7 @@ Played Play(const std::string& script, dw::UiElementLocator locator = {}, int fr
     out.quit = engine.quitRequested();
     out.x = engine.Find("Hero")->transform()->localPosition().x;
   }
-  out.trace = dw::Trace::History();
+  out.trace.assign(dw::Trace::History().begin(), dw::Trace::History().end());
   dw::Trace::SetSink({});
   dw::Trace::Enable("");
   dw::SetLogToStderr(true);

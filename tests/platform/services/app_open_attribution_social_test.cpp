@@ -187,6 +187,37 @@ TEST_F(AttributionTest, OfflineSessionsFailAndAreRetriedUntilTheyGetThrough) {
               ElementsAre("session failed, retry", "event failed t1", "session", "attribution Organic"));
 }
 
+TEST_F(AttributionTest, OfflineRetriesWaitTwiceAsLongEachTimeAndReportAWholeFailure) {
+  auto settings = dwtest::QuickSettings();
+  settings.offline = true;
+  Install(settings);
+  CaptureTrace("services");
+  std::vector<dw::SessionFailureInfo> failures;
+  std::vector<double> times;
+  auto config = Config();
+  config.sessionFailure = [&](const dw::SessionFailureInfo& f) {
+    failures.push_back(f);
+    times.push_back(dw::Time::unscaledTime);
+  };
+  services().attribution().Start(std::move(config));
+  StepSeconds(36.0);  // failures at the start's latency, then 5, 10 and 20 s apart
+  ASSERT_EQ(failures.size(), 4u);
+  for (const char* wait : {"retry in 5 s", "retry in 10 s", "retry in 20 s", "retry in 40 s"})
+    EXPECT_EQ(TraceCount(wait), 1) << wait;
+  const double frame = 1.0 / 60.0;
+  for (size_t i = 1; i < times.size(); ++i)
+    EXPECT_NEAR(times[i] - times[i - 1], 5.0 * static_cast<double>(1 << (i - 1)), frame) << "retry " << i;
+  for (const auto& f : failures) {
+    EXPECT_EQ(f.message, "Session failed (no internet connection)");
+    ASSERT_TRUE(f.timestamp.has_value());
+    EXPECT_EQ(f.timestamp->size(), 20u) << *f.timestamp;
+    EXPECT_EQ(f.deviceId, failures.front().deviceId);
+    EXPECT_EQ(f.deviceId.value_or("").size(), 32u);
+    EXPECT_FALSE(f.jsonResponse.has_value());
+    EXPECT_TRUE(f.willRetry);
+  }
+}
+
 TEST_F(AttributionTest, AStartWithoutATokenAndBadRevenueAreRefused) {
   Install();
   auto& attribution = services().attribution();

@@ -6,11 +6,27 @@
 #include "platform/core/time.h"
 
 namespace dw {
+namespace {
+// Every hub alive on the main thread; queue entries find their hub here by serial number.
+std::vector<LocalHub*>& LiveHubs() {
+  static std::vector<LocalHub*> hubs;
+  return hubs;
+}
+unsigned long long lastSerial = 0;
+}  // namespace
 
 LocalHub::LocalHub(Engine& engine, const LocalServiceSettings& settings)
-    : engine_(engine), offline_(settings.offline), random_(settings.ads.seed) {}
+    : engine_(engine), serial_(++lastSerial), offline_(settings.offline), random_(settings.ads.seed) {
+  LiveHubs().push_back(this);
+}
 
-LocalHub::~LocalHub() = default;
+LocalHub::~LocalHub() { std::erase(LiveHubs(), this); }
+
+LocalHub* LocalHub::Live(unsigned long long serial) {
+  for (LocalHub* hub : LiveHubs())
+    if (hub->serial_ == serial) return hub;
+  return nullptr;
+}
 
 double LocalHub::now() const { return Time::unscaledTime; }
 
@@ -19,9 +35,25 @@ void LocalHub::After(double seconds, std::function<void()> work) {
 }
 
 void LocalHub::Deliver(std::function<void()> work) {
-  engine_.Post([alive = std::weak_ptr<int>(alive_), work = std::move(work)] {
-    if (!alive.expired()) work();
+  delivered_.push_back(std::move(work));
+  engine_.Post([serial = serial_] {
+    if (LocalHub* hub = Live(serial)) hub->RunDelivered();
   });
+}
+
+void LocalHub::RunDelivered() {
+  if (deliveredHead_ >= delivered_.size()) return;
+  std::function<void()> work = std::move(delivered_[deliveredHead_++]);
+  // The list empties most frames; when work keeps delivering more, the run part is dropped
+  // once it is the larger half, so the list stays as long as the work waiting.
+  if (deliveredHead_ == delivered_.size()) {
+    delivered_.clear();
+    deliveredHead_ = 0;
+  } else if (deliveredHead_ >= 32 && deliveredHead_ * 2 >= delivered_.size()) {
+    delivered_.erase(delivered_.begin(), delivered_.begin() + static_cast<std::ptrdiff_t>(deliveredHead_));
+    deliveredHead_ = 0;
+  }
+  work();
 }
 
 void LocalHub::Advance() {
