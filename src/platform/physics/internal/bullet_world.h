@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/math/math.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/internal/bullet_allocator.h"
 #include "platform/physics/rigidbody.h"
 
 namespace dw {
@@ -116,6 +117,7 @@ struct SweepHit {
 // The body's pose as Bullet should see it, and its pose at the last step (Bullet derives a
 // kinematic body's velocity from the move between the two).
 struct Rigidbody::Motion : btMotionState {
+  BT_DECLARE_ALIGNED_ALLOCATOR();
   btTransform pose = btTransform::getIdentity();
   btTransform stepPose = btTransform::getIdentity();
   bool movedByCall = false;
@@ -123,10 +125,17 @@ struct Rigidbody::Motion : btMotionState {
   void setWorldTransform(const btTransform& in) override { pose = in; }
 };
 
+/// Makes sure Bullet's allocator is in place before the members after it make Bullet objects
+/// (it is installed when the program starts; this also links it into every program with a world).
+struct BulletAllocatorInPlace {
+  BulletAllocatorInPlace() { InstallBulletAllocator(); }
+};
+
 struct PhysicsWorldImpl {
   PhysicsWorldImpl();
   ~PhysicsWorldImpl();
 
+  BulletAllocatorInPlace allocator;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
