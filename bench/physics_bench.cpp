@@ -2,8 +2,8 @@
 // character controller walking through them every frame, 10 dynamic boxes, one ray and one
 // sphere check per frame. Reports the cost per frame at 60 frames per second and per physics
 // step, Bullet's own stepSimulation beside it, and heap allocations per steady frame (all of
-// them, and the blocks Bullet's allocator had to take from the heap because none of its free
-// lists had one). Beside it, a controller shoving 20 dynamic bodies about a walled pen.
+// them, and those Bullet's allocator made because a free list ran empty). Beside it, a
+// controller shoving 20 dynamic bodies about a walled pen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,7 +19,7 @@
 
 namespace {
 
-long long BulletHeapBlocks() { return static_cast<long long>(dw::BulletMemory().heapBlocks); }
+long long BulletHeapBlocks() { return static_cast<long long>(dw::BulletMemory().heapAllocations); }
 
 constexpr float kFrame = 1.0f / 60.0f;
 

@@ -40,8 +40,8 @@
 
 namespace {
 
-// Blocks Bullet's allocator took from the heap because none of its free lists had one.
-long long BulletHeapBlocks() { return static_cast<long long>(dw::BulletMemory().heapBlocks); }
+// Heap allocations Bullet's allocator made because a free list ran empty.
+long long BulletHeapBlocks() { return static_cast<long long>(dw::BulletMemory().heapAllocations); }
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSpinners = 20;

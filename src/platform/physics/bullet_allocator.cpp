@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <mutex>
@@ -32,6 +33,10 @@ static_assert(alignof(std::max_align_t) >= kBulletPooledAlignment, "malloc must 
 
 constexpr uint32_t kMarker = 0xB10C5EEDu;
 constexpr uint32_t kLargeClass = 0xFFFFFFFFu;
+
+// An empty free list takes this many bytes of blocks from the heap at once (at least one block),
+// so a burst of new contacts costs a few heap calls instead of one per block.
+constexpr size_t kSlabBytes = 16384;
 
 // Sizes step by 16 bytes up to 128, then by a quarter of each power of two: past 128 bytes a
 // block is at most a quarter larger than what was asked.
@@ -84,6 +89,24 @@ void* AllocLarge(size_t size, size_t alignment) {
   return block;
 }
 
+// Fills an empty free list from one slab of the heap; the slab's blocks stay with the list for
+// good. Called with the pool's lock held.
+void Refill(uint32_t sizeClass) {
+  const size_t stride = sizeof(BlockHeader) + kClassSizes[sizeClass];
+  const size_t count = std::max<size_t>(1, kSlabBytes / stride);
+  auto* slab = static_cast<char*>(std::malloc(stride * count));
+  if (!slab) return;
+  ++gPool.stats.heapAllocations;
+  gPool.stats.pooledBytes += stride * count;
+  for (size_t i = count; i-- > 0;) {
+    auto* header = reinterpret_cast<BlockHeader*>(slab + i * stride);
+    *header = BlockHeader{nullptr, sizeClass, kMarker};
+    auto* block = reinterpret_cast<FreeBlock*>(header + 1);
+    block->next = gPool.free[sizeClass];
+    gPool.free[sizeClass] = block;
+  }
+}
+
 void* AllocHook(size_t size, int alignment) { return BulletAlloc(size, alignment); }
 void FreeHook(void* block) { BulletFree(block); }
 
@@ -117,20 +140,15 @@ void* BulletAlloc(size_t size, int alignment) {
   ++gPool.stats.requests;
   if (size > kBulletPooledMax || align > kBulletPooledAlignment) {
     void* block = AllocLarge(size, align);
-    if (block) ++gPool.stats.heapBlocks;
+    if (block) ++gPool.stats.heapAllocations;
     return block;
   }
   const uint32_t sizeClass = SizeClass(size);
-  if (FreeBlock* reused = gPool.free[sizeClass]) {
-    gPool.free[sizeClass] = reused->next;
-    return reused;
-  }
-  auto* heap = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + kClassSizes[sizeClass]));
-  if (!heap) return nullptr;
-  *heap = BlockHeader{heap, sizeClass, kMarker};
-  ++gPool.stats.heapBlocks;
-  gPool.stats.pooledBytes += sizeof(BlockHeader) + kClassSizes[sizeClass];
-  return heap + 1;
+  if (!gPool.free[sizeClass]) Refill(sizeClass);
+  FreeBlock* block = gPool.free[sizeClass];
+  if (!block) return nullptr;
+  gPool.free[sizeClass] = block->next;
+  return block;
 }
 
 void BulletFree(void* block) {

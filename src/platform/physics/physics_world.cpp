@@ -84,6 +84,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
   events.reserve(256);
   eventPairs.reserve(256);
   touches.reserve(64);
+  bodyMembers.reserve(64);
   rays.reserve(64);
 }
 

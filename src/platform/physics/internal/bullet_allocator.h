@@ -26,8 +26,8 @@ void InstallBulletAllocator();
 bool IsBulletAllocatorInstalled();
 
 /// A block of at least `size` bytes aligned to `alignment` (a power of two; 0 or 1 mean none),
-/// reused from the free list of its size class when one is there. Null only when the heap is out
-/// of memory. Safe to call from any thread.
+/// taken from the free list of its size class, which refills itself from the heap a slab at a
+/// time when empty. Null only when the heap is out of memory. Safe to call from any thread.
 void* BulletAlloc(size_t size, int alignment);
 
 /// Returns a block from BulletAlloc to its free list (large blocks to the heap); null is ignored.
@@ -35,9 +35,9 @@ void BulletFree(void* block);
 
 /// What the allocator has done since the process started.
 struct BulletMemoryStats {
-  uint64_t requests = 0;    ///< blocks handed out
-  uint64_t heapBlocks = 0;  ///< blocks taken from the C heap (the rest came from a free list)
-  uint64_t pooledBytes = 0; ///< bytes of pooled blocks taken from the heap, free or in use
+  uint64_t requests = 0;         ///< blocks handed out
+  uint64_t heapAllocations = 0;  ///< calls to malloc: slabs that fill a free list, and large blocks
+  uint64_t pooledBytes = 0;      ///< bytes of slabs taken from the heap, their blocks free or in use
 };
 
 /// A snapshot of the allocator's figures.

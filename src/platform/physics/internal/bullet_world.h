@@ -151,6 +151,7 @@ struct PhysicsWorldImpl {
   std::vector<ContactEvent> events;
   std::vector<ContactPair> eventPairs;  // pairs the events of this step refer to
   std::vector<CharacterTouch> touches;  // what controllers' moves stopped against since the last step
+  std::vector<Collider*> bodyMembers;   // scratch of AddBody and RemoveBody: the body's colliders
 
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
