@@ -131,6 +131,12 @@ struct BulletAllocatorInPlace {
   BulletAllocatorInPlace() { InstallBulletAllocator(); }
 };
 
+/// The constraint solver, its scratch arrays sized when the world is made for the contacts of a
+/// busy scene, so a heap of pieces coming to rest does not grow them mid-play.
+struct ReservedSolver : btSequentialImpulseConstraintSolver {
+  ReservedSolver();
+};
+
 struct PhysicsWorldImpl {
   PhysicsWorldImpl();
   ~PhysicsWorldImpl();
@@ -139,7 +145,7 @@ struct PhysicsWorldImpl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservedSolver solver;
   btDiscreteDynamicsWorld world;
   PairFilter filter;
 
