@@ -31,7 +31,8 @@ bool Holds(const Block& b) {
 }
 
 TEST(BulletAllocatorTest, BlocksAreAlignedAndDoNotOverlap) {
-  const size_t sizes[] = {1, 15, 16, 17, 100, 128, 129, 1000, 4097, kBulletPooledMax, kBulletPooledMax + 1, 300000};
+  const size_t sizes[] = {
+      1, 15, 16, 17, 100, 128, 129, 1000, 4097, kBulletPooledMax, kBulletPooledMax + 1, 300000};
   const int alignments[] = {0, 1, 4, 16, 32, 64, 256};
   std::vector<Block> blocks;
   unsigned char fill = 1;
@@ -108,7 +109,8 @@ TEST(BulletAllocatorTest, ThreadsAllocatingTogetherKeepTheirBlocks) {
   };
   bool intact[4] = {};
   std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) threads.emplace_back([&, t] { intact[t] = work(static_cast<unsigned char>(t + 1)); });
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] { intact[t] = work(static_cast<unsigned char>(t + 1)); });
   for (std::thread& t : threads) t.join();
   for (bool ok : intact) EXPECT_TRUE(ok);
 }
