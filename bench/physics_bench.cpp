@@ -1,33 +1,25 @@
 // Physics on a chapter-sized world: 600 static boxes, 40 triggers along a corridor, one
 // character controller walking through them every frame, 10 dynamic boxes, one ray and one
 // sphere check per frame. Reports the cost per frame at 60 frames per second and per physics
-// step, Bullet's own stepSimulation beside it, and heap allocations per steady frame (ours
-// through operator new, Bullet's through its allocator hook). Beside it, a controller shoving
-// 20 dynamic bodies about a walled pen.
+// step, Bullet's own stepSimulation beside it, and heap allocations per steady frame (all of
+// them, and those Bullet's allocator made because a free list ran empty). Beside it, a
+// controller shoving 20 dynamic bodies about a walled pen.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 #include "alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/internal/bullet_allocator.h"
 #include "platform/physics/internal/bullet_world.h"
 #include "platform/physics/physics.h"
 
 namespace {
 
-std::atomic<long long> gBulletAllocations{0};
-void* CountingAlloc(size_t n) {
-  gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n);
-}
-void CountingFree(void* p) { std::free(p); }
+long long BulletHeapBlocks() { return static_cast<long long>(dw::BulletMemory().heapAllocations); }
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -91,7 +83,7 @@ struct ChapterWorld {
 void BM_ChapterFrame(benchmark::State& state) {
   ChapterWorld w;
   long long frames = 0;
-  long long news0 = dwbench::Allocations(), bullet0 = gBulletAllocations.load();
+  long long news0 = dwbench::Allocations(), bullet0 = BulletHeapBlocks();
   for (auto _ : state) {
     w.engine->Frame(kFrame);
     ++frames;
@@ -99,7 +91,7 @@ void BM_ChapterFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(dwbench::Allocations() - news0) / static_cast<double>(frames);
   state.counters["bullet_allocs_per_frame"] =
-      static_cast<double>(gBulletAllocations.load() - bullet0) / static_cast<double>(frames);
+      static_cast<double>(BulletHeapBlocks() - bullet0) / static_cast<double>(frames);
   state.counters["contact_pairs"] = w.world->contactPairCount();
   benchmark::DoNotOptimize(w.walker->hits);
 }
@@ -232,7 +224,7 @@ void BM_ControllerAmongDynamicBodies(benchmark::State& state) {
   // (its broadphase entry changes tree) and when two props first meet. Arg 1: all heavy.
   PropPen pen(state.range(0) != 0);
   long long frames = 0;
-  long long news0 = dwbench::Allocations(), bullet0 = gBulletAllocations.load();
+  long long news0 = dwbench::Allocations(), bullet0 = BulletHeapBlocks();
   for (auto _ : state) {
     pen.engine->Frame(kFrame);
     ++frames;
@@ -240,7 +232,7 @@ void BM_ControllerAmongDynamicBodies(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(dwbench::Allocations() - news0) / static_cast<double>(frames);
   state.counters["bullet_allocs_per_frame"] =
-      static_cast<double>(gBulletAllocations.load() - bullet0) / static_cast<double>(frames);
+      static_cast<double>(BulletHeapBlocks() - bullet0) / static_cast<double>(frames);
   state.counters["contact_pairs"] = pen.world->contactPairCount();
 }
 
@@ -254,7 +246,6 @@ BENCHMARK(BM_ChapterStepOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulletStepOnly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  btAlignedAllocSetCustom(CountingAlloc, CountingFree);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -4,11 +4,7 @@
 // a burst while its 125 pieces fall and settle (the burst itself, which makes the pieces, is not
 // measured). Each with heap allocations per frame; the burst's are split into its first second
 // and its last two, with the share the physics library makes itself as new contacts form.
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -26,6 +22,7 @@
 #include "platform/data/content_library.h"
 #include "platform/input/action_map.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/internal/bullet_allocator.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -43,12 +40,8 @@
 
 namespace {
 
-std::atomic<long long> gBulletAllocations{0};
-void* CountingAlloc(size_t n) {
-  gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n);
-}
-void CountingFree(void* p) { std::free(p); }
+// Heap allocations Bullet's allocator made because a free list ran empty.
+long long BulletHeapBlocks() { return static_cast<long long>(dw::BulletMemory().heapAllocations); }
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSpinners = 20;
@@ -170,14 +163,14 @@ void BM_FrameBurstPiecesSettling(benchmark::State& state) {
   long long frames = 0;
   long long firstSecond = 0, settled = 0, bulletSettled = 0;
   for (auto _ : state) {
-    const long long before = dwbench::Allocations(), bulletBefore = gBulletAllocations.load();
+    const long long before = dwbench::Allocations(), bulletBefore = BulletHeapBlocks();
     room.engine->Frame(kFrame);
     const long long made = dwbench::Allocations() - before;
     if (frames < 60) {
       firstSecond += made;
     } else if (frames >= kSettleFrames / 2) {
       settled += made;
-      bulletSettled += gBulletAllocations.load() - bulletBefore;
+      bulletSettled += BulletHeapBlocks() - bulletBefore;
     }
     ++frames;
   }
@@ -194,7 +187,6 @@ BENCHMARK(BM_FrameBurstPiecesSettling)->Unit(benchmark::kMicrosecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
-  btAlignedAllocSetCustom(CountingAlloc, CountingFree);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

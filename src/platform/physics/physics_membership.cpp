@@ -14,6 +14,15 @@ namespace {
 
 constexpr int kUserIndexBody = 1;
 
+// The colliders on `o` and below it, in the order GetComponentsInChildren lists them, appended
+// to `out`.
+void CollectColliders(const SceneObject* o, std::vector<Collider*>& out) {
+  if (!o->activeInHierarchy() && !o->isTemplateObject()) return;
+  for (Component* comp : o->components())
+    if (auto* c = dynamic_cast<Collider*>(comp)) out.push_back(c);
+  for (const Transform* child : o->transform()->children()) CollectColliders(child->gameObject(), out);
+}
+
 }  // namespace
 
 Rigidbody* PhysicsWorldImpl::NearestLiveBody(const Collider* c) {
@@ -289,7 +298,10 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   w.bodies.push_back(rb);
   rb->live_ = true;
   // Colliders that came alive before their body join it now.
-  for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
+  std::vector<Collider*>& members = w.bodyMembers;
+  members.clear();
+  CollectColliders(rb->gameObject(), members);
+  for (Collider* c : members) {
     if (!c->live_ || c->body_ == rb || PhysicsWorldImpl::NearestLiveBody(c) != rb) continue;
     impl_->Detach(c, false, false);
     impl_->Attach(c);
@@ -306,7 +318,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   rb->velocity_ = FromBt(body->getLinearVelocity());
   rb->angularVelocity_ = FromBt(body->getAngularVelocity()) * kRad2Deg;
   rb->live_ = false;
-  std::vector<Collider*> members = rb->solids_;
+  std::vector<Collider*>& members = w.bodyMembers;
+  members.assign(rb->solids_.begin(), rb->solids_.end());
   members.insert(members.end(), rb->followers_.begin(), rb->followers_.end());
   for (Collider* c : members) w.Detach(c, true, false);
   if (body->isInWorld()) w.world.removeRigidBody(body);

@@ -44,6 +44,15 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 }  // namespace
 
+// Our scenes bring a few dozen bodies and a few hundred contact points into one step at most.
+ReservedSolver::ReservedSolver() {
+  m_tmpSolverBodyPool.reserve(64);
+  m_tmpSolverContactConstraintPool.reserve(256);
+  m_tmpSolverContactFrictionConstraintPool.reserve(256);
+  m_orderTmpConstraintPool.reserve(256);
+  m_orderFrictionConstraintPool.reserve(256);
+}
+
 bool IsCharacter(const Collider* c) { return dynamic_cast<const CharacterController*>(c) != nullptr; }
 
 bool IsDynamic(const Collider* c) {
@@ -84,6 +93,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
   events.reserve(256);
   eventPairs.reserve(256);
   touches.reserve(64);
+  bodyMembers.reserve(64);
   rays.reserve(64);
 }
 

@@ -11,7 +11,15 @@
 
 namespace dw {
 
-Rigidbody::Rigidbody() = default;
+namespace {
+
+// Room for the colliders of a typical body, made with the body so that enabling it later (a
+// prop that appears mid-play) does not grow the list.
+constexpr size_t kReservedSolids = 4;
+
+}  // namespace
+
+Rigidbody::Rigidbody() { solids_.reserve(kReservedSolids); }
 
 Rigidbody::Rigidbody(const Rigidbody& o)
     : Component(o),
@@ -21,7 +29,9 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       useGravity_(o.useGravity_),
       isKinematic_(o.isKinematic_),
       velocity_(o.velocity_),
-      angularVelocity_(o.angularVelocity_) {}
+      angularVelocity_(o.angularVelocity_) {
+  solids_.reserve(kReservedSolids);
+}
 
 Rigidbody::~Rigidbody() {
   if (live_ && world_) world_->RemoveBody(this);

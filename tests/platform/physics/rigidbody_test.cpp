@@ -1,6 +1,9 @@
 // Rigid bodies: forces by mode, explosions, falling and writing poses back, kinematic moves.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "physics_fixture.h"
 
 using namespace dw;
@@ -160,6 +163,36 @@ TEST_F(RigidbodyTest, SleepAndWakeUp) {
   ball->WakeUp();
   Step(10, kStep);
   EXPECT_LT(ball->transform()->position().y, y);
+}
+
+// Switching a body off hands its colliders back as static ones, switching it on adopts them
+// again: the one body takes its own colliders only, whatever another body held before.
+TEST_F(RigidbodyTest, BodiesSwitchedOffAndOnAdoptOnlyTheirOwnColliders) {
+  SceneObject* cart = Object("Cart", {0, 0, 0});
+  std::vector<BoxCollider*> wheels;
+  for (int i = 0; i < 3; ++i)
+    wheels.push_back(Box("Wheel" + std::to_string(i), {static_cast<float>(i), 0, 0}, {0.5f, 0.5f, 0.5f},
+                         false, cart->transform()));
+  Rigidbody* cartBody = Body(cart, false, false);
+  SceneObject* crate = Object("Crate", {0, 0, 10});
+  BoxCollider* lid = Box("Lid", {0, 1, 10}, {1, 0.2f, 1}, false, crate->transform());
+  Rigidbody* crateBody = Body(crate, false, false);
+  Step(1, kStep);
+
+  cartBody->SetEnabled(false);
+  crateBody->SetEnabled(false);
+  crateBody->SetEnabled(true);
+  Step(1, kStep);
+  EXPECT_EQ(lid->attachedRigidbody(), crateBody);
+  for (BoxCollider* w : wheels) EXPECT_EQ(w->attachedRigidbody(), nullptr) << w->gameObject()->name();
+  EXPECT_EQ(world.bodyCount(), 1);
+
+  cartBody->SetEnabled(true);
+  Step(1, kStep);
+  for (BoxCollider* w : wheels) EXPECT_EQ(w->attachedRigidbody(), cartBody) << w->gameObject()->name();
+  EXPECT_EQ(lid->attachedRigidbody(), crateBody);
+  EXPECT_EQ(world.bodyCount(), 2);
+  EXPECT_EQ(world.colliderCount(), 4);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/math/math.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/internal/bullet_allocator.h"
 #include "platform/physics/rigidbody.h"
 
 namespace dw {
@@ -116,6 +117,7 @@ struct SweepHit {
 // The body's pose as Bullet should see it, and its pose at the last step (Bullet derives a
 // kinematic body's velocity from the move between the two).
 struct Rigidbody::Motion : btMotionState {
+  BT_DECLARE_ALIGNED_ALLOCATOR();
   btTransform pose = btTransform::getIdentity();
   btTransform stepPose = btTransform::getIdentity();
   bool movedByCall = false;
@@ -123,14 +125,27 @@ struct Rigidbody::Motion : btMotionState {
   void setWorldTransform(const btTransform& in) override { pose = in; }
 };
 
+/// Makes sure Bullet's allocator is in place before the members after it make Bullet objects
+/// (it is installed when the program starts; this also links it into every program with a world).
+struct BulletAllocatorInPlace {
+  BulletAllocatorInPlace() { InstallBulletAllocator(); }
+};
+
+/// The constraint solver, its scratch arrays sized when the world is made for the contacts of a
+/// busy scene, so a heap of pieces coming to rest does not grow them mid-play.
+struct ReservedSolver : btSequentialImpulseConstraintSolver {
+  ReservedSolver();
+};
+
 struct PhysicsWorldImpl {
   PhysicsWorldImpl();
   ~PhysicsWorldImpl();
 
+  BulletAllocatorInPlace allocator;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservedSolver solver;
   btDiscreteDynamicsWorld world;
   PairFilter filter;
 
@@ -142,6 +157,7 @@ struct PhysicsWorldImpl {
   std::vector<ContactEvent> events;
   std::vector<ContactPair> eventPairs;  // pairs the events of this step refer to
   std::vector<CharacterTouch> touches;  // what controllers' moves stopped against since the last step
+  std::vector<Collider*> bodyMembers;   // scratch of AddBody and RemoveBody: the body's colliders
 
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
