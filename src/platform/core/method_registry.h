@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/core/component.h"
@@ -90,7 +91,9 @@ void Methods::AddTyped(std::string_view name, void (T::*fn)(Arg), ArgKind kind) 
   m.call = [](Component& c, const MethodArg& a, const void* raw) {
     Fn f = *static_cast<const Fn*>(raw);
     using Plain = std::remove_cvref_t<Arg>;
-    (static_cast<T&>(c).*f)(std::get<Plain>(a));
+    // The operation gets a copy of its own: it may change the binding the argument lives in.
+    Plain value = std::get<Plain>(a);
+    (static_cast<T&>(c).*f)(std::move(value));
   };
   AddMethod(T::StaticType(), std::move(m));
 }
