@@ -655,9 +655,10 @@ void ScenarioPlayer::EndFrame() {
 }
 
 void ScenarioPlayer::Finish() {
-  for (const Check& k : checks_)
-    Fail(k.command->line,
-         fmt::format("{}: the run ended before a trace line with \"{}\"", k.command->source, k.command->text));
+  for (const Check& k : checks_) {
+    const ScenarioCommand& c = *k.command;
+    Fail(c.line, fmt::format("{}: the run ended before a trace line with \"{}\"", c.source, c.text));
+  }
   checks_.clear();
   if (goal_) {
     bot_.Release();

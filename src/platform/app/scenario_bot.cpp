@@ -227,7 +227,7 @@ ScenarioBot::Status ScenarioBot::Walk(std::string& message) {
     Release();
     Vec3 to = goal - body;
     Say(message, "arrived {:.1f} m, facing {:.0f} deg off", left,
-                          std::fabs(Wrap(YawOf(to) - YawOf(forward))));
+        std::fabs(Wrap(YawOf(to) - YawOf(forward))));
     return Status::Done;
   }
   if (left < best_ - kProgressStep) {

@@ -147,15 +147,25 @@ TEST_F(SplineFollowerTest, ThePathFollowsEditsToItsPointsAndSettings) {
     void (*apply)(SplinePath&);
   };
   const Edit edits[] = {
-      {"moves a point", [](SplinePath& s) { s.points[1] = {2, 0, 5}; }},
-      {"adds points", [](SplinePath& s) { s.points.insert(s.points.end(), {{6, 1, 3}, {8, 0, 0}}); }},
+      {"moves a point",
+       [](SplinePath& s) {
+         s.points[1] = {2, 0, 5};
+       }},
+      {"adds points",
+       [](SplinePath& s) {
+         s.points.insert(s.points.end(), {{6, 1, 3}, {8, 0, 0}});
+       }},
       {"drops points", [](SplinePath& s) { s.points.resize(2); }},
-      {"closes a new loop", [](SplinePath& s) {
+      {"closes a new loop",
+       [](SplinePath& s) {
          s.points = {{0, 0, 0}, {3, 0, 0}, {3, 0, 3}};
          s.closed = true;
        }},
       {"turns straight", [](SplinePath& s) { s.curve = PathType::Linear; }},
-      {"moves its object", [](SplinePath& s) { s.transform()->SetPosition({-4, 2, 0}); }},
+      {"moves its object",
+       [](SplinePath& s) {
+         s.transform()->SetPosition({-4, 2, 0});
+       }},
   };
   for (const Edit& e : edits) {
     SCOPED_TRACE(e.what);
