@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "platform/anim/animator_controllers.h"
@@ -184,7 +185,8 @@ void AddPlatformInstallers(GameHooks& hooks) {
   hooks.locateUiElement = [](Engine& engine, std::string_view path, Vec2& centre, std::string& error) {
     SceneObject* object = engine.Find(path);
     if (!object) {
-      error = fmt::format("no object at \"{}\"", path);
+      error.clear();  // formatted in place, so a caller that keeps its buffer does not allocate
+      fmt::format_to(std::back_inserter(error), "no object at \"{}\"", path);
       return false;
     }
     EventSystem* ui = engine.GetSystem<EventSystem>();
@@ -194,8 +196,10 @@ void AddPlatformInstallers(GameHooks& hooks) {
     }
     std::optional<Vec2> point = ui->TapPoint(*object);
     if (!point) {
-      error = fmt::format(
-          "\"{}\" cannot be tapped: it has no rect on an active canvas, or something covers it", path);
+      error.clear();
+      fmt::format_to(std::back_inserter(error),
+                     "\"{}\" cannot be tapped: it has no rect on an active canvas, or something covers it",
+                     path);
       return false;
     }
     centre = *point;

@@ -404,7 +404,17 @@ ScenarioPlayer::ScenarioPlayer(Engine& engine, Scenario scenario, InputSystem& i
       input_(input),
       locator_(std::move(locator)),
       content_(content),
-      bot_(engine, input) {}
+      bot_(engine, input) {
+  // Storage for a whole run up front, so that playing the script does not allocate per frame.
+  size_t expects = 0;
+  for (const ScenarioCommand& c : scenario_.commands)
+    if (c.kind == ScenarioCommand::Kind::Expect) ++expects;
+  checks_.reserve(expects);
+  nextFrame_.reserve(8);
+  nextFrameScratch_.reserve(8);
+  message_.reserve(128);
+  locateError_.reserve(128);
+}
 
 bool ScenarioPlayer::finished() const {
   return next_ >= scenario_.commands.size() && checks_.empty() && nextFrame_.empty() && !goal_;
@@ -431,21 +441,21 @@ void ScenarioPlayer::Input() {
 }
 
 void ScenarioPlayer::StepGoal() {
-  std::string message;
-  ScenarioBot::Status s = bot_.Step(message);
+  message_.clear();
+  ScenarioBot::Status s = bot_.Step(message_);
   if (s == ScenarioBot::Status::Running) return;
   const ScenarioCommand& c = *goal_;
   goal_ = nullptr;
   // Later commands are timed from the end of the hold.
   shift_ += Time::unscaledTime - goalStart_;
-  if (s == ScenarioBot::Status::Done) DW_TRACE("script", "{}: {}", CommandText(c.source), message);
-  else Fail(c, message);
+  if (s == ScenarioBot::Status::Done) DW_TRACE("script", "{}: {}", CommandText(c.source), message_);
+  else Fail(c, message_);
 }
 
 void ScenarioPlayer::TapHud(const ScenarioCommand& c, const char* path, bool keyWithoutHud) {
   Vec2 centre{0.0f};
-  std::string error;
-  if (locator_ && locator_(engine_, path, centre, error)) {
+  locateError_.clear();
+  if (locator_ && locator_(engine_, path, centre, locateError_)) {
     input_.FeedMouseMove(centre);
     input_.FeedMouseButton(0, true);
     nextFrame_.push_back([this] { input_.FeedMouseButton(0, false); });
@@ -453,7 +463,7 @@ void ScenarioPlayer::TapHud(const ScenarioCommand& c, const char* path, bool key
     input_.FeedKey(Key::E, true);
     nextFrame_.push_back([this] { input_.FeedKey(Key::E, false); });
   } else {
-    Fail(c, error.empty() ? fmt::format("no HUD button at \"{}\"", path) : error);
+    Fail(c, locateError_.empty() ? fmt::format("no HUD button at \"{}\"", path) : locateError_);
   }
 }
 
@@ -496,11 +506,11 @@ void ScenarioPlayer::Run(const ScenarioCommand& c) {
       break;
     case K::Tap: {
       Vec2 centre{0.0f};
-      std::string error;
+      locateError_.clear();
       if (!locator_) {
         Fail(c, "no UI is installed to find the element");
-      } else if (!locator_(engine_, c.path, centre, error)) {
-        Fail(c, error.empty() ? fmt::format("no UI element at \"{}\"", c.path) : error);
+      } else if (!locator_(engine_, c.path, centre, locateError_)) {
+        Fail(c, locateError_.empty() ? fmt::format("no UI element at \"{}\"", c.path) : locateError_);
       } else {
         input_.FeedMouseMove(centre);
         input_.FeedMouseButton(0, true);
@@ -513,7 +523,7 @@ void ScenarioPlayer::Run(const ScenarioCommand& c) {
     case K::Expect: {
       // Without "within", any line so far (or later in this frame) passes.
       size_t from = c.hasWithin ? Trace::History().size() : 0;
-      checks_.push_back(Check{c.text, Time::unscaledTime + c.within, from, c.line, c.source});
+      checks_.push_back(Check{&c, Time::unscaledTime + c.within, from});
       break;
     }
     case K::Quit: engine_.Quit(); break;
@@ -525,8 +535,8 @@ void ScenarioPlayer::Run(const ScenarioCommand& c) {
     case K::LookAt:
     case K::WaitUntil:
     case K::WaitFor: {
-      std::string message;
-      if (!bot_.Begin(c, message)) return Fail(c, message);
+      message_.clear();
+      if (!bot_.Begin(c, message_)) return Fail(c, message_);
       goal_ = &c;
       goalStart_ = Time::unscaledTime;
       StepGoal();
@@ -621,6 +631,7 @@ void ScenarioPlayer::EndFrame() {
   const auto& history = Trace::History();
   for (size_t i = 0; i < checks_.size();) {
     Check& k = checks_[i];
+    const ScenarioCommand& c = *k.command;
     if (k.scanned > history.size()) k.scanned = 0;  // the history was cleared
     bool found = false;
     for (; k.scanned < history.size() && !found; ++k.scanned) {
@@ -629,13 +640,13 @@ void ScenarioPlayer::EndFrame() {
       size_t f = line.find(" f=");
       size_t cat = f == std::string::npos ? std::string::npos : line.find(' ', f + 1);
       if (cat != std::string::npos && line.compare(cat + 1, 7, "script ") == 0) continue;
-      if (line.find(k.text) != std::string::npos) found = true;
+      if (line.find(c.text) != std::string::npos) found = true;
     }
     if (found) {
-      DW_TRACE("script", "passed: {}", k.source);
+      DW_TRACE("script", "passed: {}", c.source);
       checks_.erase(checks_.begin() + static_cast<long>(i));
     } else if (Time::unscaledTime + kTimeSlack >= k.deadline) {
-      Fail(k.line, fmt::format("{}: no trace line with \"{}\"", k.source, k.text));
+      Fail(c.line, fmt::format("{}: no trace line with \"{}\"", c.source, c.text));
       checks_.erase(checks_.begin() + static_cast<long>(i));
     } else {
       ++i;
@@ -644,8 +655,10 @@ void ScenarioPlayer::EndFrame() {
 }
 
 void ScenarioPlayer::Finish() {
-  for (const Check& k : checks_)
-    Fail(k.line, fmt::format("{}: the run ended before a trace line with \"{}\"", k.source, k.text));
+  for (const Check& k : checks_) {
+    const ScenarioCommand& c = *k.command;
+    Fail(c.line, fmt::format("{}: the run ended before a trace line with \"{}\"", c.source, c.text));
+  }
   checks_.clear();
   if (goal_) {
     bot_.Release();

@@ -114,11 +114,9 @@ class ScenarioPlayer : public EngineSystem {
 
  private:
   struct Check {
-    std::string text;
+    const ScenarioCommand* command;  // the expect, in scenario_ (never resized after start)
     double deadline;
     size_t scanned;
-    int line;
-    std::string source;
   };
   void Run(const ScenarioCommand& c);
   void Fail(const ScenarioCommand& c, const std::string& message);
@@ -138,6 +136,8 @@ class ScenarioPlayer : public EngineSystem {
   std::vector<std::function<void()>> nextFrame_, nextFrameScratch_;
   std::vector<std::string> failures_;
   ScenarioBot bot_;
+  // Reused from command to command and frame to frame: the bot's message and the locator's error.
+  std::string message_, locateError_;
   const ScenarioCommand* goal_ = nullptr;  // the goal command holding the script
   double goalStart_ = 0;
   double shift_ = 0;  // seconds the goal commands so far held the script

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "platform/app/scenario.h"
 #include "platform/core/layers.h"
@@ -41,6 +43,20 @@ float PitchOf(Vec3 v) {
 }
 float Flat(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
+// Formats into `out`, keeping its storage from one message to the next.
+template <class... Args>
+void Say(std::string& out, fmt::format_string<Args...> format, Args&&... args) {
+  out.clear();
+  fmt::format_to(std::back_inserter(out), format, std::forward<Args>(args)...);
+}
+
+// Appends the objects tagged `tag` that are active in the hierarchy, from `o` down.
+void CollectTagged(SceneObject* o, std::string_view tag, std::vector<Ref<SceneObject>>& out) {
+  if (!o->activeInHierarchy()) return;  // nor is any child
+  if (o->CompareTag(tag)) out.push_back(o);
+  for (Transform* child : o->transform()->children()) CollectTagged(child->gameObject(), tag, out);
+}
+
 }  // namespace
 
 float ScenarioBot::Gain::Steer(float angle, float error) {
@@ -63,6 +79,7 @@ float ScenarioBot::Gain::Steer(float angle, float error) {
 
 ScenarioBot::ScenarioBot(Engine& engine, InputSystem& input) : engine_(engine), input_(input) {
   path_.reserve(128);
+  bodies_.reserve(8);
 }
 
 bool ScenarioBot::View(Vec3& position, Vec3& forward) const {
@@ -136,7 +153,7 @@ bool ScenarioBot::Begin(const ScenarioCommand& c, std::string& message) {
   command_ = &c;
   bodies_.clear();
   for (const char* tag : {"Player", "Drone"})
-    for (SceneObject* o : engine_.FindGameObjectsWithTag(tag)) bodies_.push_back(o);
+    for (SceneObject* root : engine_.roots()) CollectTagged(root, tag, bodies_);
   target_ = nullptr;
   object_ = nullptr;
   path_.clear();
@@ -149,7 +166,7 @@ bool ScenarioBot::Begin(const ScenarioCommand& c, std::string& message) {
   scanned_ = Trace::History().size();
   auto find = [&](const std::string& path, Ref<SceneObject>& out) {
     out = engine_.Find(path);
-    if (!out) message = fmt::format("there is no object \"{}\"", path);
+    if (!out) Say(message, "there is no object \"{}\"", path);
     return static_cast<bool>(out);
   };
   switch (c.kind) {
@@ -209,8 +226,8 @@ ScenarioBot::Status ScenarioBot::Walk(std::string& message) {
   if (left <= command_->radius) {
     Release();
     Vec3 to = goal - body;
-    message = fmt::format("arrived {:.1f} m, facing {:.0f} deg off", left,
-                          std::fabs(Wrap(YawOf(to) - YawOf(forward))));
+    Say(message, "arrived {:.1f} m, facing {:.0f} deg off", left,
+        std::fabs(Wrap(YawOf(to) - YawOf(forward))));
     return Status::Done;
   }
   if (left < best_ - kProgressStep) {
@@ -218,7 +235,7 @@ ScenarioBot::Status ScenarioBot::Walk(std::string& message) {
     progressAt_ = Time::unscaledTime;
   } else if (Time::unscaledTime - progressAt_ >= kStuckSeconds) {
     Release();
-    message = fmt::format("no progress for {:.0f} s, {:.1f} m away", kStuckSeconds, left);
+    Say(message, "no progress for {:.0f} s, {:.1f} m away", kStuckSeconds, left);
     return Status::Failed;
   }
   // A corner counts as reached within a frame's stride too, so a fast body at a long frame
@@ -266,7 +283,7 @@ ScenarioBot::Status ScenarioBot::Fly(std::string& message) {
   float left = glm::length(to);
   if (left <= command_->radius) {
     Release();
-    message = fmt::format("arrived {:.1f} m", left);
+    Say(message, "arrived {:.1f} m", left);
     return Status::Done;
   }
   if (left < best_ - kProgressStep) {
@@ -274,7 +291,7 @@ ScenarioBot::Status ScenarioBot::Fly(std::string& message) {
     progressAt_ = Time::unscaledTime;
   } else if (Time::unscaledTime - progressAt_ >= kStuckSeconds) {
     Release();
-    message = fmt::format("no progress for {:.0f} s, {:.1f} m away", kStuckSeconds, left);
+    Say(message, "no progress for {:.0f} s, {:.1f} m away", kStuckSeconds, left);
     return Status::Failed;
   }
   float yawError = Wrap(YawOf(to) - YawOf(forward));
@@ -292,12 +309,12 @@ ScenarioBot::Status ScenarioBot::Look(std::string& message) {
   Vec3 view, forward, goal;
   if (ViewHitsTarget()) {
     Release();
-    message = fmt::format("on target after {:.2f} s", Time::unscaledTime - started_);
+    Say(message, "on target after {:.2f} s", Time::unscaledTime - started_);
     return Status::Done;
   }
   if (!View(view, forward) || !TargetPoint(goal) || Time::unscaledTime - started_ >= kLookSeconds) {
     Release();
-    message = fmt::format("the view did not reach the target's collider in {:.0f} s", kLookSeconds);
+    Say(message, "the view did not reach the target's collider in {:.0f} s", kLookSeconds);
     return Status::Failed;
   }
   Vec3 to = goal - view;
@@ -321,7 +338,7 @@ ScenarioBot::Status ScenarioBot::WaitTrace(std::string& message) {
     }
   }
   if (Time::unscaledTime - started_ >= command_->within) {
-    message = fmt::format("no trace line with \"{}\" in {:g} s", command_->text, command_->within);
+    Say(message, "no trace line with \"{}\" in {:g} s", command_->text, command_->within);
     return Status::Failed;
   }
   return Status::Running;
@@ -334,11 +351,11 @@ ScenarioBot::Status ScenarioBot::WaitDistance(std::string& message) {
   }
   float d = glm::distance(object_->transform()->position(), target_->transform()->position());
   if (command_->nearTarget ? d <= command_->radius : d >= command_->radius) {
-    message = fmt::format("{:.1f} m", d);
+    Say(message, "{:.1f} m", d);
     return Status::Done;
   }
   if (Time::unscaledTime - started_ >= command_->within) {
-    message = fmt::format("still {:.1f} m after {:g} s", d, command_->within);
+    Say(message, "still {:.1f} m after {:g} s", d, command_->within);
     return Status::Failed;
   }
   return Status::Running;

@@ -7,6 +7,17 @@
 
 namespace dw {
 
+namespace {
+// Voices sounding at once in a busy scene (footsteps, hooks, fans, speech, music); more still
+// play, the lists just grow.
+constexpr size_t kReservedVoices = 64;
+}  // namespace
+
+AudioDevice::AudioDevice() {
+  voices_.reserve(kReservedVoices);
+  freeSlots_.reserve(kReservedVoices);
+}
+
 AudioDevice::~AudioDevice() = default;
 
 const AudioDevice::Voice* AudioDevice::Find(VoiceId id) const {

@@ -70,7 +70,8 @@ class AudioDevice {
     bool waiting = false;  // the clip is not made yet; the device has not been told
   };
 
-  AudioDevice() = default;
+  /// Reserves room for the voices of a busy scene, so that starting one does not allocate.
+  AudioDevice();
   /// Slot index of the voice, packed into its id.
   static size_t SlotOf(VoiceId id) { return static_cast<size_t>(id & 0xffffffffu); }
   const std::vector<Voice>& voices() const { return voices_; }

@@ -5,7 +5,14 @@
 
 namespace dw {
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {}
+namespace {
+constexpr size_t kReservedSources = 64;  // as many as the device reserves voices for
+}  // namespace
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
+  sources_.reserve(kReservedSources);
+  waiting_.reserve(kReservedSources);
+}
 
 AudioSystem::~AudioSystem() {
   for (AudioSource* s : sources_) {

@@ -35,7 +35,9 @@ const Method* Methods::Find(const TypeInfo& type, std::string_view name) {
 }
 
 bool Methods::Call(Component& target, const Method& method, const MethodArg& arg) {
+  // An argument of the operation's own kind goes as it is; only a conversion makes a new one.
   MethodArg converted;
+  const MethodArg* pass = &converted;
   auto refuse = [&] {
     Log("{}.{}: argument {} does not fit the operation", target.GetType().name, method.name,
         DescribeArg(arg));
@@ -45,28 +47,28 @@ bool Methods::Call(Component& target, const Method& method, const MethodArg& arg
     case ArgKind::None: break;
     case ArgKind::Bool:
       if (arg.index() == 0) converted = false;
-      else if (arg.index() == 1) converted = arg;
+      else if (arg.index() == 1) pass = &arg;
       else return refuse();
       break;
     case ArgKind::Int:
       if (arg.index() == 0) converted = 0;
-      else if (arg.index() == 2) converted = arg;
+      else if (arg.index() == 2) pass = &arg;
       else if (arg.index() == 3) converted = static_cast<int>(std::get<float>(arg));
       else return refuse();
       break;
     case ArgKind::Float:
       if (arg.index() == 0) converted = 0.0f;
-      else if (arg.index() == 3) converted = arg;
+      else if (arg.index() == 3) pass = &arg;
       else if (arg.index() == 2) converted = static_cast<float>(std::get<int>(arg));
       else return refuse();
       break;
     case ArgKind::String:
       if (arg.index() == 0) converted = std::string();
-      else if (arg.index() == 4) converted = arg;
+      else if (arg.index() == 4) pass = &arg;
       else return refuse();
       break;
   }
-  method.call(target, converted, method.fn);
+  method.call(target, *pass, method.fn);
   return true;
 }
 

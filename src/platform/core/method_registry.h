@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/core/component.h"
@@ -93,7 +94,10 @@ void Methods::AddTyped(std::string_view name, void (T::*fn)(Arg), ArgKind kind) 
     Fn f = *static_cast<const Fn*>(raw);
     using Plain = std::remove_cvref_t<Arg>;
     using Held = std::conditional_t<std::is_same_v<Plain, std::string_view>, std::string, Plain>;
-    (static_cast<T&>(c).*f)(std::get<Held>(a));
+    // The operation gets a copy of its own: it may change the binding the argument lives in.
+    Held value = std::get<Held>(a);
+    if constexpr (std::is_same_v<Plain, std::string_view>) (static_cast<T&>(c).*f)(std::string_view(value));
+    else (static_cast<T&>(c).*f)(std::move(value));
   };
   AddMethod(T::StaticType(), std::move(m));
 }

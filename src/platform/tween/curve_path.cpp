@@ -35,6 +35,9 @@ void CurvePath::Build(std::span<const Vec3> points, PathType type, bool closed) 
   }
   lengths_.clear();
   spanSpeeds_.clear();
+  const size_t spans = static_cast<size_t>(count) * static_cast<size_t>(samplesPerSegment_);
+  lengths_.reserve(spans + 1);
+  if (type_ != PathType::Linear) spanSpeeds_.reserve(spans);
   length_ = 0.0f;
   lengths_.push_back(0.0f);
   for (int s = 0; s < count; ++s) {

@@ -21,4 +21,6 @@ const CurvePath& SplinePath::worldCurve() const {
   return built_;
 }
 
+void SplinePath::Awake() { worldCurve(); }
+
 }  // namespace dw

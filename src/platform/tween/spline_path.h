@@ -39,6 +39,9 @@ class SplinePath : public Component {
   /// changed since the last call.
   const CurvePath& worldCurve() const;
 
+  /// Builds the curve as the path enters the scene, so a follower starting later finds it ready.
+  void Awake() override;
+
  private:
   mutable CurvePath built_;
   mutable std::vector<Vec3> builtPoints_;

@@ -284,6 +284,35 @@ TEST(ScenarioTest, BadGoalLinesAreReportedWithTheirLineNumbers) {
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_THAT(lines[i], testing::StartsWith(expected[i]));
 }
 
+TEST(ScenarioTest, EachGoalAndTapReportsItsOwnMessageNotTheOneBefore) {
+  // The locator explains itself for one path only; for the other the player words the failure.
+  dw::UiElementLocator locate = [](dw::Engine&, std::string_view path, dw::Vec2&, std::string& error) {
+    if (path == "Canvas/Covered") error = "Canvas/Covered is under a panel that swallows every pointer";
+    return false;
+  };
+  Played r = Play(
+      "at 0 waitfor Nobody near Hero 1\n"
+      "at 0.1 waitfor Hero far Hero 1 within 0.1\n"
+      "after 0 waitfor Hero near Hero 1\n"
+      "after 0 tap Canvas/Covered\n"
+      "after 0 tap Canvas/Bare\n"
+      "after 0.1 quit\n",
+      locate);
+  const std::vector<std::string> expected = {
+      "walk.txt:1: at 0 waitfor Nobody near Hero 1: there is no object \"Nobody\"",
+      "walk.txt:2: at 0.1 waitfor Hero far Hero 1 within 0.1: still 0.0 m after 0.1 s",
+      "walk.txt:4: after 0 tap Canvas/Covered: Canvas/Covered is under a panel that swallows every pointer",
+      "walk.txt:5: after 0 tap Canvas/Bare: no UI element at \"Canvas/Bare\"",
+  };
+  EXPECT_EQ(r.failures, expected);
+  size_t done = r.trace.size();
+  for (size_t i = 0; i < r.trace.size(); ++i)
+    if (r.trace[i].find(" script waitfor Hero near Hero 1: ") != std::string::npos) done = i;
+  ASSERT_LT(done, r.trace.size());
+  EXPECT_THAT(r.trace[done], testing::EndsWith(" script waitfor Hero near Hero 1: 0.0 m"));
+  EXPECT_TRUE(r.quit);
+}
+
 size_t IndexOf(const std::vector<std::string>& trace, const std::string& text) {
   for (size_t i = 0; i < trace.size(); ++i)
     if (trace[i].find(text) != std::string::npos && trace[i].find(" script ") == std::string::npos) return i;

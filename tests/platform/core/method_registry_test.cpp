@@ -1,6 +1,9 @@
 // Operations callable from data: lookup through base types, argument conversion, bindings.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine_fixture.h"
 
 using dwtest::EngineTest;
@@ -23,6 +26,27 @@ class ColourLamp : public Lamp {
   DW_COMPONENT(ColourLamp, Lamp)
  public:
   void TurnOnRed() { last = "red"; }
+};
+
+// Adds bindings to its own list while one of them runs, as a button's click may do.
+class Switchboard : public dw::Component {
+  DW_COMPONENT(Switchboard, dw::Component)
+ public:
+  std::vector<dw::Binding> wiring;
+  std::string last;
+  void Rewire(const std::string& label) {
+    Grow();
+    last = "rewired " + label;
+  }
+  void Relabel(std::string label) {
+    Grow();
+    last = "relabelled " + label;
+  }
+
+ private:
+  void Grow() {
+    for (int i = 0; i < 32; ++i) wiring.push_back(dw::Binding{gameObject(), "Switchboard", "Rewire", {}});
+  }
 };
 
 struct MethodTest : EngineTest {
@@ -86,6 +110,24 @@ TEST_F(MethodTest, BindingFindsTheComponentByTypeNameIncludingBases) {
   dw::Binding noTarget{nullptr, "Lamp", "TurnOn", {}};
   EXPECT_FALSE(noTarget.Invoke());
   EXPECT_EQ(log.Count("target object is missing"), 1);
+}
+
+TEST_F(MethodTest, AStringArgumentOutlivesTheBindingListGrowingUnderIt) {
+  dw::Methods::Add<Switchboard>("Rewire", &Switchboard::Rewire);
+  dw::Methods::Add<Switchboard>("Relabel", &Switchboard::Relabel);
+  dw::SceneObject* o = engine().CreateObject("Board");
+  auto* board = o->AddComponent<Switchboard>();
+  const std::string label = "a label far longer than any short string kept inline";
+  for (const char* op : {"Rewire", "Relabel"}) {
+    SCOPED_TRACE(op);
+    board->wiring.clear();
+    board->wiring.shrink_to_fit();
+    board->wiring.push_back(dw::Binding{o, "Switchboard", op, label});
+    // The binding's own argument moves when the list grows during the call.
+    EXPECT_TRUE(board->wiring[0].Invoke());
+    EXPECT_EQ(board->last, std::string(op == std::string("Rewire") ? "rewired " : "relabelled ") + label);
+    EXPECT_EQ(board->wiring.size(), 33u);
+  }
 }
 
 }  // namespace

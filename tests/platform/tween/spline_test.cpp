@@ -139,6 +139,47 @@ TEST_F(SplineFollowerTest, FollowsTheSplineWhenItsObjectMoves) {
   EXPECT_TRUE(dw::Approximately(trolley->transform()->forward(), dw::kForward));
 }
 
+TEST_F(SplineFollowerTest, ThePathFollowsEditsToItsPointsAndSettings) {
+  SplinePath* rails = MakeRails({{0, 0, 0}, {2, 0, 2}, {4, 0, 1}}, {10, 0, 0});
+  EXPECT_GT(rails->length(), 0.0f);  // built once before the edits
+  struct Edit {
+    const char* what;
+    void (*apply)(SplinePath&);
+  };
+  const Edit edits[] = {
+      {"moves a point",
+       [](SplinePath& s) {
+         s.points[1] = {2, 0, 5};
+       }},
+      {"adds points",
+       [](SplinePath& s) {
+         s.points.insert(s.points.end(), {{6, 1, 3}, {8, 0, 0}});
+       }},
+      {"drops points", [](SplinePath& s) { s.points.resize(2); }},
+      {"closes a new loop",
+       [](SplinePath& s) {
+         s.points = {{0, 0, 0}, {3, 0, 0}, {3, 0, 3}};
+         s.closed = true;
+       }},
+      {"turns straight", [](SplinePath& s) { s.curve = PathType::Linear; }},
+      {"moves its object",
+       [](SplinePath& s) {
+         s.transform()->SetPosition({-4, 2, 0});
+       }},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    e.apply(*rails);
+    std::vector<Vec3> world;
+    for (Vec3 p : rails->points) world.push_back(rails->transform()->TransformPoint(p));
+    CurvePath fresh;
+    fresh.Build(world, rails->curve, rails->closed);
+    EXPECT_EQ(rails->length(), fresh.length());
+    EXPECT_EQ(rails->PointAt(0.4f * fresh.length()), fresh.PointAt(0.4f * fresh.length()));
+    EXPECT_EQ(rails->PointAt(fresh.length()), fresh.PointAt(fresh.length()));
+  }
+}
+
 TEST_F(SplineFollowerTest, NoSplineStopsWithOneLogLine) {
   SplineFollower* trolley = MakeTrolley(nullptr, 1.0f, SplineEndMode::Stop);
   trolley->Play();
