@@ -12,7 +12,10 @@
 // none), and the frame that starts the chapter (map, navigation mesh, player and drone). The
 // run's first frames load the home screen and the game scene, so the chapter_* counters count
 // again from 60 frames after the chapter starts; other_thread_* are the allocations of the
-// audio workers (and any other thread) within those frames.
+// audio workers (and any other thread) within those frames, chapter_main_thread_* the frame's own.
+// The audio workers and their clip queue live as long as the process: run one chapter per
+// process (--benchmark_filter=Playthrough/chapterN/) for other_thread_* figures that are that
+// chapter's alone.
 // With DW_ALLOC_SITES=N in the environment, the allocations of the chapter's steady frames are
 // recorded by call stack and the N most frequent stacks are written to stderr after each run.
 // BM_ChapterStart/<chapter> times PlayChapter of that chapter with the frame after it.
@@ -252,6 +255,8 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
     };
     state.counters["chapter_allocs_per_frame"] = per(chapterAllocs, chapterFrames);
     state.counters["chapter_other_thread_allocs_per_frame"] = per(chapterOtherAllocs, chapterFrames);
+    state.counters["chapter_main_thread_allocs_per_frame"] =
+        per(chapterAllocs - chapterOtherAllocs, chapterFrames);
     state.counters["chapter_frames_without_alloc_pct"] = 100.0 * per(chapterQuietFrames, chapterFrames);
     state.counters["chapter_allocs_per_untraced_frame"] = per(chapterUntracedAllocs, chapterUntracedFrames);
     state.counters["script_failures"] = static_cast<double>(player.failures().size());
