@@ -107,8 +107,8 @@ void Refill(uint32_t sizeClass) {
   }
 }
 
-void* AllocHook(size_t size, int alignment) { return BulletAlloc(size, alignment); }
-void FreeHook(void* block) { BulletFree(block); }
+[[maybe_unused]] void* AllocHook(size_t size, int alignment) { return BulletAlloc(size, alignment); }
+[[maybe_unused]] void FreeHook(void* block) { BulletFree(block); }
 
 // Bullet allocates nothing before main, so installing while statics start up comes before any
 // Bullet object of a program that links the physics library.
