@@ -28,8 +28,9 @@ void Revenue(LineText& out, const std::optional<double>& revenue) {
   else out.append(std::string_view("none"));
 }
 void Describe(LineText& out, const dw::AdInfo& a) {
-  fmt::format_to(fmt::appender(out), " adInfo={{unit={} network={} instance={} id={} auction={} country={} revenue=",
-                 a.adUnit, a.adNetwork, a.instanceName, a.instanceId, a.auctionId, a.country);
+  fmt::format_to(fmt::appender(out),
+                 " adInfo={{unit={} network={} instance={} id={} auction={} country={} revenue=", a.adUnit,
+                 a.adNetwork, a.instanceName, a.instanceId, a.auctionId, a.country);
   Revenue(out, a.revenue);
   fmt::format_to(fmt::appender(out), " precision={}}}", a.precision);
 }
@@ -37,19 +38,23 @@ void Describe(LineText& out, const dw::AdError& e) {
   fmt::format_to(fmt::appender(out), " error={} description={}", e.code, e.description);
 }
 void Describe(LineText& out, const dw::AdPlacement& p) {
-  fmt::format_to(fmt::appender(out), " placement={} reward={} amount={}", p.name, p.rewardName, p.rewardAmount);
+  fmt::format_to(fmt::appender(out), " placement={} reward={} amount={}", p.name, p.rewardName,
+                 p.rewardAmount);
 }
 void Describe(LineText& out, const dw::ImpressionData& d) {
-  fmt::format_to(fmt::appender(out),
-                 " impression={{auction={} unit={} network={} instance={} id={} placement={} country={} revenue=",
-                 d.auctionId, d.adUnit, d.adNetwork, d.instanceName, d.instanceId, d.placement, d.country);
+  fmt::format_to(
+      fmt::appender(out),
+      " impression={{auction={} unit={} network={} instance={} id={} placement={} country={} revenue=",
+      d.auctionId, d.adUnit, d.adNetwork, d.instanceName, d.instanceId, d.placement, d.country);
   Revenue(out, d.revenue);
   fmt::format_to(fmt::appender(out), " precision={} lifetime={}}}", d.precision, d.lifetimeRevenue);
 }
 void Describe(LineText& out, const std::string& instanceId) {
   fmt::format_to(fmt::appender(out), " instanceId={}", instanceId);
 }
-void Describe(LineText& out, bool available) { fmt::format_to(fmt::appender(out), " available={}", available); }
+void Describe(LineText& out, bool available) {
+  fmt::format_to(fmt::appender(out), " available={}", available);
+}
 
 /// One log line: the event's name, then its data (formatted on the stack; fmt's buffer holds
 /// 500 characters before it needs the heap).

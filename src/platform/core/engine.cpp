@@ -422,7 +422,8 @@ std::vector<SceneObject*> Engine::InstantiateAll(const Template& source) {
   CopyTables& tables = BorrowCopyTables(spare);
   std::vector<SceneObject*> newRoots;
   newRoots.reserve(source.roots().size());
-  for (SceneObject* r : source.roots()) newRoots.push_back(CloneTree(*r, nullptr, tables.remap, tables.created));
+  for (SceneObject* r : source.roots())
+    newRoots.push_back(CloneTree(*r, nullptr, tables.remap, tables.created));
   RemapCopies(tables);
   ReturnCopyTables(tables);
   for (SceneObject* r : newRoots) roots_.push_back(r);

@@ -23,7 +23,8 @@ class RefRemap {
   }
   /// Orders the pairs for quick lookup once every copy is recorded (Map is right either way).
   void Seal() {
-    std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.from.Packed() < b.from.Packed(); });
+    std::sort(pairs_.begin(), pairs_.end(),
+              [](const Pair& a, const Pair& b) { return a.from.Packed() < b.from.Packed(); });
     sorted_ = true;
   }
   /// The copy of `id`, or `id` itself when it lies outside the copied tree.

@@ -148,12 +148,8 @@ void LocalAdNetwork::FinishLoad(Format format, unsigned generation) {
     return;
   }
   switch (settings_.fill) {
-    case AdFill::NoFill:
-      DeliverLoadFailure(format, generation, AdErrorCode::NoFill);
-      return;
-    case AdFill::Fail:
-      DeliverLoadFailure(format, generation, AdErrorCode::NetworkError);
-      return;
+    case AdFill::NoFill: DeliverLoadFailure(format, generation, AdErrorCode::NoFill); return;
+    case AdFill::Fail: DeliverLoadFailure(format, generation, AdErrorCode::NetworkError); return;
     case AdFill::Fill:
     case AdFill::ShowFail: break;
   }

@@ -54,8 +54,7 @@ class ServiceEvent {
       Slot* s = slots_[i].get();
       if (!s->removed && s->handler) s->handler(args...);
     }
-    if (--raising_ == 0)
-      std::erase_if(slots_, [](const std::unique_ptr<Slot>& s) { return s->removed; });
+    if (--raising_ == 0) std::erase_if(slots_, [](const std::unique_ptr<Slot>& s) { return s->removed; });
   }
 
  private:

@@ -14,7 +14,9 @@ TEST(TextLinesTest, LinesReadBackWholeAfterTheBufferGrows) {
   std::vector<std::string> expected;
   for (int i = 0; i < 300; ++i) {
     // Empty lines, short ones and ones longer than a short string, mixed.
-    expected.push_back(i % 7 == 0 ? std::string() : std::string(static_cast<size_t>(i % 40), static_cast<char>('a' + i % 26)));
+    expected.push_back(i % 7 == 0
+                           ? std::string()
+                           : std::string(static_cast<size_t>(i % 40), static_cast<char>('a' + i % 26)));
     lines.push_back(expected.back());
   }
   ASSERT_EQ(lines.size(), expected.size());
