@@ -52,7 +52,7 @@ void* RoutinePromise::operator new(std::size_t size) {
 void RoutinePromise::operator delete(void* frame, std::size_t size) noexcept {
   const std::size_t c = FrameClass(size);
   if (!kKeepFrames || c >= kFrameClasses) {
-    ::operator delete(frame, size);
+    ::operator delete(frame);
     return;
   }
   FreeFrame*& head = FreeFrames()[c];
