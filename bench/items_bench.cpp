@@ -12,6 +12,7 @@
 #include "alloc_counter.h"
 #include "core/game_controller.h"
 #include "game.h"
+#include "game_bench_fixture.h"
 #include "platform/app/platform_setup.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/audio/audio.h"
@@ -42,48 +43,11 @@ constexpr int kSliding = 10;
 /// Long enough that no slide ends while it is measured.
 constexpr float kSlideSeconds = 3600.0f;
 
-struct Room {
-  std::filesystem::path dataDir;
-  std::unique_ptr<dw::Engine> engine;
-
-  Room() {
-    dw::SetLogToStderr(false);
-    dataDir = std::filesystem::temp_directory_path() / "dw-items-bench";
-    std::filesystem::create_directories(dataDir);
-    dw::RegisterPlatformTypes();
-    dw::RegisterRenderTypes();
-    game::RegisterGameTypes();
-    engine = std::make_unique<dw::Engine>();
-    (void)dw::SetUpDataFolder(dataDir.string());
-    dw::InstallPreferenceStore(*engine, dataDir);
-    dw::InstallActionMap(*engine);
-    dw::InstallInput(*engine);
-    dw::InstallAudio(*engine, dw::AudioDeviceKind::Null);
-    dw::TweenSystem::Install(*engine);
-    engine->AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
-    dw::InstallUi(*engine);
-    (void)dw::LoadPlatformAssets(DW_CONTENT_DIR);
-    auto& content = engine->AddSystem<dw::ContentLibrary>(0, DW_CONTENT_DIR);
-    auto project = content.LoadProject();
-    std::vector<std::string> names(32);
-    for (const auto& [name, index] : project->layers) names[static_cast<size_t>(index)] = name;
-    (void)dw::SetLayerNames(names);
-    auto scene = content.LoadScene(DW_ITEMS_ROOM);
-    if (!scene) {
-      std::fprintf(stderr, "%s\n", scene.error().c_str());
-      std::abort();
-    }
-    engine->InstantiateAll(**scene);
-    engine->Frame(kFrame);
+struct Room : dwbench::GameBench {
+  Room() : GameBench({"dw-items-bench", false, std::nullopt}) {
+    LoadScene(DW_ITEMS_ROOM, kFrame);
     game::UIManager::ins->ShowUI(game::MenuUI::GamePlay);
     game::GameController::ins->inGame = true;
-  }
-
-  ~Room() {
-    engine->Shutdown();
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
 
   /// An item with a renderer, a collider and a status light, with `parts` parts of its own, in

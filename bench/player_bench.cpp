@@ -9,6 +9,7 @@
 #include "alloc_counter.h"
 #include "core/game_controller.h"
 #include "game.h"
+#include "game_bench_fixture.h"
 #include "platform/app/platform_setup.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/audio/audio.h"
@@ -29,54 +30,17 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Room {
-  std::filesystem::path dataDir;
-  std::unique_ptr<dw::Engine> engine;
-  dw::InputSystem* input = nullptr;
+struct Room : dwbench::GameBench {
   game::PlayerMovement* player = nullptr;
   long long frame = 0;
 
-  Room() {
-    dw::SetLogToStderr(false);
-    dataDir = std::filesystem::temp_directory_path() / "dw-player-bench";
-    std::filesystem::create_directories(dataDir);
-    dw::RegisterPlatformTypes();
-    dw::RegisterRenderTypes();
-    game::RegisterGameTypes();
-    engine = std::make_unique<dw::Engine>();
-    (void)dw::SetUpDataFolder(dataDir.string());
-    dw::InstallPreferenceStore(*engine, dataDir);
-    dw::InstallActionMap(*engine);
-    input = &dw::InstallInput(*engine);
-    dw::InstallAudio(*engine, dw::AudioDeviceKind::Null);
-    dw::TweenSystem::Install(*engine);
-    engine->AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
-    dw::InstallUi(*engine);
-    (void)dw::LoadPlatformAssets(DW_CONTENT_DIR);
-    auto& content = engine->AddSystem<dw::ContentLibrary>(0, DW_CONTENT_DIR);
-    auto project = content.LoadProject();
-    std::vector<std::string> names(32);
-    for (const auto& [name, index] : project->layers) names[static_cast<size_t>(index)] = name;
-    (void)dw::SetLayerNames(names);
-    auto scene = content.LoadScene(DW_PLAYER_ROOM);
-    if (!scene) {
-      std::fprintf(stderr, "%s\n", scene.error().c_str());
-      std::abort();
-    }
-    engine->InstantiateAll(**scene);
-    engine->Frame(kFrame);
+  Room() : GameBench({"dw-player-bench", false, std::nullopt}) {
+    LoadScene(DW_PLAYER_ROOM, kFrame);
     game::UIManager::ins->ShowUI(game::MenuUI::GamePlay);
     player = engine->Find("player")->GetComponent<game::PlayerMovement>();
     player->velocity = dw::Vec3(0.0f, -40.0f, 0.0f);
     input->SetPointerCaptured(true);
     for (int i = 0; i < 600; ++i) Frame();  // warm: pools, contact pairs, sounds and queues fill
-  }
-
-  ~Room() {
-    engine->Shutdown();
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
 
   // Two seconds forward, two back, a jump every second, the view sweeping left and right.

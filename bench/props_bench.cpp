@@ -13,6 +13,7 @@
 #include "alloc_counter.h"
 #include "core/game_controller.h"
 #include "game.h"
+#include "game_bench_fixture.h"
 #include "platform/app/platform_setup.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/audio/audio.h"
@@ -50,49 +51,11 @@ constexpr int kSettleFrames = 240;
 /// for its first seconds: every measurement starts after them.
 constexpr int kWarmFrames = 600;
 
-struct Room {
-  std::filesystem::path dataDir;
-  std::unique_ptr<dw::Engine> engine;
-  dw::EventSystem* ui = nullptr;
-
-  Room() {
-    dw::SetLogToStderr(false);
-    dataDir = std::filesystem::temp_directory_path() / "dw-props-bench";
-    std::filesystem::create_directories(dataDir);
-    dw::RegisterPlatformTypes();
-    dw::RegisterRenderTypes();
-    game::RegisterGameTypes();
-    engine = std::make_unique<dw::Engine>();
-    (void)dw::SetUpDataFolder(dataDir.string());
-    dw::InstallPreferenceStore(*engine, dataDir);
-    dw::InstallActionMap(*engine);
-    dw::InstallInput(*engine);
-    dw::InstallAudio(*engine, dw::AudioDeviceKind::Null);
-    dw::TweenSystem::Install(*engine);
-    engine->AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
-    ui = &dw::InstallUi(*engine);
-    (void)dw::LoadPlatformAssets(DW_CONTENT_DIR);
-    auto& content = engine->AddSystem<dw::ContentLibrary>(0, DW_CONTENT_DIR);
-    auto project = content.LoadProject();
-    std::vector<std::string> names(32);
-    for (const auto& [name, index] : project->layers) names[static_cast<size_t>(index)] = name;
-    (void)dw::SetLayerNames(names);
-    auto scene = content.LoadScene(DW_PROPS_ROOM);
-    if (!scene) {
-      std::fprintf(stderr, "%s\n", scene.error().c_str());
-      std::abort();
-    }
-    engine->InstantiateAll(**scene);
-    engine->Frame(kFrame);
+struct Room : dwbench::GameBench {
+  Room() : GameBench({"dw-props-bench", false, std::nullopt}) {
+    LoadScene(DW_PROPS_ROOM, kFrame);
     game::UIManager::ins->ShowUI(game::MenuUI::GamePlay);
     game::GameController::ins->inGame = true;
-  }
-
-  ~Room() {
-    engine->Shutdown();
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
 
   dw::SceneObject& Box(const char* name, dw::Vec3 at, float size) {

@@ -10,6 +10,7 @@
 #include "alloc_counter.h"
 #include "core/game_controller.h"
 #include "game.h"
+#include "game_bench_fixture.h"
 #include "platform/app/platform_setup.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/audio/audio.h"
@@ -38,42 +39,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kColliders = 500;
 constexpr int kItems = 60;
 
-struct Hall {
-  std::filesystem::path dataDir;
-  std::unique_ptr<dw::Engine> engine;
+struct Hall : dwbench::GameBench {
   game::SelectionManager* selection = nullptr;
   dw::Transform* camera = nullptr;
   long long frame = 0;
 
-  Hall() {
-    dw::SetLogToStderr(false);
-    dataDir = std::filesystem::temp_directory_path() / "dw-selection-bench";
-    std::filesystem::create_directories(dataDir);
-    dw::RegisterPlatformTypes();
-    dw::RegisterRenderTypes();
-    game::RegisterGameTypes();
-    engine = std::make_unique<dw::Engine>();
-    (void)dw::SetUpDataFolder(dataDir.string());
-    dw::InstallPreferenceStore(*engine, dataDir);
-    dw::InstallActionMap(*engine);
-    dw::InstallInput(*engine);
-    dw::InstallAudio(*engine, dw::AudioDeviceKind::Null);
-    dw::TweenSystem::Install(*engine);
-    engine->AddSystem<dw::PhysicsWorld>(dw::SystemOrder::kPhysics);
-    dw::InstallUi(*engine);
-    (void)dw::LoadPlatformAssets(DW_CONTENT_DIR);
-    auto& content = engine->AddSystem<dw::ContentLibrary>(0, DW_CONTENT_DIR);
-    auto project = content.LoadProject();
-    std::vector<std::string> names(32);
-    for (const auto& [name, index] : project->layers) names[static_cast<size_t>(index)] = name;
-    (void)dw::SetLayerNames(names);
-    auto scene = content.LoadScene(DW_SELECTION_ROOM);
-    if (!scene) {
-      std::fprintf(stderr, "%s\n", scene.error().c_str());
-      std::abort();
-    }
-    engine->InstantiateAll(**scene);
-    engine->Frame(kFrame);
+  Hall() : GameBench({"dw-selection-bench", false, std::nullopt}) {
+    LoadScene(DW_SELECTION_ROOM, kFrame);
     game::UIManager::ins->ShowUI(game::MenuUI::GamePlay);
     game::GameController::ins->inGame = true;
     selection = engine->Find("UI/GamePlay/Selection")->GetComponent<game::SelectionManager>();
@@ -82,13 +54,6 @@ struct Hall {
     camera = main->transform();
     Build();
     for (int i = 0; i < 600; ++i) Frame();  // warm: pools, contact pairs and queues fill
-  }
-
-  ~Hall() {
-    engine->Shutdown();
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
 
   dw::SceneObject* Box(const char* name, dw::Vec3 at, dw::Vec3 scale) {
