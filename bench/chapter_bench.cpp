@@ -154,6 +154,38 @@ double Percentile(std::vector<double> v, double q) {
   return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
 
+// Allocations counted over a run of frames. Frames that write trace lines (the scenario's checks
+// read every category, so events format their lines) are counted apart from those that write
+// none, and the audio workers' (and any other thread's) allocations apart from the frame's own.
+struct AllocWindow {
+  long long frames = 0, allocs = 0, others = 0, quiet = 0;
+  long long untracedFrames = 0, untracedAllocs = 0, untracedOthers = 0;
+
+  void Add(long long frameAllocs, long long frameOthers, bool traced) {
+    ++frames;
+    allocs += frameAllocs;
+    others += frameOthers;
+    if (frameAllocs == 0) ++quiet;
+    if (traced) return;
+    ++untracedFrames;
+    untracedAllocs += frameAllocs;
+    untracedOthers += frameOthers;
+  }
+
+  /// Sets the counters `prefix`allocs_per_frame and the others of this window.
+  void Report(benchmark::State& state, const std::string& prefix) const {
+    auto per = [](long long n, long long of) {
+      return of > 0 ? static_cast<double>(n) / static_cast<double>(of) : 0.0;
+    };
+    state.counters[prefix + "allocs_per_frame"] = per(allocs, frames);
+    state.counters[prefix + "main_thread_allocs_per_frame"] = per(allocs - others, frames);
+    state.counters[prefix + "other_thread_allocs_per_frame"] = per(others, frames);
+    state.counters[prefix + "frames_without_alloc_pct"] = 100.0 * per(quiet, frames);
+    state.counters[prefix + "allocs_per_untraced_frame"] = per(untracedAllocs, untracedFrames);
+    state.counters[prefix + "other_thread_allocs_per_untraced_frame"] = per(untracedOthers, untracedFrames);
+  }
+};
+
 // One iteration: the whole playthrough, from a fresh data folder to the script's end.
 void BM_Playthrough(benchmark::State& state, Playthrough run) {
   const std::string script = std::string(DW_SOURCE_DIR) + "/" + run.script;
@@ -172,18 +204,12 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
                                                 *g.input, g.hooks.locateUiElement, g.content);
     std::vector<double> frameUs;
     frameUs.reserve(1 << 16);
-    // Frames that write trace lines (the scenario's checks read every category, so events format
-    // their lines) are counted apart from the frames that write none.
-    long long steadyAllocs = 0, steadyFrames = 0, quietFrames = 0;
-    long long untracedAllocs = 0, untracedFrames = 0;
-    // Allocations of the audio workers (and any other thread) apart from the frame's own.
-    long long steadyOtherAllocs = 0, untracedOtherAllocs = 0;
+    // Every frame after the first 60, and the chapter's own frames from 60 after its start.
+    AllocWindow steady, chapter;
     dwbench::MarkMainThread();
     double startUs = 0.0;
     // The frame that started the chapter; the chapter's own steady frames begin 60 frames later.
     long long startFrame = -1;
-    long long chapterAllocs = 0, chapterFrames = 0, chapterQuietFrames = 0, chapterOtherAllocs = 0;
-    long long chapterUntracedAllocs = 0, chapterUntracedFrames = 0;
     const long long cap = static_cast<long long>(600.0 / kFrame);
     const char* sitesEnv = std::getenv("DW_ALLOC_SITES");
     const int sites = sitesEnv ? std::atoi(sitesEnv) : 0;
@@ -205,27 +231,9 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
         startFrame = frame;
       }
       frameUs.push_back(us);
-      if (frame >= 60) {
-        ++steadyFrames;
-        steadyAllocs += allocs;
-        steadyOtherAllocs += others;
-        if (allocs == 0) ++quietFrames;
-        if (dw::Trace::History().size() == traced) {
-          ++untracedFrames;
-          untracedAllocs += allocs;
-          untracedOtherAllocs += others;
-        }
-      }
-      if (startFrame >= 0 && frame >= startFrame + 60) {
-        ++chapterFrames;
-        chapterAllocs += allocs;
-        chapterOtherAllocs += others;
-        if (allocs == 0) ++chapterQuietFrames;
-        if (dw::Trace::History().size() == traced) {
-          ++chapterUntracedFrames;
-          chapterUntracedAllocs += allocs;
-        }
-      }
+      const bool wroteTrace = dw::Trace::History().size() != traced;
+      if (frame >= 60) steady.Add(allocs, others, wroteTrace);
+      if (startFrame >= 0 && frame >= startFrame + 60) chapter.Add(allocs, others, wroteTrace);
     }
     state.PauseTiming();
     if (sites > 0) {
@@ -239,26 +247,8 @@ void BM_Playthrough(benchmark::State& state, Playthrough run) {
     state.counters["p99_us"] = Percentile(frameUs, 0.99);
     state.counters["max_us"] = Percentile(frameUs, 1.0);
     state.counters["start_frame_ms"] = startUs / 1000.0;
-    state.counters["allocs_per_frame"] =
-        steadyFrames > 0 ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
-    state.counters["frames_without_alloc_pct"] =
-        steadyFrames > 0 ? 100.0 * static_cast<double>(quietFrames) / static_cast<double>(steadyFrames) : 0.0;
-    state.counters["allocs_per_untraced_frame"] =
-        untracedFrames > 0 ? static_cast<double>(untracedAllocs) / static_cast<double>(untracedFrames) : 0.0;
-    state.counters["other_thread_allocs_per_frame"] =
-        steadyFrames > 0 ? static_cast<double>(steadyOtherAllocs) / static_cast<double>(steadyFrames) : 0.0;
-    state.counters["other_thread_allocs_per_untraced_frame"] =
-        untracedFrames > 0 ? static_cast<double>(untracedOtherAllocs) / static_cast<double>(untracedFrames)
-                           : 0.0;
-    auto per = [](long long n, long long frames) {
-      return frames > 0 ? static_cast<double>(n) / static_cast<double>(frames) : 0.0;
-    };
-    state.counters["chapter_allocs_per_frame"] = per(chapterAllocs, chapterFrames);
-    state.counters["chapter_other_thread_allocs_per_frame"] = per(chapterOtherAllocs, chapterFrames);
-    state.counters["chapter_main_thread_allocs_per_frame"] =
-        per(chapterAllocs - chapterOtherAllocs, chapterFrames);
-    state.counters["chapter_frames_without_alloc_pct"] = 100.0 * per(chapterQuietFrames, chapterFrames);
-    state.counters["chapter_allocs_per_untraced_frame"] = per(chapterUntracedAllocs, chapterUntracedFrames);
+    steady.Report(state, "");
+    chapter.Report(state, "chapter_");
     state.counters["script_failures"] = static_cast<double>(player.failures().size());
     game.reset();
     dw::Trace::SetSink({});
